@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace kesto::engine {
+
+// One JSON object a line for every observable effect of the app. Each event gets "frame" and
+// "t" (scaled seconds) added from the engine's time. Emitting is cheap when nothing listens and
+// safe from any thread.
+class Trace {
+public:
+    using Json = nlohmann::json;
+
+    // Writes events to a file, or to standard output for "-". Replaces an earlier file.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    // Keeps every event in memory for in-process tests and `until` in scenarios.
+    static void StartRecording();
+    static void StopRecording();
+    static std::vector<Json> Recorded();
+    static void ClearRecorded();
+
+    // Listeners see each event after frame and t were added (scenario `until`, tests).
+    // Returns a token for RemoveListener.
+    static int AddListener(std::function<void(const Json&)> listener);
+    static void RemoveListener(int token);
+
+    // `event` must hold "ev"; frame and t are added here.
+    static void Emit(Json event);
+
+    // Events of one kind recorded so far, optionally filtered by equal fields.
+    static std::vector<Json> Find(const std::string& ev, const Json& fields = Json::object());
+};
+
+}  // namespace kesto::engine

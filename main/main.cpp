@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+    std::cout << "kesto-rhymes " << KESTO_VERSION << "\n";
+    return 0;
+}

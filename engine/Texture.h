@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kesto::engine {
+
+// A picture in memory: RGBA8 pixels, row by row from the top. `version` grows whenever the
+// pixels change, so that a renderer knows when to upload them again.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+    std::uint64_t version = 0;
+
+    Texture() = default;
+    Texture(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    void Touch() { ++version; }
+    std::uint8_t* Pixel(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* Pixel(int x, int y) const {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace kesto::engine

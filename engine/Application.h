@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kesto::engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+enum class SleepTimeout { SystemSetting, NeverSleep };
+
+// Application facts and actions that the platform provides. The backend supplies the platform
+// side through PlatformHooks; every action is also recorded in the trace. UI thread only.
+class Application {
+public:
+    struct PlatformHooks {
+        std::function<void()> sendToBackground;
+        std::function<void(const std::string&)> openUrl;
+        std::function<NetworkReachability()> reachability;
+        std::function<void()> quit;
+    };
+    static void SetPlatformHooks(PlatformHooks hooks);
+
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+    static void SetSleepTimeout(SleepTimeout timeout);
+    static SleepTimeout GetSleepTimeout();
+
+    static std::string Version();
+    static std::string ProductName();
+    static void SetProductName(std::string name);
+    static void SetVersion(std::string version);
+    // The persistent data folder, as chosen at start-up.
+    static std::string PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    // Opens a link outside the app (a browser, a mail program, a store).
+    static void OpenURL(const std::string& url);
+    // The app keeps running; on the desktop the window minimises.
+    static void SendToBackground();
+    static void Quit();
+    static bool IsQuitRequested();
+
+    // The platform's answer, unless a scenario or the command line forces one.
+    static NetworkReachability InternetReachability();
+    static void ForceReachability(std::optional<NetworkReachability> reachability);
+
+    // A uniform integer in [minInclusive, maxExclusive); deterministic after SeedRandom.
+    static int RandomRange(int minInclusive, int maxExclusive);
+    static void SeedRandom(unsigned seed);
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static float ScreenDpi();
+    static void SetScreen(int width, int height, float dpi);
+
+    // Releases pictures and clips that nothing uses any more.
+    static void UnloadUnusedAssets();
+
+    static void Reset();
+};
+
+}  // namespace kesto::engine

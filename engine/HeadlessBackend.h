@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+
+#include "engine/Backend.h"
+
+namespace kesto::engine {
+
+enum class ClockKind { Virtual, Real };
+
+// No window and silent audio. With the virtual clock every frame is exactly 1/60 s later than
+// the one before, so runs are fully deterministic; with the real clock frames are paced to the
+// target frame rate.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(ClockKind clock);
+
+    double Now() override;
+    void PumpEvents() override {}
+    void Render() override {}
+    void WaitForNextFrame() override;
+
+    static constexpr double VIRTUAL_FRAME_SECONDS = 1.0 / 60.0;
+
+private:
+    ClockKind clock;
+    long long virtualFrames = 0;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point nextFrame;
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,71 @@
+#include "engine/SceneManager.h"
+
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+
+namespace kesto::engine {
+
+namespace {
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::optional<std::string> pending;
+    SceneHandle active;
+    int nextId = 1;
+    Multicast<SceneHandle, LoadSceneMode> sceneLoaded;
+};
+
+SceneState& S() {
+    static SceneState state;
+    return state;
+}
+}  // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+
+bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) != 0; }
+
+void SceneManager::LoadScene(const std::string& name) { S().pending = name; }
+
+void SceneManager::LoadSceneNow(const std::string& name) {
+    auto& s = S();
+    auto found = s.builders.find(name);
+    if (found == s.builders.end()) {
+        Log::Error("Scene not found: " + name);
+        return;
+    }
+    World::DestroyUnkeptRoots();
+    SceneHandle handle{s.nextId++, name};
+    s.active = handle;
+    World::SetCurrentSceneId(handle.id);
+    {
+        World::ActivationBatch batch;
+        Builder builder = found->second;
+        builder();
+    }
+    Trace::Emit({{"ev", "scene"}, {"name", name}});
+    s.sceneLoaded.Invoke(handle, LoadSceneMode::Single);
+}
+
+void SceneManager::LoadPending() {
+    auto& s = S();
+    if (!s.pending) return;
+    std::string name = *s.pending;
+    s.pending.reset();
+    LoadSceneNow(name);
+}
+
+SceneHandle SceneManager::ActiveScene() { return S().active; }
+
+Multicast<SceneHandle, LoadSceneMode>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
+
+void SceneManager::Reset() {
+    auto& s = S();
+    s.pending.reset();
+    s.active = SceneHandle{};
+    s.sceneLoaded.Clear();
+}
+
+}  // namespace kesto::engine

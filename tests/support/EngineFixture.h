@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+namespace kesto::testing {
+
+// A headless engine on the virtual clock (1/60 s a frame), with the trace recorded, torn down
+// after each test.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::SetEnabled(true);
+        engine::Trace::StartRecording();
+        engine::Engine::Start(std::make_unique<engine::HeadlessBackend>(engine::ClockKind::Virtual));
+    }
+
+    void TearDown() override {
+        engine::Engine::Shutdown();
+        engine::Trace::StopRecording();
+    }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine::Engine::RunFrame();
+    }
+
+    // Runs frames until `seconds` more of real time have passed on the virtual clock.
+    static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
+};
+
+}  // namespace kesto::testing

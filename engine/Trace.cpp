@@ -30,6 +30,17 @@ bool Matches(const Trace::Json& event, const std::string& ev, const Trace::Json&
     }
     return true;
 }
+// frame, t and ev lead each line so that a reader scans them easily; the rest follow by name.
+std::string FileLine(const Trace::Json& event) {
+    nlohmann::ordered_json line;
+    for (const char* key : {"frame", "t", "ev"}) {
+        if (event.contains(key)) line[key] = event[key];
+    }
+    for (const auto& [key, value] : event.items()) {
+        if (key != "frame" && key != "t" && key != "ev") line[key] = value;
+    }
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 }  // namespace
 
 bool Trace::OpenFile(const std::string& path) {
@@ -103,7 +114,7 @@ void Trace::Emit(Json event) {
         Json line = {{"frame", Time::FrameCount()}, {"t", Time::TimeSinceStart()}};
         line.update(event);
         if (s.file) {
-            const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+            const std::string text = FileLine(line);
             std::fprintf(s.file, "%s\n", text.c_str());
             std::fflush(s.file);
         }

@@ -1,6 +1,98 @@
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
-int main() {
-    std::cout << "kesto-rhymes " << KESTO_VERSION << "\n";
-    return 0;
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/Log.h"
+#include "engine/Scenario.h"
+#include "engine/SceneManager.h"
+#include "engine/Trace.h"
+#include "main/CommandLine.h"
+#include "scenes/SceneRegistry.h"
+
+using namespace kesto;
+
+namespace {
+
+constexpr const char* APP_ID = "kesto-rhymes";
+
+// XDG data home plus the app id, unless the command line names a folder.
+std::filesystem::path DataFolder(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / APP_ID;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / APP_ID;
+    }
+    return std::filesystem::current_path() / APP_ID;
+}
+
+bool PrepareDataFolder(const Options& options) {
+    const auto folder = DataFolder(options);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::cerr << "kesto-rhymes: cannot create the data folder " << folder << ": " << error.message() << "\n";
+        return false;
+    }
+    engine::Application::SetPersistentDataPath(folder.string());
+    return true;
+}
+
+// Frames to run without a scenario: --frames, else --seconds, else until quit.
+long long FrameBudget(const Options& options) {
+    if (options.frames) return *options.frames;
+    if (options.seconds) return static_cast<long long>(*options.seconds * 60 + 0.5);
+    return -1;
+}
+
+int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
+    auto clock = options.realtime ? engine::ClockKind::Real : engine::ClockKind::Virtual;
+    engine::Engine::Start(std::make_unique<engine::HeadlessBackend>(clock));
+    if (options.network) {
+        engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                                 : engine::NetworkReachability::NotReachable);
+    }
+    scenes::RegisterScenes();
+    engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+
+    int exitCode = 0;
+    if (!options.scriptPath.empty()) {
+        if (auto error = engine::Scenario::Run(script)) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+            exitCode = 1;
+        }
+        if (long long budget = FrameBudget(options); budget > 0) engine::Scenario::RunFrames(budget);
+    } else {
+        engine::Engine::Run(FrameBudget(options));
+    }
+    engine::Engine::Quit();
+    engine::Engine::Shutdown();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+
+    // A scenario is checked whole before any frame runs.
+    std::vector<engine::Scenario::Command> script;
+    if (!options.scriptPath.empty()) {
+        if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+            return 2;
+        }
+    }
+    if (!options.tracePath.empty() && !engine::Trace::OpenFile(options.tracePath)) {
+        std::cerr << "kesto-rhymes: cannot write the trace to " << options.tracePath << "\n";
+        return 2;
+    }
+    if (!PrepareDataFolder(options)) return 2;
+
+    const int exitCode = RunApp(options, script);
+    engine::Trace::CloseFile();
+    return exitCode;
 }

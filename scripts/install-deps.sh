@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev curl ca-certificates
   libsqlite3-dev
   libpng-dev libsdl2-image-dev
-  nlohmann-json3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   imagemagick sox
   time espeak-ng xvfb xauth
 )

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kesto {
+
+// What the command line asks for. Absent values keep the built-in behaviour.
+struct Options {
+    bool headless = false;
+    bool realtime = false;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::string scriptPath;
+    std::string tracePath;
+    std::string dataDir;
+    std::string configPath;
+    std::string remoteSettingsPath;
+    std::string screenshotDir;
+    std::string assetsDir;
+    std::optional<bool> network;  // forces reachability on or off
+};
+
+// Parses argv. Returns the exit code to end with at once (0 after --help or --version, 2 after
+// a usage error, both with their message printed), or nothing to go on running.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace kesto

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/DelayedCalls.h"
+#include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
@@ -54,6 +55,7 @@ void Engine::RunFrame() {
     // 1. Platform events and the input snapshot of this frame.
     e.backend->PumpEvents();
     Hook(FrameHook::Input).Invoke();
+    Input::BeginFrame();
 
     // 2. Fixed steps, as many as scaled time owes.
     e.fixedTimeOwed += Time::DeltaTime();
@@ -128,6 +130,7 @@ void Engine::Shutdown() {
     DelayedCalls::Reset();
     MainThreadQueue::Clear();
     SceneManager::Reset();
+    Input::Reset();
     E().hooks.clear();
     E().backend.reset();
 }

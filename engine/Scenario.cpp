@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessBackend.h"
+#include "engine/Input.h"
 #include "engine/Trace.h"
 
 namespace kesto::engine {
@@ -146,6 +147,17 @@ void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
                             Engine::Quit();
                             return std::string();
                         }};
+    commands["key"] = {[](auto& a) {
+                           return a.size() == 1 && KeyFromName(a[0].c_str()) != Key::None ? "" : "usage: key NAME";
+                       },
+                       [](const Scenario::Command& c) {
+                           // Down in one frame, up in the next: the press is seen exactly once.
+                           const Key key = KeyFromName(c.args[0].c_str());
+                           Input::QueueKeyDown(key);
+                           Input::QueueKeyUp(key);
+                           Scenario::RunFrames(2);
+                           return std::string();
+                       }};
     commands["until"] = {[](auto& a) {
                              std::string error;
                              ParseUntil(a, error);

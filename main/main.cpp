@@ -2,10 +2,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/OperatorConfig.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessBackend.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Preferences.h"
+#include "engine/RemoteSettings.h"
 #include "engine/Scenario.h"
 #include "engine/SceneManager.h"
 #include "engine/Trace.h"
@@ -38,6 +42,23 @@ bool PrepareDataFolder(const Options& options) {
     }
     engine::Application::SetPersistentDataPath(folder.string());
     return true;
+}
+
+// The operator's configuration, the preference store and the remote settings of this run. The
+// remote settings come from the cache of the last run (or the file given on the command line); a
+// background refresh replaces the cache for the next run.
+void OpenServices(const Options& options) {
+    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
+    const std::filesystem::path data = engine::Application::PersistentDataPath();
+    engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
+    const auto cache = data / "remote-settings.json";
+    engine::RemoteSettings::LoadCache(options.remoteSettingsPath.empty() ? cache : options.remoteSettingsPath);
+    engine::RemoteSettings::StartRefresh(OperatorConfig::Current().remoteSettingsUrl, cache);
+}
+
+void CloseServices() {
+    engine::RemoteSettings::StopRefresh();
+    engine::Preferences::Save();
 }
 
 // Frames to run without a scenario: --frames, else --seconds, else until quit.
@@ -91,8 +112,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!PrepareDataFolder(options)) return 2;
+    OpenServices(options);
 
     const int exitCode = RunApp(options, script);
+    CloseServices();
     engine::Trace::CloseFile();
     return exitCode;
 }

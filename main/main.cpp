@@ -52,7 +52,7 @@ void OpenServices(const Options& options) {
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";
-    engine::RemoteSettings::LoadCache(options.remoteSettingsPath.empty() ? cache : options.remoteSettingsPath);
+    engine::RemoteSettings::LoadCache(options.remoteSettingsPath.empty() ? cache : std::filesystem::path(options.remoteSettingsPath));
     engine::RemoteSettings::StartRefresh(OperatorConfig::Current().remoteSettingsUrl, cache);
 }
 

@@ -227,7 +227,8 @@ scene_boat() {
     -stroke none -fill '#ffffff' -draw "ellipse 70,34 30,12 0,360" -draw "ellipse 96,28 22,12 0,360"
     -fill '#29b6f6' -draw "polygon 0,240$wave1 320,240")
   # The boat bobs and tilts on the waves.
-  local B="translate 160,$(m "118+$dy") rotate $a"
+  local B
+  B="translate 160,$(m "118+$dy") rotate $a"
   F+=(-stroke '#6d4c41' -strokewidth 5 -draw "$B line -70,-40 -30,6" -draw "$B line 70,-40 30,6"
     -stroke none -fill '#ffb74d' -draw "$B circle 0,-34 0,-16"
     -fill '#1e88e5' -draw "$B roundrectangle -18,-18 18,6 6,6"
@@ -273,7 +274,8 @@ scene_moon() {
     -draw "path 'M 176,34 A 52,52 0 1 0 176,138 A 70,70 0 0 1 176,34 Z'"
     -stroke none -fill '#5d4037' -draw "circle 140,74 140,78"
     -fill none -stroke '#5d4037' -strokewidth 3 -draw "arc 128,84 146,100 30,150")
-  local C="translate $cx,$cy rotate $(m "-20*cos(PI*$t)")"
+  local C
+  C="translate $cx,$cy rotate $(m "-20*cos(PI*$t)")"
   F+=(-stroke none -fill '#ffffff' -stroke '#424242' -strokewidth 2
     -draw "$C roundrectangle -6,8 -1,26 2,2" -draw "$C roundrectangle 12,8 17,26 2,2"
     -draw "$C ellipse 4,0 26,15 0,360"
@@ -382,12 +384,12 @@ draw_cards() {
 
 # button BG_COLOUR SIZE: the round button body, as the start of a convert command in F.
 button() {
-  local c="$1" s="$2" h
+  local colour="$1" s="$2" h
   h=$((s / 2))
   F=(-size "${s}x${s}" xc:none
     -fill '#00000030' -draw "circle $h,$((h + 4)) $h,$((s - 3))"
     -fill '#ffffff' -draw "circle $h,$h $h,$((s - 7))"
-    -fill "$c" -draw "circle $h,$h $h,$((s - 15))")
+    -fill "$colour" -draw "circle $h,$h $h,$((s - 15))")
 }
 
 draw_icons() {
@@ -588,11 +590,11 @@ main() {
   for d in "${owned[@]}"; do rm -rf "${OUT:?}/$d"; done
   mkdir -p "$OUT/thumbnails"
 
-  local n=0 line id name title path colour card frames art first tune
+  local n=0 line id name title path frames art
   while IFS= read -r line; do
     n=$((n + 1))
     [[ -z "$line" || "$line" == \#* ]] && continue
-    IFS='|' read -r id name title path colour card frames art first tune <<< "$line"
+    IFS='|' read -r id name title path _ _ frames art _ <<< "$line"
     check_rhyme "$n" "$id" "$path" "$frames" "$art" "$(awk -F'|' '{ print NF }' <<< "$line")"
     echo "drawing $name"
     draw_rhyme "$id" "$art" "$frames" "$title"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Tunes from note lists, shared by scripts/make-assets.sh and scripts/make-content.sh. Source it;
 # it defines functions only.
 #

@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev
   libpng-dev libsdl2-image-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
-  imagemagick sox
+  imagemagick sox jq
   time espeak-ng xvfb xauth
 )
 

@@ -14,7 +14,7 @@ enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text
 
 struct RawEvent {
     EventKind kind;
-    Key key = Key::None;
+    Key key = Key::Back;  // key events only
     float x = 0, y = 0;
     std::string text;
 };
@@ -90,10 +90,10 @@ void Queue(RawEvent event) { I().queue.push_back(std::move(event)); }
 
 void Input::QueueKeyDown(Key key) { Queue({EventKind::KeyDown, key, 0, 0, {}}); }
 void Input::QueueKeyUp(Key key) { Queue({EventKind::KeyUp, key, 0, 0, {}}); }
-void Input::QueuePointerDown(float x, float y) { Queue({EventKind::PointerDown, Key::None, x, y, {}}); }
-void Input::QueuePointerMove(float x, float y) { Queue({EventKind::PointerMove, Key::None, x, y, {}}); }
-void Input::QueuePointerUp(float x, float y) { Queue({EventKind::PointerUp, Key::None, x, y, {}}); }
-void Input::QueueText(const std::string& utf8) { Queue({EventKind::Text, Key::None, 0, 0, utf8}); }
+void Input::QueuePointerDown(float x, float y) { Queue({EventKind::PointerDown, Key::Back, x, y, {}}); }
+void Input::QueuePointerMove(float x, float y) { Queue({EventKind::PointerMove, Key::Back, x, y, {}}); }
+void Input::QueuePointerUp(float x, float y) { Queue({EventKind::PointerUp, Key::Back, x, y, {}}); }
+void Input::QueueText(const std::string& utf8) { Queue({EventKind::Text, Key::Back, 0, 0, utf8}); }
 
 void Input::BeginFrame() {
     auto& s = I();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace kesto::engine {
 
-// The keys the app reads. Back is the platform's back key (Escape on the desktop).
+// The keys the engine knows. Back is the phone's back key; on the desktop it is Escape.
 enum class Key {
-    None,
     Back,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -13,8 +15,9 @@ enum class Key {
     Backspace,
 };
 
-// "back", "S", "7", "space", "enter", "backspace" (case-insensitive for letters); Key::None when
-// the name is unknown.
-Key KeyFromName(const char* name);
+// The key's name as scenarios and traces write it: "Back", "A", "0", "Space", ...
+std::string_view KeyName(Key key);
+// The key of a name KeyName gives, in any letter case; absent for anything else.
+std::optional<Key> KeyFromName(std::string_view name);
 
 }  // namespace kesto::engine

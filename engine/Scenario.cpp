@@ -148,11 +148,11 @@ void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
                             return std::string();
                         }};
     commands["key"] = {[](auto& a) {
-                           return a.size() == 1 && KeyFromName(a[0].c_str()) != Key::None ? "" : "usage: key NAME";
+                           return a.size() == 1 && KeyFromName(a[0]) ? "" : "usage: key NAME";
                        },
                        [](const Scenario::Command& c) {
                            // Down in one frame, up in the next: the press is seen exactly once.
-                           const Key key = KeyFromName(c.args[0].c_str());
+                           const Key key = *KeyFromName(c.args[0]);
                            Input::QueueKeyDown(key);
                            Input::QueueKeyUp(key);
                            Scenario::RunFrames(2);

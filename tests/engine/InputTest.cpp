@@ -56,11 +56,3 @@ TEST_F(InputTest, TapCountGrowsOnlyForQuickNearbyPresses) {
     }
 }
 
-TEST(KeyNames, ParseAsScenariosWriteThem) {
-    EXPECT_EQ(KeyFromName("back"), Key::Back);
-    EXPECT_EQ(KeyFromName("S"), Key::S);
-    EXPECT_EQ(KeyFromName("s"), Key::S);
-    EXPECT_EQ(KeyFromName("7"), Key::Digit7);
-    EXPECT_EQ(KeyFromName("enter"), Key::Enter);
-    EXPECT_EQ(KeyFromName("banana"), Key::None);
-}

@@ -1,6 +1,9 @@
 #include "engine/WebTransfer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "engine/ImageCodec.h"
@@ -18,6 +21,22 @@ constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
 std::string TrimLineEnd(std::string line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return line;
+}
+
+// A large body fills fresh memory one page fault per 4 KiB page; huge pages cut the faults of
+// a video-sized buffer by a factor of 512. Only a hint: where the system declines, nothing
+// changes.
+void AskForHugePages(void* buffer, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HUGE_PAGE = 2 << 20;
+    if (bytes < 2 * HUGE_PAGE) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(buffer) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(HUGE_PAGE - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -67,6 +86,7 @@ void WebTransfer::ReserveFromContentLength() {
     // Sized once from the announcement, the buffer is never copied while growing, so the peak
     // is about one copy of the body.
     body_.reserve(static_cast<std::size_t>(length));
+    AskForHugePages(body_.data(), body_.capacity());
 }
 
 std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
@@ -75,7 +95,9 @@ std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count,
     // No exception may cross into curl; running out of memory fails the transfer instead.
     try {
         if (!transfer.reserved_) transfer.ReserveFromContentLength();
-        transfer.body_.insert(transfer.body_.end(), data, data + bytes);
+        // Same element type on both sides, so this is one block copy rather than a byte loop.
+        const auto* first = reinterpret_cast<const std::uint8_t*>(data);
+        transfer.body_.insert(transfer.body_.end(), first, first + bytes);
     } catch (const std::bad_alloc&) {
         transfer.outOfMemory_ = true;
         return 0;

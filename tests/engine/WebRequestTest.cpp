@@ -8,8 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include <httplib.h>
+
+#include <cstdlib>
+
 #include "engine/Trace.h"
 #include "engine/WebRequestManager.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestPictures.h"
 
@@ -18,6 +23,7 @@ using kesto::engine::Trace;
 using kesto::engine::WebRequest;
 using kesto::engine::WebRequestManager;
 using kesto::engine::WebRequestResult;
+using kesto::test::TempFolder;
 using kesto::test::TestHttpServer;
 using kesto::test::TestPictures;
 using Mode = TestHttpServer::Mode;
@@ -258,4 +264,39 @@ TEST_F(WebRequestTest, ShutdownEndsUnfinishedRequestsAndLaterRequestsStillWork) 
     const auto later = WebRequest::Get(server.Url("/ok.json"), BodyKind::Text);
     ASSERT_TRUE(PollUntilDone(*later));
     EXPECT_EQ(later->Text(), "[]");
+}
+
+TEST(WebRequestTls, AServerWithAnUntrustedCertificateIsRefused) {
+    TempFolder temp;
+    const std::string key = (temp / "key.pem").string(), certificate = (temp / "cert.pem").string();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                             "-subj /CN=127.0.0.1 -keyout " + key + " -out " + certificate + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    httplib::SSLServer server(certificate.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/secret.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 100000 && !server.is_running(); ++i) std::this_thread::yield();
+
+    // The server does answer a client that skips the check...
+    httplib::SSLClient trusting("127.0.0.1", port);
+    trusting.enable_server_certificate_verification(false);
+    const auto answer = trusting.Get("/secret.json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    // ...but not ours.
+    const auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/secret.json");
+    const bool done = PollUntilDone(*request);
+    server.stop();
+    serving.join();
+    WebRequestManager::Shutdown();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_TRUE(request->Body().empty());
+    EXPECT_NE(request->ErrorText().find("certificate"), std::string::npos) << request->ErrorText();
 }

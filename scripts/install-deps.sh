@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig libfontconfig-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
-  libcurl4-openssl-dev curl ca-certificates
+  libcurl4-openssl-dev curl ca-certificates openssl
   libsqlite3-dev
   libpng-dev libsdl2-image-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev

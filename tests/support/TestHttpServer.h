@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace kesto::test {
+
+// A real HTTP server on 127.0.0.1 with a port the system picks, running on its own threads
+// inside the test process. Each path serves given bytes in one of the modes below.
+class TestHttpServer {
+public:
+    enum class Mode {
+        Ok,           // 200 with the bytes
+        NotFound,     // 404 with the bytes as the error page
+        ServerError,  // 500 with the bytes as the error page
+        Slow,         // 200 with the bytes, in chunks with a pause before each (SetSlowPace)
+        CutShort,     // announces the full length, sends half of the bytes, then closes
+        Reset,        // resets the connection without any answer
+        Redirect,     // 302 to RedirectTarget(path), which serves the bytes with 200
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();  // stops the server
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    // Binds and starts serving; false when that failed.
+    bool Start();
+    void Stop();
+
+    // May be called before or after Start. A path not added answers 404.
+    void AddFile(const std::string& path, std::vector<std::uint8_t> bytes, Mode mode = Mode::Ok);
+    void AddFile(const std::string& path, const std::string& text, Mode mode = Mode::Ok);
+    // Slow mode: bytes per chunk and the pause before each chunk.
+    void SetSlowPace(std::size_t chunkBytes, std::chrono::milliseconds pause);
+
+    int Port() const { return port_; }
+    std::string Url(const std::string& path) const;
+    static std::string RedirectTarget(const std::string& path) { return "/redirected" + path; }
+    // Requests that reached `path` so far, whatever their mode.
+    int RequestCount(const std::string& path) const;
+
+private:
+    struct Route {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        Mode mode = Mode::Ok;
+    };
+    void Serve(const httplib::Request& request, httplib::Response& response);
+    void ServeBytes(httplib::Response& response, int status, const Route& route);
+    void ServeSlowly(httplib::Response& response, const Route& route);
+    void ServeCutShort(httplib::Response& response, const Route& route);
+    void ResetConnection(int remotePort) const;
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, int> requestCounts_;
+    std::size_t slowChunkBytes_ = 1024;
+    std::chrono::milliseconds slowPause_{20};
+};
+
+}  // namespace kesto::test

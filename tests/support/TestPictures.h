@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace kesto::test {
+
+// Small pictures made at test time.
+class TestPictures {
+public:
+    // A texture whose every pixel differs from its neighbours (red by x, green by y, blue and
+    // alpha from both), so a swapped axis or a wrong row stride shows.
+    static engine::Texture Pattern(int width, int height);
+    // One colour everywhere, opaque.
+    static engine::Texture Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    static std::vector<std::uint8_t> Png(const engine::Texture& texture);
+    // A JPEG of the texture's colours; false when it could not be written.
+    static bool WriteJpeg(const std::filesystem::path& file, const engine::Texture& texture);
+    static bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+    static bool WriteText(const std::filesystem::path& file, const std::string& text);
+};
+
+}  // namespace kesto::test

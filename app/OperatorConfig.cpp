@@ -1,0 +1,115 @@
+#include "app/OperatorConfig.h"
+
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace kesto {
+
+namespace {
+
+using engine::Log;
+
+constexpr const char* LOG_PREFIX = "[config] ";
+
+enum class Visibility { SHOWN, SECRET };
+
+struct Field {
+    const char* name;
+    std::string OperatorConfig::*member;
+    Visibility visibility;
+};
+
+constexpr std::array FIELDS = {
+    Field{"contentBaseUrl", &OperatorConfig::contentBaseUrl, Visibility::SHOWN},
+    Field{"promoCatalogueUrl", &OperatorConfig::promoCatalogueUrl, Visibility::SHOWN},
+    Field{"remoteSettingsUrl", &OperatorConfig::remoteSettingsUrl, Visibility::SHOWN},
+    Field{"saMobBannerId", &OperatorConfig::saMobBannerId, Visibility::SHOWN},
+    Field{"saMobInterstitialId", &OperatorConfig::saMobInterstitialId, Visibility::SHOWN},
+    Field{"saTabBannerId", &OperatorConfig::saTabBannerId, Visibility::SHOWN},
+    Field{"saTabInterstitialId", &OperatorConfig::saTabInterstitialId, Visibility::SHOWN},
+    Field{"saVideoId", &OperatorConfig::saVideoId, Visibility::SHOWN},
+    Field{"kidozDeveloperId", &OperatorConfig::kidozDeveloperId, Visibility::SHOWN},
+    Field{"kidozAppKey", &OperatorConfig::kidozAppKey, Visibility::SECRET},
+    Field{"admobAppId", &OperatorConfig::admobAppId, Visibility::SHOWN},
+    Field{"admobBannerUnitId", &OperatorConfig::admobBannerUnitId, Visibility::SHOWN},
+    Field{"admobInterstitialUnitId", &OperatorConfig::admobInterstitialUnitId, Visibility::SHOWN},
+    Field{"storeAppId", &OperatorConfig::storeAppId, Visibility::SHOWN},
+    Field{"supportEmail", &OperatorConfig::supportEmail, Visibility::SHOWN},
+    Field{"privacyUrl", &OperatorConfig::privacyUrl, Visibility::SHOWN},
+    Field{"productName", &OperatorConfig::productName, Visibility::SHOWN},
+    Field{"version", &OperatorConfig::version, Visibility::SHOWN},
+};
+
+const Field* FindField(const std::string& name) {
+    for (const Field& field : FIELDS) {
+        if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
+OperatorConfig& CurrentConfig() {
+    static OperatorConfig config;
+    return config;
+}
+
+// A relative video path is appended to the base directly, so the base has to end in a slash.
+void EndWithSlash(std::string& url) {
+    if (!url.empty() && url.back() != '/') url += '/';
+}
+
+}  // namespace
+
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
+    OperatorConfig config;
+    std::ifstream input(path, std::ios::binary);
+    std::stringstream text;
+    text << input.rdbuf();
+    if (!input) {
+        Log::Error(std::string(LOG_PREFIX) + "cannot read " + path.string() + "; using the defaults");
+        return config;
+    }
+    // Parsed without exceptions: a parse error's message quotes the file, secret included.
+    const auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error(std::string(LOG_PREFIX) + path.string() +
+                   " is not a JSON object; using the defaults");
+        return config;
+    }
+    for (const auto& [name, value] : parsed.items()) {
+        const Field* field = FindField(name);
+        if (!field) {
+            Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name +
+                      "\" ignored");
+        } else if (!value.is_string()) {
+            Log::Error(std::string(LOG_PREFIX) + path.string() + ": \"" + name +
+                       "\" must be a string; keeping the default");
+        } else {
+            config.*(field->member) = value.get<std::string>();
+        }
+    }
+    EndWithSlash(config.contentBaseUrl);
+    return config;
+}
+
+const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }
+
+void OperatorConfig::Set(const OperatorConfig& config) {
+    CurrentConfig() = config;
+    EndWithSlash(CurrentConfig().contentBaseUrl);
+}
+
+void OperatorConfig::LogSummary() const {
+    for (const Field& field : FIELDS) {
+        const std::string& value = this->*(field.member);
+        const std::string shown = field.visibility == Visibility::SHOWN ? "\"" + value + "\""
+                                  : value.empty()                       ? "(empty)"
+                                                                        : "(set)";
+        Log::Info(std::string(LOG_PREFIX) + field.name + " = " + shown);
+    }
+}
+
+}  // namespace kesto

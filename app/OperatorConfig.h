@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kesto {
+
+// The operator's accounts and links: one JSON file whose keys are the field names below, merged
+// over built-in placeholders of the same forms. Only types are checked, not forms.
+// `kidozAppKey` is a secret: it is never logged, traced or printed.
+struct OperatorConfig {
+    // Base of every video download; always ends with "/" when set.
+    std::string contentBaseUrl = "http://127.0.0.1:8080/content/";
+    std::string promoCatalogueUrl = "http://127.0.0.1:8080/content/kesto-rhymes/moreapps.json";
+    // Empty: remote settings are never refreshed.
+    std::string remoteSettingsUrl;
+
+    // SuperAwesome placement ids, five decimal digits each.
+    std::string saMobBannerId = "10001";
+    std::string saMobInterstitialId = "10002";
+    std::string saTabBannerId = "10003";
+    std::string saTabInterstitialId = "10004";
+    std::string saVideoId = "10005";
+
+    // Kidoz: developer id of five digits, app key of 32 letters and digits.
+    std::string kidozDeveloperId = "10000";
+    std::string kidozAppKey = "0000000000000000000000000000000a";
+
+    // AdMob: ca-app-pub-(16 digits)~(10 digits) for the app, .../(10 digits) for ad units.
+    std::string admobAppId = "ca-app-pub-0000000000000000~0000000000";
+    std::string admobBannerUnitId = "ca-app-pub-0000000000000000/0000000001";
+    std::string admobInterstitialUnitId = "ca-app-pub-0000000000000000/0000000002";
+
+    std::string storeAppId = "com.kesto.rhymes";
+    std::string supportEmail = "support@kesto.example";
+    std::string privacyUrl = "https://kesto.example/privacy";
+    std::string productName = "Kesto Rhymes";
+    std::string version = KESTO_VERSION;
+
+    // The defaults with the file's values over them. Unknown keys are ignored (info line), a
+    // value of the wrong type keeps its default (error line), an unreadable or malformed file
+    // gives the defaults (error line). No line ever carries a value.
+    static OperatorConfig Load(const std::filesystem::path& path);
+
+    // The configuration of this run: the defaults until Set is called at start-up.
+    static const OperatorConfig& Current();
+    static void Set(const OperatorConfig& config);
+
+    // One info line per field, the secret shown only as set or empty.
+    void LogSummary() const;
+};
+
+}  // namespace kesto

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace kesto::engine {
+
+// Settings the operator changes on the server without a new release. The values of a run are
+// the cache file read at start-up; a background refresh fetches the server's current values into
+// that file for the next run, so the values never change while the app runs. Lookups give the
+// caller's default for a key without a value of the asked type.
+// Lookups, LoadCache, SetValuesForTest and Clear: UI thread.
+class RemoteSettings {
+public:
+    // Replaces the values of this run with the cache file's object. An absent, unreadable or
+    // malformed file leaves no values (malformed or unreadable: one error line).
+    static void LoadCache(const std::filesystem::path& cachePath);
+
+    static bool GetBool(const std::string& key, bool defaultValue);
+    // A JSON integer within the 32-bit range.
+    static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue);
+    // Any JSON number that fits a 32-bit float.
+    static float GetFloat(const std::string& key, float defaultValue);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    // Whether the key has a value of any type.
+    static bool HasKey(const std::string& key);
+
+    // Fetches `url` on a background thread; a 200 answer holding a JSON object replaces the
+    // cache file for the next run. Any other outcome logs a line and leaves the file alone. An
+    // empty URL means no refresh. Returns at once.
+    static void StartRefresh(const std::string& url, const std::filesystem::path& cachePath);
+    // Cancels a refresh still running and waits for its thread (shutdown, tests). Returns within
+    // about a second even while the server does not answer.
+    static void StopRefresh();
+    // Whether a refresh thread is still working (tests poll this).
+    static bool IsRefreshing();
+
+    // Tests: values as if read from a cache; `values` must be an object, else no values.
+    static void SetValuesForTest(const nlohmann::json& values);
+    static void Clear();
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,176 @@
+#include "app/OperatorConfig.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+using kesto::OperatorConfig;
+using kesto::engine::Log;
+using kesto::engine::Trace;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OperatorConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kesto-config-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = folder / "operator.json";
+        Log::SetEcho(false);
+        Trace::StartRecording();
+    }
+    void TearDown() override {
+        Trace::StopRecording();
+        Log::SetEcho(false);
+        OperatorConfig::Set(OperatorConfig{});
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+
+    void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+    std::vector<std::string> LogLines(const char* level) const {
+        std::vector<std::string> lines;
+        for (const auto& event : Trace::Find("log", {{"level", level}})) {
+            lines.push_back(event["text"]);
+        }
+        return lines;
+    }
+
+    fs::path folder;
+    fs::path path;
+};
+
+const std::string SECRET = "Zq7SecretKidozKey0123456789abcXY";
+
+}  // namespace
+
+TEST_F(OperatorConfigTest, DefaultsHaveTheFormsTheServicesExpect) {
+    const OperatorConfig config;
+    const std::regex placement("[0-9]{5}");
+    const std::regex appKey("[A-Za-z0-9]{32}");
+    const std::regex admobApp("ca-app-pub-[0-9]{16}~[0-9]{10}");
+    const std::regex admobUnit("ca-app-pub-[0-9]{16}/[0-9]{10}");
+    const std::pair<const std::string*, const std::regex*> cases[] = {
+        {&config.saMobBannerId, &placement},
+        {&config.saMobInterstitialId, &placement},
+        {&config.saTabBannerId, &placement},
+        {&config.saTabInterstitialId, &placement},
+        {&config.saVideoId, &placement},
+        {&config.kidozDeveloperId, &placement},
+        {&config.kidozAppKey, &appKey},
+        {&config.admobAppId, &admobApp},
+        {&config.admobBannerUnitId, &admobUnit},
+        {&config.admobInterstitialUnitId, &admobUnit},
+    };
+    for (const auto& [value, form] : cases) {
+        EXPECT_TRUE(std::regex_match(*value, *form)) << *value;
+    }
+    EXPECT_EQ(config.contentBaseUrl, "http://127.0.0.1:8080/content/");
+    EXPECT_EQ(config.remoteSettingsUrl, "");
+    EXPECT_EQ(config.productName, "Kesto Rhymes");
+    EXPECT_FALSE(config.version.empty());
+}
+
+TEST_F(OperatorConfigTest, TheFileOverridesOnlyTheKeysItHolds) {
+    Write(R"({
+        "contentBaseUrl": "https://cdn.kesto.example/rhymes",
+        "remoteSettingsUrl": "https://config.kesto.example/settings.json",
+        "saVideoId": "54321",
+        "kidozAppKey": ")" + SECRET + R"("
+    })");
+    const OperatorConfig config = OperatorConfig::Load(path);
+    const OperatorConfig defaults;
+    // The slash lets a video's relative path be appended directly.
+    EXPECT_EQ(config.contentBaseUrl, "https://cdn.kesto.example/rhymes/");
+    EXPECT_EQ(config.remoteSettingsUrl, "https://config.kesto.example/settings.json");
+    EXPECT_EQ(config.saVideoId, "54321");
+    EXPECT_EQ(config.kidozAppKey, SECRET);
+    EXPECT_EQ(config.saMobBannerId, defaults.saMobBannerId);
+    EXPECT_EQ(config.promoCatalogueUrl, defaults.promoCatalogueUrl);
+    EXPECT_TRUE(LogLines("error").empty());
+}
+
+TEST_F(OperatorConfigTest, UnknownKeysAreIgnoredAndWrongTypesKeepTheDefault) {
+    Write(R"({"contentBaseUrl": "https://cdn.kesto.example/", "saVideoId": 54321,
+              "supportEmail": null, "colour": "blue"})");
+    const OperatorConfig config = OperatorConfig::Load(path);
+    const OperatorConfig defaults;
+    EXPECT_EQ(config.contentBaseUrl, "https://cdn.kesto.example/");
+    EXPECT_EQ(config.saVideoId, defaults.saVideoId);
+    EXPECT_EQ(config.supportEmail, defaults.supportEmail);
+
+    const auto errors = LogLines("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("saVideoId"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("supportEmail"), std::string::npos) << errors[1];
+    const auto infos = LogLines("info");
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_NE(infos[0].find("colour"), std::string::npos) << infos[0];
+}
+
+TEST_F(OperatorConfigTest, AnUnusableFileGivesTheDefaultsWithAnErrorLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"cut short", R"({"saVideoId": "54321")"},
+        {"an array", R"([{"saVideoId": "54321"}])"},
+        {"empty", ""},
+    };
+    const OperatorConfig defaults;
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        Write(text);
+        Trace::ClearRecorded();
+        EXPECT_EQ(OperatorConfig::Load(path).saVideoId, defaults.saVideoId);
+        EXPECT_EQ(LogLines("error").size(), 1u);
+    }
+    Trace::ClearRecorded();
+    EXPECT_EQ(OperatorConfig::Load(folder / "absent.json").saVideoId, defaults.saVideoId);
+    EXPECT_EQ(LogLines("error").size(), 1u);
+}
+
+TEST_F(OperatorConfigTest, TheAppKeyNeverReachesALogLineTheTraceOrTheConsole) {
+    Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    const std::string files[] = {
+        R"({"kidozAppKey": ")" + SECRET + R"(", "colour": "blue", "saVideoId": 1})",
+        R"({"kidozAppKey": [")" + SECRET + R"("]})",
+        // A parse error's usual message quotes the text around it.
+        R"({"kidozAppKey": ")" + SECRET + R"(" "saVideoId": "54321"})",
+        R"({"kidozAppKey": ")" + SECRET,
+    };
+    for (const std::string& text : files) {
+        Write(text);
+        OperatorConfig::Load(path).LogSummary();
+    }
+    Write(files[0]);
+    OperatorConfig::Set(OperatorConfig::Load(path));
+    OperatorConfig::Current().LogSummary();
+    const std::string console = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(OperatorConfig::Current().kidozAppKey, SECRET);
+    EXPECT_FALSE(LogLines("info").empty());
+    EXPECT_NE(console.find("saVideoId"), std::string::npos);
+    EXPECT_EQ(console.find(SECRET), std::string::npos);
+    for (const auto& event : Trace::Recorded()) {
+        EXPECT_EQ(event.dump().find(SECRET), std::string::npos) << event.dump();
+    }
+}
+
+TEST_F(OperatorConfigTest, CurrentIsWhatStartUpSet) {
+    EXPECT_EQ(OperatorConfig::Current().productName, "Kesto Rhymes");
+    OperatorConfig config;
+    config.contentBaseUrl = "https://cdn.kesto.example/videos";
+    config.storeAppId = "com.kesto.other";
+    OperatorConfig::Set(config);
+    EXPECT_EQ(OperatorConfig::Current().storeAppId, "com.kesto.other");
+    EXPECT_EQ(OperatorConfig::Current().contentBaseUrl, "https://cdn.kesto.example/videos/");
+}

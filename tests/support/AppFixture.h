@@ -10,6 +10,7 @@
 
 #include "app/AppGlobalConst.h"
 #include "app/OperatorConfig.h"
+#include "app/SceneDelegates.h"
 #include "engine/Application.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
@@ -93,6 +94,7 @@ private:
     }
 
     static void ResetStatics() {
+        SceneDelegates::ResetForTest();
         AppGlobalConst::ResetForTest();
         appstate::AppStateService::ResetForTest();
         netStatus::NetStatusService::ResetForTest();

@@ -2,10 +2,11 @@
 
 namespace kesto::scenes {
 
-// The first scene, loaded before the first frame.
-inline constexpr const char* FIRST_SCENE = "Start";
+// The scene the app starts in: it carries the master and the background music.
+constexpr const char* FIRST_SCENE = "Start";
 
-// Registers every scene of the app with the engine.
+// Registers the app's scenes with the scene manager: the first scene and the catalogue scene
+// "Rhyme". Call once before the first scene is loaded.
 void RegisterScenes();
 
 }  // namespace kesto::scenes

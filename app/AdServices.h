@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kesto {
+
+// The one-time set-up of the two ad services, shared by start-up and the early-configuration
+// component. Both services read the remote settings, so this runs after AppGlobalConst is
+// initialised.
+class AdServices {
+public:
+    static void SetUpInterstitialService();
+    static void SetUpBannerService();
+};
+
+}  // namespace kesto

@@ -1,0 +1,137 @@
+#include "app/Master.h"
+
+#include <charconv>
+
+#include "app/AdServices.h"
+#include "app/AppGlobalConst.h"
+#include "app/SceneDelegates.h"
+#include "engagement/AnalyticsScript.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Trace.h"
+#include "storage/LocalStorage.h"
+#include "storage/UserSetting.h"
+
+namespace kesto {
+
+using engine::Application;
+using engine::Log;
+
+namespace {
+
+// The shortest text that reads back as the same float: 1 for 1.0, 1.5 for 1.5.
+std::string FloatText(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// Marks each step of start-up in the trace, so its order can be followed in a run.
+void TraceStep(const char* step) { engine::Trace::Emit({{"ev", "startup"}, {"step", step}}); }
+
+}  // namespace
+
+Master::Master() = default;
+Master::~Master() = default;
+
+AnalyticsScript* Master::analytics() {
+    if (!_analytics) _analytics = gameObject()->AddComponent<AnalyticsScript>();
+    return _analytics;
+}
+
+UserSetting* Master::usersettings() {
+    if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
+    return _usersettings.get();
+}
+
+void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs = dialogs; }
+
+engine::RoutineHandle Master::StartRoutine(engine::Routine routine) {
+    return Component::StartRoutine(std::move(routine));
+}
+
+void Master::StopRoutine(const engine::RoutineHandle& routine) { Component::StopRoutine(routine); }
+
+void Master::Start() {
+    Log::SetEnabled(false);
+    Log::Info("Persistent path: " + Application::PersistentDataPath());
+    Application::SetTargetFrameRate(60);
+    Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    InitializeManagers();
+
+    TraceStep("background_music");
+    InitializeBackGroundMusic();
+
+    TraceStep("local_storage");
+    LocalStorage::UpdateSessionCount();
+    LocalStorage::UpdateDaysSinceInstalled();
+
+    // Both ad services read the remote settings, so they come after AppGlobalConst.
+    TraceStep("ad_services");
+    AdServices::SetUpInterstitialService();
+    AdServices::SetUpBannerService();
+
+    TraceStep("promo_catalogue");
+    CreatePromoCatalogue();
+
+    TraceStep("load_main_scene");
+    engine::SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
+
+    TraceStep("late_init");
+    StartRoutine(LateInit());
+}
+
+void Master::InitializeManagers() {
+    TraceStep("usersettings");
+    usersettings()->Initialize();
+    usersettings()->UpdateDaysSinceInstalled();
+
+    TraceStep("remote_config");
+    AppGlobalConst::Initialize();
+
+    TraceStep("main_scene_hooks");
+    SceneDelegates::onMainSceneLoaded().Subscribe(this, &Master::SetAudioSourcesOnSounds);
+    SceneDelegates::onMainSceneLoaded().Subscribe(this, &Master::InitializeMessaging);
+}
+
+void Master::SetAudioSourcesOnSounds() {
+    // Filled in with the sound effects: sounds()->SetAudioSources() loads the clips and makes a
+    // fresh effect source in the scene that has just loaded (the old one went with the old scene).
+}
+
+void Master::InitializeMessaging() {
+    // Filled in with push messaging: messaging()->Initialize(), which subscribes to the push topic
+    // unless an earlier initialisation already succeeded.
+}
+
+void Master::InitializeBackGroundMusic() {
+    // Filled in with the background music: BackGroundMusic::instance()->Initialize() sets up the
+    // looping track, plays it when the music switch is on and follows the main-scene event. The
+    // first scene carries the background-music object for it.
+}
+
+void Master::CreatePromoCatalogue() {
+    // Filled in with the promo catalogue: _promo is made with this master as the component its
+    // routines run on, OnPromoLoaded joins its promoLoaded notification, then LoadExisting() loads
+    // the cached list or the built-in default.
+}
+
+void Master::CheckForPromoUpdate() {
+    TraceStep("promo_check_for_update");
+    // Filled in with the promo catalogue: _promo->CheckForUpdate() fetches the new list and stores
+    // its version as the user's promo version; until then every start asks again.
+}
+
+engine::Routine Master::LateInit() {
+    co_await engine::WaitForSeconds(1);
+    const float remote = AppGlobalConst::PROMO_VERSION;
+    const float stored = usersettings()->promoVersion();
+    Log::Error(FloatText(remote) + "=" + FloatText(stored));
+    if (remote > stored) {
+        Log::Error("Got new");
+        CheckForPromoUpdate();
+    }
+}
+
+}  // namespace kesto

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "app/MBSingleton.h"
+#include "engine/Routine.h"
+#include "services/IRoutineService.h"
+
+namespace kesto {
+
+class AnalyticsScript;
+class UserSetting;
+namespace ui::dialogs {
+class Dialogs;
+}
+namespace promo {
+class PromoApps;
+}
+
+// The master controller: one component kept alive across every scene load. On its first frame
+// it runs the app's start-up, and from then on it is where every part finds the shared managers.
+// It also runs stepwise routines that must survive scene loads (video downloads). UI thread.
+class Master : public MBSingleton<Master>, public IRoutineService {
+public:
+    Master();
+    ~Master() override;
+
+    // The managers, each made by the first caller that touches it.
+    AnalyticsScript* analytics();
+    // Absent until the catalogue scene's dialog manager has registered itself.
+    ui::dialogs::Dialogs* dialogs() const { return _dialogs; }
+    // The promo catalogue made during start-up.
+    promo::PromoApps* promo() const { return _promo; }
+    UserSetting* usersettings();
+
+    // Called by the dialog manager when it is created in the catalogue scene.
+    void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
+
+    // Routines started here run until they end or are stopped: scene loads do not end them.
+    engine::RoutineHandle StartRoutine(engine::Routine routine) override;
+    void StopRoutine(const engine::RoutineHandle& routine) override;
+
+    // The start-up sequence, on the first frame after the master exists.
+    void Start() override;
+
+private:
+    void InitializeManagers();
+    // The main-scene hooks: sound clips and a fresh effect source, push messaging.
+    void SetAudioSourcesOnSounds();
+    void InitializeMessaging();
+    void InitializeBackGroundMusic();
+    void CreatePromoCatalogue();
+    void CheckForPromoUpdate();
+    // One second after start-up: asks the promo catalogue to refresh when the remote promo
+    // version is newer than the one the user last received.
+    engine::Routine LateInit();
+
+    // The messaging, downloader, promoted-apps list and sounds fields join these with their
+    // parts; each is made on first access like the ones here.
+    AnalyticsScript* _analytics = nullptr;
+    ui::dialogs::Dialogs* _dialogs = nullptr;
+    promo::PromoApps* _promo = nullptr;
+    std::unique_ptr<UserSetting> _usersettings;
+};
+
+}  // namespace kesto

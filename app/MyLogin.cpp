@@ -1,0 +1,21 @@
+#include "app/MyLogin.h"
+
+#include "app/AdServices.h"
+#include "app/AppGlobalConst.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace kesto {
+
+using engine::Application;
+
+void MyLogin::Awake() {
+    engine::Log::SetEnabled(false);
+    Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    Application::SetTargetFrameRate(60);
+    AppGlobalConst::Initialize();
+    AdServices::SetUpInterstitialService();
+    AdServices::SetUpBannerService();
+}
+
+}  // namespace kesto

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Multicast.h"
+#include "engine/SceneManager.h"
+
+namespace kesto {
+
+// Turns the platform's scene-loaded notification into two lists of callbacks that run every
+// time the catalogue scene "Rhyme" has loaded, the first load included. It subscribes itself to
+// the notification at its first use and stays subscribed. UI thread only.
+class SceneDelegates {
+public:
+    static constexpr const char* MAIN_SCENE = "Rhyme";
+
+    using OnSceneLoad = std::function<void()>;
+
+    // The event callers subscribe to and unsubscribe from; runs after onMainSceneLoaded.
+    static engine::Multicast<>& MainScene();
+    // The plain list the master appends its hooks to; runs first.
+    static engine::Multicast<>& onMainSceneLoaded();
+    // The scene that loaded last, whatever its name.
+    static engine::SceneHandle currentScene();
+
+    // Tests: no listeners, no scene, not subscribed (the engine forgets its subscribers when it
+    // shuts down).
+    static void ResetForTest();
+
+private:
+    static void EnsureSubscribed();
+    static void OnSceneLoaded(engine::SceneHandle scene, engine::LoadSceneMode mode);
+
+    inline static engine::Multicast<> mainScene;
+    inline static engine::Multicast<> mainSceneLoaded;
+    inline static engine::SceneHandle current;
+    inline static bool subscribed = false;
+};
+
+}  // namespace kesto

@@ -1,0 +1,34 @@
+#include "services/appstate/AppStateService.h"
+
+#include "engine/Trace.h"
+
+namespace kesto::appstate {
+
+void AppStateService::SubscribeAppStatusChange(const void* key, Callback callback) {
+    EnsureHost();
+    appStatusChange.Subscribe(key, std::move(callback));
+}
+
+void AppStateService::UnsubscribeAppStatusChange(const void* key) { appStatusChange.Unsubscribe(key); }
+
+void AppStateService::ResetForTest() { appStatusChange.Clear(); }
+
+void AppStateService::EnsureHost() {
+    if (host) return;
+    host.Set(AppStateHost::GenericInstance());
+    host.Get()->SetCallbacks(&AppStateService::OnAppPause, &AppStateService::OnAppQuit);
+}
+
+void AppStateService::OnAppPause(bool pause) {
+    Publish(pause ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME);
+}
+
+void AppStateService::OnAppQuit() { Publish(APPSTATETYPE::PAUSE_OR_QUIT); }
+
+void AppStateService::Publish(APPSTATETYPE state) {
+    engine::Trace::Emit({{"ev", "appstate"},
+                         {"state", state == APPSTATETYPE::PAUSE_OR_QUIT ? "PAUSE_OR_QUIT" : "RESUME"}});
+    appStatusChange.Invoke(state);
+}
+
+}  // namespace kesto::appstate

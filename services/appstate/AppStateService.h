@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "app/LiveRef.h"
+#include "engine/Multicast.h"
+#include "services/appstate/APPSTATETYPE.h"
+#include "services/appstate/AppStateHost.h"
+
+namespace kesto::appstate {
+
+// Turns the platform's pause, resume and quit callbacks into APPSTATETYPE events for the service
+// layer. It keeps no state: every callback is published, a repeated one too. UI thread only.
+class AppStateService {
+public:
+    using Callback = std::function<void(APPSTATETYPE)>;
+
+    // Subscribing does not call the new subscriber. Unsubscribe removes the most recent
+    // registration under the same object and member, or the same key.
+    template <typename T, typename R>
+    static void SubscribeAppStatusChange(T* object, R (T::*member)(APPSTATETYPE)) {
+        EnsureHost();
+        appStatusChange.Subscribe(object, member);
+    }
+    template <typename T, typename R>
+    static void UnsubscribeAppStatusChange(T* object, R (T::*member)(APPSTATETYPE)) {
+        appStatusChange.Unsubscribe(object, member);
+    }
+    static void SubscribeAppStatusChange(const void* key, Callback callback);
+    static void UnsubscribeAppStatusChange(const void* key);
+
+    // Tests: forget every subscriber (the host is made again once the engine took it away).
+    static void ResetForTest();
+
+private:
+    // Registers the handlers with the host; again with a new host should the old one be gone.
+    static void EnsureHost();
+    static void OnAppPause(bool pause);
+    static void OnAppQuit();
+    static void Publish(APPSTATETYPE state);
+
+    inline static engine::Multicast<APPSTATETYPE> appStatusChange;
+    inline static LiveRef<AppStateHost> host;
+};
+
+}  // namespace kesto::appstate

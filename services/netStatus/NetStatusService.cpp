@@ -1,0 +1,59 @@
+#include "services/netStatus/NetStatusService.h"
+
+#include "engine/Application.h"
+#include "engine/Trace.h"
+#include "services/routines/RoutineHost.h"
+
+namespace kesto::netStatus {
+
+using engine::Application;
+using engine::NetworkReachability;
+
+const char* ToString(NETSTATUS status) {
+    return status == NETSTATUS::AVAILABLE ? "AVAILABLE" : "NOT_AVAILABLE";
+}
+
+NETSTATUS NetStatusService::Status() {
+    EnsureChecker();
+    return status;
+}
+
+void NetStatusService::SubscribeNetStatusChange(const void* key, Callback callback) {
+    EnsureChecker();
+    netStatusChange.Subscribe(key, callback);
+    callback(status);
+}
+
+void NetStatusService::UnsubscribeNetStatusChange(const void* key) { netStatusChange.Unsubscribe(key); }
+
+void NetStatusService::ResetForTest() {
+    status = NETSTATUS::AVAILABLE;
+    waitForSeconds.reset();
+    netStatusChecker = engine::RoutineHandle();
+    runner = nullptr;
+    netStatusChange.Clear();
+}
+
+void NetStatusService::EnsureChecker() {
+    if (runner) return;
+    waitForSeconds.emplace(2.0);
+    runner = routines::RoutineHost::GetGenericInstance();
+    netStatusChecker = runner->StartRoutine(CheckNetStatus());
+}
+
+engine::Routine NetStatusService::CheckNetStatus() {
+    // No check at start: the first one comes after the first wait.
+    co_await *waitForSeconds;
+    while (true) {
+        const NETSTATUS old = status;
+        status = Application::InternetReachability() == NetworkReachability::NotReachable ? NETSTATUS::NOT_AVAILABLE
+                                                                                          : NETSTATUS::AVAILABLE;
+        if (status != old) {
+            engine::Trace::Emit({{"ev", "netstatus"}, {"status", ToString(status)}});
+            netStatusChange.Invoke(status);
+        }
+        co_await *waitForSeconds;
+    }
+}
+
+}  // namespace kesto::netStatus

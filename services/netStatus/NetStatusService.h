@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/Multicast.h"
+#include "engine/Routine.h"
+#include "services/netStatus/NETSTATUS.h"
+#include "services/routines/IRoutineService.h"
+
+namespace kesto::netStatus {
+
+// Looks at the platform's reachability every 2 s of scaled time and publishes NETSTATUS
+// changes. The checker starts at the first use and runs on the shared RoutineHost runner for the
+// rest of the run. UI thread only.
+class NetStatusService {
+public:
+    using Callback = std::function<void(NETSTATUS)>;
+
+    // The result of the latest check; AVAILABLE until the first check, 2 s after the first use.
+    static NETSTATUS Status();
+
+    // Appends the callback, then calls that callback alone with the current Status.
+    template <typename T, typename R>
+    static void SubscribeNetStatusChange(T* object, R (T::*member)(NETSTATUS)) {
+        EnsureChecker();
+        netStatusChange.Subscribe(object, member);
+        (object->*member)(status);
+    }
+    template <typename T, typename R>
+    static void UnsubscribeNetStatusChange(T* object, R (T::*member)(NETSTATUS)) {
+        netStatusChange.Unsubscribe(object, member);
+    }
+    static void SubscribeNetStatusChange(const void* key, Callback callback);
+    static void UnsubscribeNetStatusChange(const void* key);
+
+    // Tests: back to the state before the first use.
+    static void ResetForTest();
+
+private:
+    static void EnsureChecker();
+    static engine::Routine CheckNetStatus();
+
+    inline static NETSTATUS status = NETSTATUS::AVAILABLE;
+    // One wait object, reused by every step of the checker.
+    inline static std::optional<engine::WaitForSeconds> waitForSeconds;
+    inline static engine::RoutineHandle netStatusChecker;
+    inline static routines::IRoutineService* runner = nullptr;
+    inline static engine::Multicast<NETSTATUS> netStatusChange;
+};
+
+}  // namespace kesto::netStatus

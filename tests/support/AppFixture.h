@@ -1,0 +1,105 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppGlobalConst.h"
+#include "app/OperatorConfig.h"
+#include "app/SceneDelegates.h"
+#include "engine/Application.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Preferences.h"
+#include "engine/RemoteSettings.h"
+#include "sdk/AnalyticsService.h"
+#include "sdk/LocalAnalyticsService.h"
+#include "services/KestoInternet.h"
+#include "services/appstate/AppStateService.h"
+#include "services/netStatus/NetStatusService.h"
+#include "storage/DateUtils.h"
+#include "tests/support/EngineFixture.h"
+
+namespace kesto::testing {
+
+// The app on a headless engine: a fresh data folder with the real preference store in it, the
+// local analytics service writing there, no remote values, the built-in operator configuration,
+// a fixed "now", and every static service back at its state before first use. Restart() ends
+// the run and starts another one over the same folder, as the next start of the app.
+class AppFixture : public EngineFixture {
+protected:
+    // 2024-05-01 12:00:00 UTC.
+    static constexpr std::chrono::sys_seconds NOW{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} +
+                                                  std::chrono::hours{12}};
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kesto-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        engine::RemoteSettings::Clear();
+        OperatorConfig::Set(OperatorConfig{});
+        DateUtils::SetNowForTest(NOW);
+        BeginRun();
+    }
+
+    void TearDown() override {
+        EndRun();
+        engine::RemoteSettings::Clear();
+        DateUtils::SetNowForTest(std::nullopt);
+        std::error_code error;
+        std::filesystem::remove_all(dataDir, error);
+    }
+
+    void Restart() {
+        EndRun();
+        BeginRun();
+    }
+
+    // The text of every log line at `level` so far, switched on or off.
+    static std::vector<std::string> LogLines(const char* level) {
+        std::vector<std::string> lines;
+        for (const auto& event : engine::Trace::Find("log", {{"level", level}})) lines.push_back(event["text"]);
+        return lines;
+    }
+
+    // The values written to one preference so far, in order.
+    static std::vector<engine::Trace::Json> Writes(const std::string& key) {
+        std::vector<engine::Trace::Json> values;
+        for (const auto& event : engine::Trace::Find("pref", {{"key", key}})) {
+            if (event.contains("value")) values.push_back(event["value"]);
+        }
+        return values;
+    }
+
+    std::filesystem::path dataDir;
+
+private:
+    void BeginRun() {
+        ResetStatics();
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(dataDir / "prefs.db"));
+        sdk::AnalyticsService::Use(std::make_shared<sdk::LocalAnalyticsService>(dataDir));
+        EngineFixture::SetUp();
+    }
+
+    void EndRun() {
+        EngineFixture::TearDown();
+        engine::Preferences::Use(nullptr);
+        sdk::AnalyticsService::Use(nullptr);
+        engine::Application::Reset();
+        engine::Application::ForceReachability(std::nullopt);
+    }
+
+    static void ResetStatics() {
+        SceneDelegates::ResetForTest();
+        AppGlobalConst::ResetForTest();
+        appstate::AppStateService::ResetForTest();
+        netStatus::NetStatusService::ResetForTest();
+        KestoInternet::ResetForTest();
+    }
+};
+
+}  // namespace kesto::testing

@@ -90,10 +90,6 @@ void Application::SetScreen(int width, int height, float dpi) {
 
 void Application::UnloadUnusedAssets() { Trace::Emit({{"ev", "app"}, {"op", "unload_unused_assets"}}); }
 
-void Application::Reset() {
-    auto hooks = A().hooks;
-    A() = AppState{};
-    A().hooks = hooks;
-}
+void Application::Reset() { A() = AppState{}; }
 
 }  // namespace kesto::engine

@@ -82,7 +82,8 @@ void Engine::RunFrame() {
         if (c.HasStarted()) c.LateUpdate();
     });
 
-    // 7. Pending scene loads; the new components start before the next frame's Update.
+    // 7. Scene loads asked for in an earlier frame; the new components start before the next
+    // frame's Update.
     SceneManager::LoadPending();
 
     // 8. Rendering.
@@ -131,6 +132,7 @@ void Engine::Shutdown() {
     MainThreadQueue::Clear();
     SceneManager::Reset();
     Input::Reset();
+    Application::Reset();
     E().hooks.clear();
     E().backend.reset();
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct SceneState {
     std::map<std::string, SceneManager::Builder> builders;
     std::optional<std::string> pending;
+    std::int64_t pendingSince = 0;  // frame in which the load was asked for
     SceneHandle active;
     int nextId = 1;
     Multicast<SceneHandle, LoadSceneMode> sceneLoaded;
@@ -27,7 +29,10 @@ void SceneManager::Register(const std::string& name, Builder builder) { S().buil
 
 bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) != 0; }
 
-void SceneManager::LoadScene(const std::string& name) { S().pending = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    S().pending = name;
+    S().pendingSince = Time::FrameCount();
+}
 
 void SceneManager::LoadSceneNow(const std::string& name) {
     auto& s = S();
@@ -51,7 +56,8 @@ void SceneManager::LoadSceneNow(const std::string& name) {
 
 void SceneManager::LoadPending() {
     auto& s = S();
-    if (!s.pending) return;
+    // A load asked for in this frame is carried out in the next one.
+    if (!s.pending || s.pendingSince >= Time::FrameCount()) return;
     std::string name = *s.pending;
     s.pending.reset();
     LoadSceneNow(name);

@@ -27,7 +27,7 @@ public:
     static void Register(const std::string& name, Builder builder);
     static bool IsRegistered(const std::string& name);
 
-    // Asks for a load at the next scene-load phase; a later request in the same frame wins.
+    // Asks for a load in the scene-load phase of the next frame; a later request wins.
     static void LoadScene(const std::string& name);
     // Carries out a load at once (the first scene, before the first frame).
     static void LoadSceneNow(const std::string& name);

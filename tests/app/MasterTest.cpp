@@ -23,10 +23,11 @@ namespace {
 class MasterTest : public kesto::testing::AppFixture {
 protected:
     // Registers the app's scenes, loads the first one and runs the first frame, as main() does.
+    // Start-up runs in the master's first frame; the catalogue scene it asks for loads in the next.
     static void StartApp() {
         scenes::RegisterScenes();
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
-        Frames(1);
+        Frames(2);
     }
 
     // Start-up steps, preference writes and scene loads in trace order, as "step", "key=value"
@@ -73,7 +74,7 @@ std::vector<T> Join(std::initializer_list<std::vector<T>> parts) {
 
 }  // namespace
 
-TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrame) {
+TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrameThenLoadsTheCatalogue) {
     StartApp();
 
     const std::string base = OperatorConfig::Current().contentBaseUrl;
@@ -108,8 +109,8 @@ TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrame) {
 }
 
 TEST_F(MasterTest, LateCheckOneSecondLaterComparesRemoteAndStoredPromoVersions) {
-    StartApp();  // frame 1 started the late check at t = 1/60 s
-    Frames(59);
+    StartApp();  // frame 1 started the late check at t = 1/60 s; two frames have run
+    Frames(58);
     EXPECT_TRUE(LogLines("error").empty() || LogLines("error").back() != "1=1");
     Frames(1);
     EXPECT_EQ(LogLines("error").back(), "1=1");
@@ -186,7 +187,7 @@ TEST_F(MasterTest, ReloadingTheCatalogueRunsTheHooksAgainButNotStartUp) {
     const std::size_t steps = Trace::Find("startup").size();
 
     SceneManager::LoadScene("Rhyme");
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(loadedHooks, 2);
     EXPECT_EQ(mainSceneListeners, 2);
     EXPECT_EQ(order, (std::vector<std::string>{"loaded", "main", "loaded", "main"}));

@@ -5,14 +5,17 @@
 #include "app/OperatorConfig.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/RemoteSettings.h"
+#include "engine/Resources.h"
 #include "engine/Scenario.h"
 #include "engine/SceneManager.h"
 #include "engine/Trace.h"
+#include "engine/WebRequestManager.h"
 #include "main/CommandLine.h"
 #include "scenes/SceneRegistry.h"
 
@@ -41,6 +44,7 @@ bool PrepareDataFolder(const Options& options) {
         return false;
     }
     engine::Application::SetPersistentDataPath(folder.string());
+    engine::Files::SetDataFolder(folder);
     return true;
 }
 
@@ -49,6 +53,7 @@ bool PrepareDataFolder(const Options& options) {
 // background refresh replaces the cache for the next run.
 void OpenServices(const Options& options) {
     if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
+    if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";
@@ -57,6 +62,7 @@ void OpenServices(const Options& options) {
 }
 
 void CloseServices() {
+    engine::WebRequestManager::Shutdown();
     engine::RemoteSettings::StopRefresh();
     engine::Preferences::Save();
 }
@@ -71,6 +77,7 @@ long long FrameBudget(const Options& options) {
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
     auto clock = options.realtime ? engine::ClockKind::Real : engine::ClockKind::Virtual;
     engine::Engine::Start(std::make_unique<engine::HeadlessBackend>(clock));
+    engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
     if (options.network) {
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);

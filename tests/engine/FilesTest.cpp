@@ -13,7 +13,7 @@
 using kesto::engine::Files;
 using kesto::engine::Trace;
 using kesto::engine::WriteStage;
-using kesto::test::TempFolder;
+using kesto::testing::TempFolder;
 
 namespace {
 

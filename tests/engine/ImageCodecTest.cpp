@@ -11,8 +11,8 @@
 using kesto::engine::Files;
 using kesto::engine::ImageCodec;
 using kesto::engine::Texture;
-using kesto::test::TempFolder;
-using kesto::test::TestPictures;
+using kesto::testing::TempFolder;
+using kesto::testing::TestPictures;
 
 TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
     // Odd, non-square sizes catch swapped axes and row-stride mistakes.

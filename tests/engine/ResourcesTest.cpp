@@ -14,8 +14,8 @@ using kesto::engine::MainThreadQueue;
 using kesto::engine::ResourceKind;
 using kesto::engine::Resources;
 using kesto::engine::Trace;
-using kesto::test::TempFolder;
-using kesto::test::TestPictures;
+using kesto::testing::TempFolder;
+using kesto::testing::TestPictures;
 
 namespace {
 

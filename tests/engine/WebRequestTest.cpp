@@ -23,9 +23,9 @@ using kesto::engine::Trace;
 using kesto::engine::WebRequest;
 using kesto::engine::WebRequestManager;
 using kesto::engine::WebRequestResult;
-using kesto::test::TempFolder;
-using kesto::test::TestHttpServer;
-using kesto::test::TestPictures;
+using kesto::testing::TempFolder;
+using kesto::testing::TestHttpServer;
+using kesto::testing::TestPictures;
 using Mode = TestHttpServer::Mode;
 
 namespace {

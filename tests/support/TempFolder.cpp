@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace kesto::test {
+namespace kesto::testing {
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kesto-test-XXXXXX").string();
@@ -18,4 +18,4 @@ TempFolder::~TempFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, error);
 }
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

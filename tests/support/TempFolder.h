@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace kesto::test {
+namespace kesto::testing {
 
 // A fresh folder under the system's temporary folder, unique to this process and object, and
 // removed with everything in it at destruction.
@@ -20,4 +20,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace kesto::test {
+namespace kesto::testing {
 
 namespace {
 
@@ -188,4 +188,4 @@ void TestHttpServer::ResetConnection(int remotePort) const {
     }
 }
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

@@ -16,7 +16,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace kesto::test {
+namespace kesto::testing {
 
 // A real HTTP server on 127.0.0.1 with a port the system picks, running on its own threads
 // inside the test process. Each path serves given bytes in one of the modes below.
@@ -75,4 +75,4 @@ private:
     std::chrono::milliseconds slowPause_{20};
 };
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

@@ -7,7 +7,7 @@
 
 #include "engine/ImageCodec.h"
 
-namespace kesto::test {
+namespace kesto::testing {
 
 using engine::Texture;
 
@@ -65,4 +65,4 @@ bool TestPictures::WriteText(const std::filesystem::path& file, const std::strin
     return static_cast<bool>(out);
 }
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

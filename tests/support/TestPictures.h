@@ -7,7 +7,7 @@
 
 #include "engine/Texture.h"
 
-namespace kesto::test {
+namespace kesto::testing {
 
 // Small pictures made at test time.
 class TestPictures {
@@ -24,4 +24,4 @@ public:
     static bool WriteText(const std::filesystem::path& file, const std::string& text);
 };
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

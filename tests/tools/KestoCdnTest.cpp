@@ -22,8 +22,8 @@
 using kesto::engine::WebRequest;
 using kesto::engine::WebRequestManager;
 using kesto::engine::WebRequestResult;
-using kesto::test::TempFolder;
-using kesto::test::TestPictures;
+using kesto::testing::TempFolder;
+using kesto::testing::TestPictures;
 
 extern char** environ;
 

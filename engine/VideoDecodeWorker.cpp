@@ -166,6 +166,7 @@ bool VideoDecodeWorker::FeedPacket() {
         }
         const int index = packet->stream_index;
         if (index == videoStream) {
+            SkipUnneededPictures(packet);
             // A damaged packet costs its own picture only; decoding goes on with the next one.
             avcodec_send_packet(video, packet);
             av_packet_unref(packet);
@@ -174,6 +175,19 @@ bool VideoDecodeWorker::FeedPacket() {
         if (index == audioStream) DecodeSound(packet);
         av_packet_unref(packet);
     }
+}
+
+void VideoDecodeWorker::SkipUnneededPictures(const AVPacket* videoPacket) {
+    // On the way from a key frame to a seek's target, pictures that no other picture refers to
+    // are never shown: the decoder may drop them. Close to the target everything is decoded, as
+    // the target itself may be such a picture.
+    constexpr std::int64_t DECODE_ALL_WITHIN = 4;
+    bool skip = false;
+    if (seekTarget && videoPacket->pts != AV_NOPTS_VALUE) {
+        const double seconds = videoPacket->pts * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
+        skip = std::llround(seconds * frameRate) < *seekTarget - DECODE_ALL_WITHIN;
+    }
+    video->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 void VideoDecodeWorker::DecodeSound(const AVPacket* soundPacket) {

@@ -47,6 +47,7 @@ private:
     // Reads packets until the video decoder has a frame; false at the end of the data.
     bool ReceiveVideoFrame();
     bool FeedPacket();
+    void SkipUnneededPictures(const AVPacket* videoPacket);
     void DecodeSound(const AVPacket* packet);
     void PushSound(std::vector<float> samples, double startTime);
 

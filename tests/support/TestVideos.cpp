@@ -80,7 +80,10 @@ fs::path TestVideos::Video(VideoContainer container, VideoRate rate, VideoSound 
                                            "sine=frequency=440:sample_rate=48000:duration=" + Number(SECONDS)});
     }
     if (mp4) {
-        arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+        // B-frames, as real videos have: pictures decoded out of order and pictures nothing
+        // refers to, which seeking must handle.
+        arguments.insert(arguments.end(),
+                         {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "3", "-pix_fmt", "yuv420p"});
         if (tone) arguments.insert(arguments.end(), {"-c:a", "aac"});
     } else {
         arguments.insert(arguments.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"});

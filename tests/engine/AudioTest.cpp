@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -243,6 +244,25 @@ TEST(AudioOutputTest, WithoutAnAudioDeviceTheMixerFallsBackToSilentWithOneInfoLi
     AudioMixer::Shutdown();
     EXPECT_FALSE(AudioMixer::Output().has_value());
     Trace::StopRecording();
+}
+
+TEST(AudioOutputTest, TheDeviceOutputPullsTheMixOnItsOwnThread) {
+    Log::SetEcho(false);
+    // SDL's dummy driver opens a device that consumes sound at the real rate without a sound card.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer::Init(AudioOutput::Device);
+    ASSERT_EQ(AudioMixer::Output(), AudioOutput::Device);
+    AudioSource source;
+    source.SetClip(ConstantClip(0.1f, AudioFormat::SAMPLE_RATE * 10));
+    source.Play();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (source.Time() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_GT(source.Time(), 0);
+    EXPECT_TRUE(source.IsPlaying());
+    AudioMixer::Shutdown();
+    const double stoppedAt = source.Time();
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    EXPECT_EQ(source.Time(), stoppedAt);
 }
 
 TEST_F(AudioTest, SourcesComeAndGoWhileTheOutputMixes) {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kesto::engine {
+
+// What a video is, as found by probing it.
+struct VideoInfo {
+    std::int64_t frameCount = 0;
+    double frameRate = 0;
+    int width = 0;
+    int height = 0;
+    bool hasAudio = false;
+};
+
+// One picture from the decoder, converted to RGBA.
+struct DecodedFrame {
+    std::int64_t index = 0;
+    std::vector<std::uint8_t> rgba;  // empty when a seek found no picture at all
+    std::uint64_t generation = 0;     // the seek it belongs to; frames of older seeks are stale
+    bool seekResult = false;          // the first frame of its seek: the seek is complete
+};
+
+// The handoff between a video's UI side and its decoding thread: decoded frames in a small
+// bounded queue, the buffers they recycle through, seek requests one way and the worker's
+// reports the other. Everything is guarded by one mutex; the worker sleeps on the condition
+// while the queue is full and nothing is asked of it.
+class VideoDecodeChannel {
+public:
+    static constexpr std::size_t QUEUE_CAPACITY = 3;
+
+    struct Seek {
+        std::int64_t target = 0;
+        std::uint64_t generation = 0;
+    };
+
+    // What the worker has to tell, taken by the UI side in one go.
+    struct Reports {
+        std::optional<VideoInfo> prepared;
+        std::optional<std::string> error;
+        // The frame index of the last frame, once the worker reached the end of the data in the
+        // current generation.
+        std::optional<std::int64_t> lastFrame;
+    };
+
+    // --- worker side ---
+    void ReportPrepared(const VideoInfo& info);
+    void ReportError(std::string reason);
+    void ReportEnd(std::uint64_t generation, std::int64_t lastFrame);
+    // Waits until there is room in the queue, a seek is asked for or the worker must quit.
+    // Returns true when there is room and nothing else to do.
+    bool WaitForRoom();
+    // Waits for a seek or for quitting (the worker reached the end of the data).
+    void WaitForRequest();
+    std::optional<Seek> TakeSeek();
+    bool ShouldQuit() const { return quit.load(); }
+    const std::atomic<bool>& QuitFlag() const { return quit; }
+    // A buffer of `size` bytes, reused from frames the UI has let go.
+    std::vector<std::uint8_t> TakeBuffer(std::size_t size);
+    void PushFrame(DecodedFrame frame);
+    // The frame the UI shows now; frames before it need not be converted.
+    std::int64_t DueFrame() const { return dueFrame.load(); }
+
+    // --- UI side ---
+    void RequestSeek(const Seek& seek);
+    void RequestQuit();
+    Reports TakeReports();
+    // The newest frame of `generation` due by `due` (or the seek result), dropping older ones.
+    std::optional<DecodedFrame> TakeDueFrame(std::uint64_t generation, std::int64_t due);
+    void Recycle(std::vector<std::uint8_t> buffer);
+    void SetDueFrame(std::int64_t frame) { dueFrame.store(frame); }
+
+private:
+    void DropStale(std::uint64_t generation);
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<DecodedFrame> frames;
+    std::vector<std::vector<std::uint8_t>> pool;
+    std::optional<Seek> seek;
+    Reports reports;
+    std::uint64_t latestGeneration = 0;
+    std::atomic<bool> quit{false};
+    std::atomic<std::int64_t> dueFrame{0};
+};
+
+}  // namespace kesto::engine

@@ -17,8 +17,8 @@
 using kesto::engine::Log;
 using kesto::engine::VideoAudioOutput;
 using kesto::engine::VideoDecoder;
-using kesto::test::ChildProcess;
-using kesto::test::TestVideos;
+using kesto::testing::ChildProcess;
+using kesto::testing::TestVideos;
 using Clock = std::chrono::steady_clock;
 
 namespace {

@@ -24,7 +24,7 @@ using kesto::engine::AudioSource;
 using kesto::engine::Log;
 using kesto::engine::Looping;
 using kesto::engine::Trace;
-using kesto::test::TestVideos;
+using kesto::testing::TestVideos;
 
 namespace {
 
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AudioTest, AFileThatIsNoSoundGivesNoClipAndOneErrorLine) {
     EXPECT_EQ(AudioClip::LoadFile(TestVideos::MissingFile()), nullptr);
-    EXPECT_EQ(AudioClip::LoadFile(TestVideos::Video(kesto::test::VideoContainer::Mp4H264, {25, 1},
-                                                    kesto::test::VideoSound::None)),
+    EXPECT_EQ(AudioClip::LoadFile(TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
+                                                    kesto::testing::VideoSound::None)),
               nullptr);  // a video without sound
     const std::vector<std::uint8_t> garbage(1000, 0x5a);
     EXPECT_EQ(AudioClip::LoadBytes(garbage, "garbage"), nullptr);

@@ -22,10 +22,10 @@ using kesto::engine::Log;
 using kesto::engine::Trace;
 using kesto::engine::VideoAudioOutput;
 using kesto::engine::VideoDecoder;
-using kesto::test::TestVideos;
-using kesto::test::VideoContainer;
-using kesto::test::VideoRate;
-using kesto::test::VideoSound;
+using kesto::testing::TestVideos;
+using kesto::testing::VideoContainer;
+using kesto::testing::VideoRate;
+using kesto::testing::VideoSound;
 
 namespace {
 

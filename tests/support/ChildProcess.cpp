@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-namespace kesto::test {
+namespace kesto::testing {
 
 int ChildProcess::Run(const std::vector<std::string>& arguments, Output output) {
     if (arguments.empty()) return -1;
@@ -34,4 +34,4 @@ int ChildProcess::Run(const std::vector<std::string>& arguments, Output output) 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace kesto::test {
+namespace kesto::testing {
 
 // Runs a program found on PATH with the given arguments, without a shell, and waits for it.
 // Standard output and standard error go to /dev/null unless asked otherwise, so that a chatty
@@ -16,4 +16,4 @@ public:
     static int Run(const std::vector<std::string>& arguments, Output output = Output::Discard);
 };
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

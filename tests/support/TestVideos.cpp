@@ -10,7 +10,7 @@
 
 #include "tests/support/ChildProcess.h"
 
-namespace kesto::test {
+namespace kesto::testing {
 
 namespace fs = std::filesystem;
 
@@ -148,4 +148,4 @@ fs::path TestVideos::BenchVideo(int width, int height, int seconds) {
                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
 }
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

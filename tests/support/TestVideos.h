@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kesto::test {
+namespace kesto::testing {
 
 enum class VideoContainer { Mp4H264, WebmVp9 };
 enum class VideoSound { None, SineTone };
@@ -55,4 +55,4 @@ private:
                                                const std::string& name, double fraction);
 };
 
-}  // namespace kesto::test
+}  // namespace kesto::testing

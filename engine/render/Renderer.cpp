@@ -1,0 +1,297 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Log.h"
+
+namespace kesto::engine {
+
+namespace {
+// A point in the unit square of a sprite: (0, 0) its top left, (1, 1) its bottom right.
+struct UnitPoint {
+    float u = 0.0f, v = 0.0f;
+};
+
+SDL_Color ToSdl(Color color) {
+    return {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
+}
+
+int ToPixel(float coordinate) { return static_cast<int>(std::lround(coordinate)); }
+
+bool IsFinite(const Rect& rect) {
+    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+           std::isfinite(rect.height);
+}
+
+// Where a ray from the centre at `turn` (0..1 of a full turn clockwise from straight up) meets
+// the square's edge. The angle is taken in the unit square, so that a quarter turn is exactly
+// one quadrant of any image, whatever its aspect.
+UnitPoint EdgePointAt(float turn) {
+    const double angle = turn * 2.0 * std::numbers::pi;
+    const double dx = std::sin(angle);
+    const double dy = -std::cos(angle);
+    const double reach = 0.5 / std::max(std::abs(dx), std::abs(dy));
+    return {static_cast<float>(0.5 + reach * dx), static_cast<float>(0.5 + reach * dy)};
+}
+
+// The outline of the visible part, as a fan: the first point is shared by every triangle.
+std::vector<UnitPoint> FilledOutline(FillMethod method, float amount) {
+    if (method == FillMethod::Horizontal) {
+        return {{0.0f, 0.0f}, {amount, 0.0f}, {amount, 1.0f}, {0.0f, 1.0f}};
+    }
+    // The corners, clockwise from the top right, each at the turn where the edge bends.
+    static constexpr struct {
+        float turn;
+        UnitPoint point;
+    } CORNERS[] = {{0.125f, {1.0f, 0.0f}}, {0.375f, {1.0f, 1.0f}}, {0.625f, {0.0f, 1.0f}},
+                   {0.875f, {0.0f, 0.0f}}};
+    std::vector<UnitPoint> outline{{0.5f, 0.5f}, {0.5f, 0.0f}};
+    for (const auto& corner : CORNERS) {
+        if (corner.turn < amount) outline.push_back(corner.point);
+    }
+    outline.push_back(EdgePointAt(amount));
+    return outline;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target, std::shared_ptr<Fonts> fonts)
+    : Renderer(target, nullptr, std::move(fonts)) {}
+
+Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface, std::shared_ptr<Fonts> fonts)
+    : target_(target), ownedSurface_(ownedSurface), fonts_(fonts ? std::move(fonts) : std::make_shared<Fonts>()) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateSoftware(PixelSize size, std::shared_ptr<Fonts> fonts) {
+    if (size.width <= 0 || size.height <= 0) {
+        Log::Error("Software renderer needs a positive size, got " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+        return nullptr;
+    }
+    // A surface and a software renderer are plain memory: no display and no video subsystem.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("Software render surface could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    if (!target) {
+        Log::Error(std::string("Software renderer could not be made: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(target, surface, std::move(fonts)));
+}
+
+Renderer::~Renderer() {
+    for (auto& [identity, upload] : uploads_) SDL_DestroyTexture(upload.texture);
+    if (ownedSurface_) {
+        SDL_DestroyRenderer(target_);
+        SDL_FreeSurface(ownedSurface_);
+    }
+}
+
+PixelSize Renderer::OutputSize() const {
+    PixelSize size;
+    if (SDL_GetRendererOutputSize(target_, &size.width, &size.height) != 0) return {};
+    return size;
+}
+
+void Renderer::BeginFrame(Color clear) {
+    DropFreedUploads();
+    if (!clipStack_.empty()) {
+        Log::Error("Renderer: " + std::to_string(clipStack_.size()) + " clip(s) left pushed at the end of a frame");
+        clipStack_.clear();
+    }
+    ApplyClip();
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(target_);
+}
+
+void Renderer::EndFrame() { SDL_RenderPresent(target_); }
+
+void Renderer::FillRect(const Rect& area, Color color) {
+    if (ClippedAway() || area.Empty() || !IsFinite(area) || !(color.a > 0.0f)) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+    const SDL_FRect rect{area.x, area.y, area.width, area.height};
+    SDL_RenderFillRectF(target_, &rect);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color tint) {
+    if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
+    SDL_Texture* texture = UploadOf(sprite.texture);
+    if (!texture) return;
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
+    const SDL_FRect target{destination.x, destination.y, destination.width, destination.height};
+    SDL_RenderCopyF(target_, texture, &source, &target);
+}
+
+void Renderer::DrawTexture(const TexturePtr& texture, const Rect& destination, Color tint) {
+    DrawSprite(Sprite::Whole(texture), destination, tint);
+}
+
+void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, FillMethod method, float amount,
+                                Color tint) {
+    if (!(amount > 0.0f)) return;  // also catches NaN
+    amount = std::min(amount, 1.0f);
+    if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
+    SDL_Texture* texture = UploadOf(sprite.texture);
+    if (!texture) return;
+    // Geometry carries its tint in the vertices; a colour mod left from an earlier draw must not
+    // darken it a second time.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+
+    const float textureWidth = static_cast<float>(sprite.texture->width);
+    const float textureHeight = static_cast<float>(sprite.texture->height);
+    const SDL_Color color = ToSdl(tint);
+    auto vertexAt = [&](UnitPoint p) {
+        SDL_Vertex vertex;
+        vertex.position = {destination.x + p.u * destination.width, destination.y + p.v * destination.height};
+        vertex.color = color;
+        vertex.tex_coord = {(static_cast<float>(sprite.x) + p.u * static_cast<float>(sprite.width)) / textureWidth,
+                            (static_cast<float>(sprite.y) + p.v * static_cast<float>(sprite.height)) / textureHeight};
+        return vertex;
+    };
+
+    const std::vector<UnitPoint> outline = FilledOutline(method, amount);
+    std::vector<SDL_Vertex> triangles;
+    triangles.reserve((outline.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        triangles.push_back(vertexAt(outline[0]));
+        triangles.push_back(vertexAt(outline[i]));
+        triangles.push_back(vertexAt(outline[i + 1]));
+    }
+    if (SDL_RenderGeometry(target_, texture, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0) != 0) {
+        Log::Error(std::string("Renderer: filled image could not be drawn: ") + SDL_GetError());
+    }
+}
+
+void Renderer::DrawText(std::string_view text, const Rect& area, const TextStyle& style) {
+    if (ClippedAway() || text.empty() || !IsFinite(area) || !(style.color.a > 0.0f)) return;
+    const std::optional<int> wrapWidth =
+        area.width >= 1.0f ? std::optional<int>(static_cast<int>(area.width)) : std::nullopt;
+    const TexturePtr picture = fonts_->Render(text, style, wrapWidth);
+    if (!picture) return;
+
+    const float spareWidth = area.width - static_cast<float>(picture->width);
+    const float spareHeight = area.height - static_cast<float>(picture->height);
+    float x = area.x;
+    if (style.horizontal == HorizontalAlign::Center) x += spareWidth / 2.0f;
+    if (style.horizontal == HorizontalAlign::Right) x += spareWidth;
+    float y = area.y;
+    if (style.vertical == VerticalAlign::Middle) y += spareHeight / 2.0f;
+    if (style.vertical == VerticalAlign::Bottom) y += spareHeight;
+
+    // Glyphs are drawn one to one on whole pixels: anything else would blur them.
+    const Rect destination{static_cast<float>(ToPixel(x)), static_cast<float>(ToPixel(y)),
+                           static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    DrawTexture(picture, destination, style.color);
+}
+
+void Renderer::PushClip(const Rect& area) {
+    const Rect clip = clipStack_.empty() ? area : clipStack_.back().Intersect(area);
+    clipStack_.push_back(clip);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (clipStack_.empty()) {
+        Log::Error("Renderer: PopClip without a matching PushClip");
+        return;
+    }
+    clipStack_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    clipEmpty_ = false;
+    if (clipStack_.empty()) {
+        SDL_RenderSetClipRect(target_, nullptr);
+        return;
+    }
+    const Rect& clip = clipStack_.back();
+    const int left = IsFinite(clip) ? ToPixel(clip.x) : 0;
+    const int top = IsFinite(clip) ? ToPixel(clip.y) : 0;
+    const int right = IsFinite(clip) ? ToPixel(clip.Right()) : 0;
+    const int bottom = IsFinite(clip) ? ToPixel(clip.Bottom()) : 0;
+    // SDL reads an empty clip rectangle as "no clipping at all", so an empty clip is kept here
+    // and every draw is skipped while it holds.
+    if (right <= left || bottom <= top) {
+        clipEmpty_ = true;
+        return;
+    }
+    const SDL_Rect rect{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(target_, &rect);
+}
+
+std::optional<Texture> Renderer::ReadPixels() const {
+    const PixelSize size = OutputSize();
+    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    Texture frame(size.width, size.height);
+    if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), size.width * 4) != 0) {
+        Log::Error(std::string("Renderer: frame could not be read back: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return frame;
+}
+
+SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
+    if (!texture || texture->Empty()) return nullptr;
+    const std::size_t expectedBytes = static_cast<std::size_t>(texture->width) * texture->height * 4;
+    if (texture->pixels.size() < expectedBytes) {
+        Log::Error("Renderer: texture of " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
+                   " holds only " + std::to_string(texture->pixels.size()) + " bytes; not drawn");
+        return nullptr;
+    }
+
+    auto found = uploads_.find(texture.get());
+    // A freed texture's address can be reused by a new one before the next sweep.
+    if (found != uploads_.end() && found->second.owner.expired()) {
+        SDL_DestroyTexture(found->second.texture);
+        uploads_.erase(found);
+        found = uploads_.end();
+    }
+    if (found != uploads_.end()) {
+        Upload& upload = found->second;
+        if (upload.version == texture->version) return upload.texture;
+        if (upload.width == texture->width && upload.height == texture->height) {
+            SDL_UpdateTexture(upload.texture, nullptr, texture->pixels.data(), texture->width * 4);
+            upload.version = texture->version;
+            return upload.texture;
+        }
+        SDL_DestroyTexture(upload.texture);
+        uploads_.erase(found);
+    }
+
+    SDL_Texture* uploaded = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              texture->width, texture->height);
+    if (!uploaded) {
+        Log::Error(std::string("Renderer: texture could not be uploaded: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(uploaded, nullptr, texture->pixels.data(), texture->width * 4);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    uploads_[texture.get()] = Upload{texture, uploaded, texture->version, texture->width, texture->height};
+    return uploaded;
+}
+
+void Renderer::DropFreedUploads() {
+    std::erase_if(uploads_, [](auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+}  // namespace kesto::engine

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/render/Color.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/PixelSize.h"
+#include "engine/render/Rect.h"
+#include "engine/render/TextStyle.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace kesto::engine {
+
+// How much of an image a filled draw shows.
+enum class FillMethod {
+    Horizontal,  // a bar: the left part of the image, `amount` of its width
+    Radial360,   // a ring: a sector from the top, clockwise, `amount` of a full turn
+};
+
+// The one drawing API of the engine, over an SDL renderer: the window's, or a software renderer
+// drawing into a surface of its own, which needs no display (headless screenshots, tests).
+// Coordinates are pixels of the render target, from the top left. Pictures are uploaded on first
+// use and again whenever their version changed; uploads of pictures that were freed are dropped
+// at the start of the next frame. UI thread only.
+class Renderer {
+public:
+    // Draws into `target`, which the caller owns and keeps alive longer than this renderer.
+    // Without `fonts`, the renderer finds the system's default faces itself.
+    explicit Renderer(SDL_Renderer* target, std::shared_ptr<Fonts> fonts = nullptr);
+
+    // A renderer drawing into an RGBA surface of `size`; absent (after a log line) when SDL
+    // cannot make one. Never initialises SDL's video subsystem.
+    static std::unique_ptr<Renderer> CreateSoftware(PixelSize size, std::shared_ptr<Fonts> fonts = nullptr);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    PixelSize OutputSize() const;
+
+    // Starts a frame: forgets freed pictures, empties the clip stack, clears to `clear`.
+    void BeginFrame(Color clear);
+    // Shows the frame (the window) or completes it (a software target).
+    void EndFrame();
+
+    // Blends a rectangle of `color` over what is there.
+    void FillRect(const Rect& area, Color color);
+
+    // Draws the sprite's part of its texture stretched over `destination`; every pixel is
+    // multiplied by `tint`, whose alpha is the draw's opacity.
+    void DrawSprite(const Sprite& sprite, const Rect& destination, Color tint = Color::White());
+    void DrawTexture(const TexturePtr& texture, const Rect& destination, Color tint = Color::White());
+
+    // Draws `amount` (0..1) of the sprite, cut as `method` says; the visible part keeps its
+    // place, it is not squeezed.
+    void DrawFilledSprite(const Sprite& sprite, const Rect& destination, FillMethod method,
+                          float amount, Color tint = Color::White());
+
+    // Draws text aligned in `area`, wrapping at the area's width. Draws nothing when no font is
+    // available.
+    void DrawText(std::string_view text, const Rect& area, const TextStyle& style);
+
+    // Limits drawing to `area` within the current clip until the matching PopClip.
+    void PushClip(const Rect& area);
+    void PopClip();
+
+    // The pixels drawn so far (RGBA, rows from the top); absent when they cannot be read.
+    std::optional<Texture> ReadPixels() const;
+
+    Fonts& TextFonts() { return *fonts_; }
+    // Pictures uploaded to the target and not yet dropped.
+    std::size_t UploadedTextureCount() const { return uploads_.size(); }
+
+private:
+    struct Upload {
+        std::weak_ptr<Texture> owner;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface, std::shared_ptr<Fonts> fonts);
+
+    SDL_Texture* UploadOf(const TexturePtr& texture);
+    void DropFreedUploads();
+    void ApplyClip();
+    bool ClippedAway() const { return clipEmpty_; }
+
+    SDL_Renderer* target_;
+    SDL_Surface* ownedSurface_ = nullptr;  // set for a software target, which this renderer owns
+    std::shared_ptr<Fonts> fonts_;
+    std::unordered_map<const Texture*, Upload> uploads_;
+    std::vector<Rect> clipStack_;  // each entry already intersected with the one below
+    bool clipEmpty_ = false;
+};
+
+}  // namespace kesto::engine

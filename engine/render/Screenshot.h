@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/Texture.h"
+
+namespace kesto::engine {
+
+// Pictures of the screen on disk.
+class Screenshot {
+public:
+    // Writes `picture` as a PNG file, replacing one that is there. False (after a log line) when
+    // the picture is empty or the file cannot be written.
+    static bool SavePng(const Texture& picture, const std::filesystem::path& file);
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,61 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/Display.h"
+
+using namespace kesto::engine;
+
+namespace {
+bool Contains(const std::vector<InputEvent>& events, InputEventKind kind) {
+    return std::any_of(events.begin(), events.end(), [&](const InputEvent& e) { return e.kind == kind; });
+}
+}  // namespace
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Display::CanOpen()) GTEST_SKIP() << "no display";
+        window = Window::Open("Kesto window test", {640, 360});
+        ASSERT_TRUE(window);
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowTest, OpensAtTheRequestedSizeAndDraws) {
+    EXPECT_EQ(window->Size(), (PixelSize{640, 360}));
+    Renderer& renderer = window->Drawing();
+    renderer.BeginFrame(Color{0, 0, 1, 1});
+    renderer.FillRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    const auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    ASSERT_TRUE(frame);
+    const std::uint8_t* red = frame->Pixel(50, 50);
+    const std::uint8_t* blue = frame->Pixel(300, 300);
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[2], 0);
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(blue[2], 255);
+}
+
+TEST_F(WindowTest, PollsPlatformEventsAsInputEvents) {
+    window->PollEvents();  // what the window system sent while opening
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    const auto events = window->PollEvents();
+    ASSERT_TRUE(Contains(events, InputEventKind::KeyDown));
+    const auto down = std::find_if(events.begin(), events.end(),
+                                   [](const InputEvent& e) { return e.kind == InputEventKind::KeyDown; });
+    EXPECT_EQ(down->key, Key::Back);
+    EXPECT_TRUE(Contains(events, InputEventKind::Quit));
+    EXPECT_TRUE(window->PollEvents().empty());
+}

@@ -1,10 +1,24 @@
 #include "engine/Key.h"
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
 
 namespace kesto::engine {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Backspace) + 1> KEY_NAMES = {
+    "None", "Back", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Space", "Enter", "Backspace",
+};
+}  // namespace
+
+std::string_view KeyName(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < KEY_NAMES.size() ? KEY_NAMES[index] : "None";
+}
 
 Key KeyFromName(const char* name) {
     std::string lower(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace kesto::engine {
 
 // The keys the app reads. Back is the platform's back key (Escape on the desktop).
@@ -16,5 +18,7 @@ enum class Key {
 // "back", "S", "7", "space", "enter", "backspace" (case-insensitive for letters); Key::None when
 // the name is unknown.
 Key KeyFromName(const char* name);
+// The key's name as traces write it: "Back", "A", "0", "Space", ...; "None" for Key::None.
+std::string_view KeyName(Key key);
 
 }  // namespace kesto::engine

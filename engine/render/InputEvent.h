@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Key.h"
 #include "engine/render/PixelSize.h"
@@ -23,7 +25,7 @@ enum class InputEventKind {
 // One platform event as the input layer sees it. Only the fields of its kind are meaningful.
 struct InputEvent {
     InputEventKind kind = InputEventKind::Quit;
-    Key key = Key::None;       // KeyDown, KeyUp
+    Key key = Key::Back;       // KeyDown, KeyUp
     bool repeat = false;       // KeyDown: sent again by a key held down
     float x = 0.0f, y = 0.0f;  // Pointer*: window pixels from the top left
     std::string text{};        // TextInput: UTF-8

@@ -125,14 +125,16 @@ TEST(EventTranslator, ReportsResizesAndTheTripToTheBackgroundAndBack) {
 }
 
 TEST(KeyName, NamesRoundTripInAnyCase) {
-    for (int i = static_cast<int>(Key::Back); i <= static_cast<int>(Key::Backspace); ++i) {
+    for (int i = 0; i <= static_cast<int>(Key::Backspace); ++i) {
         const Key key = static_cast<Key>(i);
-        EXPECT_EQ(KeyFromName(std::string(KeyName(key)).c_str()), key) << KeyName(key);
+        EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
     }
     EXPECT_EQ(KeyName(Key::Back), "Back");
     EXPECT_EQ(KeyName(Key::Digit7), "7");
+    EXPECT_EQ(KeyFromName("back"), Key::Back);
     EXPECT_EQ(KeyFromName("q"), Key::Q);
     EXPECT_EQ(KeyFromName("ENTER"), Key::Enter);
-    EXPECT_EQ(KeyFromName(""), Key::None);
-    EXPECT_EQ(KeyFromName("Bac"), Key::None);
+    EXPECT_FALSE(KeyFromName("Escape"));
+    EXPECT_FALSE(KeyFromName(""));
+    EXPECT_FALSE(KeyFromName("Bac"));
 }

@@ -498,7 +498,9 @@ TEST_F(PlaylistTest, APressCountsTwiceAndSendsTheTapEvents) {
     StartApp();
     Press(0);
     EXPECT_EQ(Preferences::GetInt("video_count", 0), 2);
-    EXPECT_EQ(Trace::Find("analytics", {{"name", "video_start"}, {"param", "Playing"}, {"value", "A"}}).size(), 1u);
+    // "video_start" is sent from a background task.
+    EXPECT_TRUE(FramesUntil(
+        [] { return !Trace::Find("analytics", {{"name", "video_start"}, {"param", "Playing"}, {"value", "A"}}).empty(); }));
     EXPECT_EQ(Trace::Find("analytics", {{"name", "video_watched"}, {"param", "A"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("analytics", {{"name", "main_activity_name"}, {"param", "A"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("user_property", {{"name", "A"}, {"value", "1"}}).size(), 1u);

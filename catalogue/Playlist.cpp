@@ -50,7 +50,6 @@ std::optional<DateUtils::Clock::time_point> TimeFromText(const std::string& text
     return DateUtils::Clock::time_point(std::chrono::duration_cast<DateUtils::Clock::duration>(Micros(micros)));
 }
 
-std::optional<engine::Sprite> Picture(const std::string& path) { return FileUtils::GetAsset<engine::Sprite>(path); }
 
 AnalyticsScript* Analytics() { return AnalyticsScript::Instance(); }
 
@@ -72,6 +71,22 @@ void Playlist::Awake() {
 
 void Playlist::CreateItems() {
     for (const MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(info);
+    pictures.clear();
+    frameSets.clear();
+}
+
+// Entries share their cards and icons: each picture is decoded once for all the items that show
+// it, which keeps the start of a large catalogue short.
+std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
+    auto found = pictures.find(path);
+    if (found == pictures.end()) found = pictures.emplace(path, FileUtils::GetAsset<engine::Sprite>(path)).first;
+    return found->second;
+}
+
+std::vector<engine::Sprite> Playlist::Frames(const std::string& folder) {
+    auto found = frameSets.find(folder);
+    if (found == frameSets.end()) found = frameSets.emplace(folder, FileUtils::GetAllAssets<engine::Sprite>(folder)).first;
+    return found->second;
 }
 
 void Playlist::CreateItem(const MediaButtonInfo& info) {
@@ -87,7 +102,7 @@ void Playlist::CreateItem(const MediaButtonInfo& info) {
     }
     std::vector<engine::Sprite> frames;
     if (!info.mediaAnimationSpritesPath.empty()) {
-        frames = FileUtils::GetAllAssets<engine::Sprite>(info.mediaAnimationSpritesPath);
+        frames = Frames(info.mediaAnimationSpritesPath);
     }
     item->SetMediaData(Picture(info.thumbnailPath), Picture(info.thumbnailBGPath), this,
                        Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
 private:
     void CreateItems();
     void CreateItem(const MediaButtonInfo& info);
+    std::optional<engine::Sprite> Picture(const std::string& path);
+    std::vector<engine::Sprite> Frames(const std::string& folder);
     engine::Routine PopIn();
     engine::Routine AskForStoragePermission(IMedia* media);
     void ShowPermissionDialog(const char* head, IMedia* media);
@@ -85,6 +88,10 @@ private:
     void ShowToast(const std::string& message);
     void CloseLastDialog();
     void ShowUpNext(const std::optional<engine::Sprite>& sprite);
+
+    // Pictures and frame folders loaded while the items are made, by resource path.
+    std::map<std::string, std::optional<engine::Sprite>> pictures;
+    std::map<std::string, std::vector<engine::Sprite>> frameSets;
 };
 
 }  // namespace kesto

@@ -6,6 +6,7 @@
 #include "engine/AudioSourceComponent.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "scenes/CatalogueView.h"
 
 namespace kesto::scenes {
 
@@ -28,6 +29,7 @@ void BuildRhyme() {
     // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
     // the dialog manager with its templates, the main-screen controls and the back-key handlers
     // are built here as they land.
+    BuildCatalogueView(nullptr);
 }
 
 }  // namespace
@@ -35,6 +37,7 @@ void BuildRhyme() {
 void RegisterScenes() {
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
+    RegisterCatalogueTemplates();
 }
 
 }  // namespace kesto::scenes

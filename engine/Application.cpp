@@ -29,6 +29,7 @@ AppState& A() {
 }  // namespace
 
 void Application::SetPlatformHooks(PlatformHooks hooks) { A().hooks = std::move(hooks); }
+const Application::PlatformHooks& Application::GetPlatformHooks() { return A().hooks; }
 
 void Application::SetTargetFrameRate(int framesPerSecond) { A().targetFrameRate = framesPerSecond; }
 int Application::TargetFrameRate() { return A().targetFrameRate; }

@@ -21,6 +21,8 @@ public:
         std::function<void()> quit;
     };
     static void SetPlatformHooks(PlatformHooks hooks);
+    // The hooks in place, so that a backend can replace one and keep the others.
+    static const PlatformHooks& GetPlatformHooks();
 
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate();

@@ -56,6 +56,7 @@ void Engine::RunFrame() {
     e.backend->PumpEvents();
     Hook(FrameHook::Input).Invoke();
     Input::BeginFrame();
+    Hook(FrameHook::AfterInput).Invoke();
 
     // 2. Fixed steps, as many as scaled time owes.
     e.fixedTimeOwed += Time::DeltaTime();

@@ -11,6 +11,7 @@ namespace kesto::engine {
 // written in one place.
 enum class FrameHook {
     Input,           // phase 1, after the backend's events: scenario input, the input snapshot
+    AfterInput,      // phase 1, after the input snapshot: widgets get the pointer
     BeforeRoutines,  // phase 4, before routines resume: web requests publish their state
     Render,          // phase 8
     AfterFrame,      // after phase 11: audio and video clocks, trace flushing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/Multicast.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+
+namespace kesto::engine {
+
+// A single line of text input. A tap focuses it; while focused it takes the text typed in each
+// frame and Backspace, shows a blinking caret, and Enter or a press elsewhere ends the edit.
+// The text shows in `textComponent`; `placeholder`, when set, shows while the text is empty.
+class InputField : public Selectable {
+public:
+    Label* textComponent = nullptr;
+    Graphic* placeholder = nullptr;
+    // Most characters (code points) the text may hold; absent: no limit.
+    std::optional<std::size_t> characterLimit;
+
+    Multicast<const std::string&> onValueChanged;
+    Multicast<const std::string&> onEndEdit;
+
+    const std::string& Text() const { return text; }
+    void SetText(std::string value, ChangeNotice notice = ChangeNotice::Notify);
+    bool IsFocused() const { return focused; }
+    void Focus();
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnPointerClick(const PointerEvent& event) override;
+    void OnFocusLost() override;
+
+    static constexpr double CARET_BLINK_SECONDS = 0.5;
+
+private:
+    void EndEdit();
+    void Show();
+
+    std::string text;
+    bool focused = false;
+    double focusTime = 0;
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,54 @@
+#include "engine/ui/Label.h"
+
+#include "engine/render/Renderer.h"
+
+namespace kesto::engine {
+
+namespace {
+// Text that must not wrap gets an area far wider than any screen, placed so that its alignment
+// inside the label's rectangle is kept.
+constexpr float OVERFLOW_SPAN = 100000;
+
+Rect TextArea(const Rect& rect, TextWrap wrap, HorizontalAlign align) {
+    if (wrap == TextWrap::Wrap) return rect;
+    switch (align) {
+        case HorizontalAlign::Left: return {rect.x, rect.y, OVERFLOW_SPAN, rect.height};
+        case HorizontalAlign::Center:
+            return {rect.x + rect.width / 2 - OVERFLOW_SPAN / 2, rect.y, OVERFLOW_SPAN, rect.height};
+        case HorizontalAlign::Right: return {rect.Right() - OVERFLOW_SPAN, rect.y, OVERFLOW_SPAN, rect.height};
+    }
+    return rect;
+}
+}  // namespace
+
+TextStyle Label::Style(float alpha) const {
+    TextStyle style;
+    style.pixelSize = fontSize;
+    style.weight = weight;
+    style.color = DrawColor(alpha);
+    style.horizontal = horizontal;
+    style.vertical = vertical;
+    return style;
+}
+
+void Label::Draw(Renderer& renderer, const Rect& rect, float alpha) {
+    renderer.DrawText(text, TextArea(rect, wrap, horizontal), Style(alpha));
+    if (caretVisible) DrawCaret(renderer, rect, alpha);
+}
+
+void Label::DrawCaret(Renderer& renderer, const Rect& rect, float alpha) {
+    const TextStyle style = Style(alpha);
+    const Rect area = TextArea(rect, wrap, horizontal);
+    const auto measured = renderer.TextFonts().Measure(text, style, static_cast<int>(area.width));
+    const float width = measured ? static_cast<float>(measured->width) : 0;
+    const float height = measured ? static_cast<float>(measured->height) : static_cast<float>(fontSize);
+    float x = rect.x + width;
+    if (horizontal == HorizontalAlign::Center) x = rect.x + (rect.width + width) / 2;
+    if (horizontal == HorizontalAlign::Right) x = rect.Right();
+    float y = rect.y;
+    if (vertical == VerticalAlign::Middle) y += (rect.height - height) / 2;
+    if (vertical == VerticalAlign::Bottom) y += rect.height - height;
+    renderer.FillRect({x + 1, y, 2, height}, style.color);
+}
+
+}  // namespace kesto::engine

@@ -1,0 +1,17 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
+
+namespace kesto::engine {
+
+void Ui::Install() {
+    EventSystem::Reset();
+    // Keyed by this function, so a second Install replaces the first instead of adding to it.
+    static const int key = 0;
+    auto& hook = Engine::Hook(FrameHook::AfterInput);
+    hook.Unsubscribe(&key);
+    hook.Subscribe(&key, [] { EventSystem::Dispatch(); });
+}
+
+}  // namespace kesto::engine

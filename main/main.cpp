@@ -16,6 +16,11 @@
 #include "engine/SceneManager.h"
 #include "engine/Trace.h"
 #include "engine/WebRequestManager.h"
+#include "engine/WindowBackend.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiScenarioCommands.h"
+#include "engine/ui/UiScreenshot.h"
 #include "main/CommandLine.h"
 #include "scenes/SceneRegistry.h"
 
@@ -74,10 +79,24 @@ long long FrameBudget(const Options& options) {
     return -1;
 }
 
-int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
+// The window when one is wanted and can be opened; headless otherwise.
+std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
     auto clock = options.realtime ? engine::ClockKind::Real : engine::ClockKind::Virtual;
-    engine::Engine::Start(std::make_unique<engine::HeadlessBackend>(clock));
+    if (options.headless) return std::make_unique<engine::HeadlessBackend>(clock);
+    if (!engine::Display::CanOpen()) {
+        engine::Log::Info("No display: running headless");
+        return std::make_unique<engine::HeadlessBackend>(clock);
+    }
+    if (auto window = engine::WindowBackend::Open()) return window;
+    engine::Log::Info("The window could not be opened: running headless");
+    return std::make_unique<engine::HeadlessBackend>(clock);
+}
+
+int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
+    engine::Engine::Start(ChooseBackend(options));
     engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
+    engine::Ui::Install();
+    engine::UiScreenshot::SetDirectory(options.screenshotDir);
     if (options.network) {
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);
@@ -97,6 +116,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     }
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+    engine::UiScreenshot::Release();
     return exitCode;
 }
 
@@ -107,6 +127,7 @@ int main(int argc, char** argv) {
     if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
 
     // A scenario is checked whole before any frame runs.
+    engine::UiScenarioCommands::Register();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {
         if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "engine/Backend.h"
+#include "engine/render/Window.h"
+
+namespace kesto::engine {
+
+// The desktop: an SDL window (1280x720, resizable) on the real clock at the target frame rate.
+// Window events become input (Escape is Back), the layout follows the window's size, minimising
+// pauses the app and restoring resumes it, closing the window quits, and sending the app to the
+// background minimises the window. Every frame draws the widgets.
+class WindowBackend : public Backend {
+public:
+    // Absent (after a log line) when no window can be opened.
+    static std::unique_ptr<WindowBackend> Open();
+    ~WindowBackend() override;
+
+    double Now() override;
+    void PumpEvents() override;
+    void Render() override;
+    void WaitForNextFrame() override;
+
+private:
+    explicit WindowBackend(std::unique_ptr<Window> window);
+    void Handle(const InputEvent& event);
+    void FollowSize(PixelSize size);
+
+    std::unique_ptr<Window> window;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point nextFrame;
+};
+
+}  // namespace kesto::engine

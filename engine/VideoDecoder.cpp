@@ -5,7 +5,6 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "engine/Trace.h"
 #include "engine/VideoDecodeWorker.h"
 
 namespace kesto::engine {
@@ -138,7 +137,10 @@ std::int64_t VideoDecoder::Frame() const {
 
 double VideoDecoder::Time() const {
     if (!info) return 0;
-    return std::clamp(mediaTime, 0.0, static_cast<double>(EndFrame()) / info->frameRate);
+    // Whole microseconds, for the same reason as the allowance in Frame(): one second of clock
+    // steps may add up to 0.9999999 s, which would show the second before the one that is due.
+    const double time = std::round(mediaTime * 1e6) / 1e6;
+    return std::clamp(time, 0.0, static_cast<double>(EndFrame()) / info->frameRate);
 }
 
 bool VideoDecoder::Raise(const Multicast<>& event) {
@@ -173,7 +175,6 @@ void VideoDecoder::HandleReports() {
     if (reports.lastFrame) lastFrame = reports.lastFrame;
     if (reports.error) {
         Log::Error("[video] cannot play " + path + ": " + *reports.error);
-        Trace::Emit({{"ev", "video_error"}, {"path", path}, {"reason", *reports.error}});
         StopWorker();
         onError.Invoke(*reports.error);
         return;
@@ -185,13 +186,6 @@ void VideoDecoder::HandlePrepared(const VideoInfo& prepared) {
     info = prepared;
     picture = std::make_shared<Texture>(prepared.width, prepared.height);
     for (std::size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4) picture->pixels[alpha] = 255;
-    Trace::Emit({{"ev", "video_prepared"},
-                 {"path", path},
-                 {"frames", prepared.frameCount},
-                 {"fps", prepared.frameRate},
-                 {"width", prepared.width},
-                 {"height", prepared.height},
-                 {"audio", prepared.hasAudio}});
     if (seekBeforePrepared) {
         const auto target = *seekBeforePrepared;
         seekBeforePrepared.reset();
@@ -247,7 +241,6 @@ void VideoDecoder::CompleteSeeks(double now) {
         SetSoundPlaying(true);
     }
     for (int i = 0; i < answers; ++i) {
-        Trace::Emit({{"ev", "video_seek_completed"}, {"path", path}, {"frame", Frame()}});
         if (!Raise(onSeekCompleted)) return;
     }
 }
@@ -261,7 +254,6 @@ void VideoDecoder::CheckEnd() {
     ended = true;
     anchorClock.reset();
     SetSoundPlaying(false);
-    Trace::Emit({{"ev", "video_end"}, {"path", path}, {"frame", Frame()}});
     Raise(onEndReached);
 }
 

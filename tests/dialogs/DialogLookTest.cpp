@@ -84,7 +84,8 @@ protected:
 TEST_F(DialogLookTest, TheGateShowsItsWordsAndABigKeypadOverTheOverlay) {
     dialogs->ShowDialog(DialogType::Settings);
     auto queue = std::make_shared<std::deque<int>>(std::deque<int>{4, 7, 2});
-    Gate()->SetRandomSource([queue](int, int) {
+    Gate()->SetRandomSource([queue](int minInclusive, int maxExclusive) {
+        if (queue->empty()) return Application::RandomRange(minInclusive, maxExclusive);
         const int value = queue->front();
         queue->pop_front();
         return value;

@@ -32,10 +32,11 @@ protected:
         Trace::ClearRecorded();
     }
 
-    // Makes the gate draw the given values, in order.
+    // Makes the gate draw the given values, in order, then the platform's random ones.
     void Script(std::vector<int> values) {
         auto queue = std::make_shared<std::deque<int>>(values.begin(), values.end());
-        gate->SetRandomSource([queue](int, int) {
+        gate->SetRandomSource([queue](int minInclusive, int maxExclusive) {
+            if (queue->empty()) return Application::RandomRange(minInclusive, maxExclusive);
             const int value = queue->front();
             queue->pop_front();
             return value;

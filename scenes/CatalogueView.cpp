@@ -126,11 +126,7 @@ GameObject* BuildMediaItem(GameObject* parent) {
 
 void RegisterCatalogueTemplates() { Prefabs::Register(MEDIA_ITEM_TEMPLATE, BuildMediaItem); }
 
-Playlist* BuildCatalogueView(GameObject* playerObject) {
-    auto* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    Rect(canvasObject)->SetStretched();
-
+Playlist* BuildCatalogueView(GameObject* canvasObject, GameObject* playerObject) {
     auto* background = AddImage(Stretched("Background", canvasObject));
     background->sprite = Picture("backgrounds/Catalogue");
     if (!background->sprite) background->color = Color{0.55f, 0.82f, 0.98f, 1};

@@ -6,7 +6,11 @@
 #include "engine/AudioSourceComponent.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/CatalogueView.h"
+#include "scenes/DialogScenarioCommands.h"
+#include "scenes/DialogTemplates.h"
 
 namespace kesto::scenes {
 
@@ -27,17 +31,24 @@ void BuildStart() {
 
 void BuildRhyme() {
     // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
-    // the dialog manager with its templates, the main-screen controls and the back-key handlers
-    // are built here as they land.
-    BuildCatalogueView(nullptr);
+    // the main-screen controls and the back-key handlers are built here as they land.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>()->SetStretched();
+    BuildCatalogueView(canvas, nullptr);
+    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
+    DialogTemplates::BuildDialogLayer(canvas);
 }
 
 }  // namespace
 
 void RegisterScenes() {
+    DialogTemplates::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
     RegisterCatalogueTemplates();
 }
+
+void RegisterScenarioCommands() { DialogScenarioCommands::Register(); }
 
 }  // namespace kesto::scenes

@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/WebRequestManager.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -114,7 +115,9 @@ protected:
         SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
             auto* playerObject = GameObject::Create("Player");
             playerObject->AddComponent<RecordingPlayer>();
-            scenes::BuildCatalogueView(playerObject);
+            auto* canvas = GameObject::Create("Canvas");
+            canvas->AddComponent<Canvas>();
+            scenes::BuildCatalogueView(canvas, playerObject);
         });
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);

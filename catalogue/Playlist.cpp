@@ -10,7 +10,12 @@
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
+#include "dialogs/DialogBase.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/Toast.h"
 #include "engagement/AnalyticsScript.h"
+#include "engagement/BackGroundMusic.h"
+#include "engagement/Sounds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Permissions.h"
@@ -120,7 +125,7 @@ engine::Routine Playlist::PopIn() {
     for (int i = 0; i < total; ++i) {
         if (i < max) {
             co_await engine::EndOfFrame{};
-            PlaySound("PLOP");
+            PlaySound(SoundClips::PLOP);
             videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle, false);
             co_await popInWait;
         } else {
@@ -133,7 +138,7 @@ engine::Routine Playlist::PopIn() {
 void Playlist::OnMediaClicked(IMedia* media) {
     if (!media) return;
     Preferences::SetString(PreferenceKeys::MAIN_ACTIVITY_START_TIME, TimeText(DateUtils::UtcNow()));
-    PlaySound("PLOP");
+    PlaySound(SoundClips::PLOP);
     switch (media->GetMediaStatus()) {
         case MediaStatus::PLAY:
         case MediaStatus::PLAYING:
@@ -151,7 +156,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
             if (engine::Permissions::Check(STORAGE_PERMISSION) == engine::PermissionResult::Granted) {
                 DownloadVideo(media);
             } else {
-                ShowPermissionDialog("Info", media);
+                ShowPermissionInfo(media);
             }
             break;
         case MediaStatus::DOWNLOADING:
@@ -169,15 +174,27 @@ void Playlist::OnMediaClicked(IMedia* media) {
     Log::Error("video watched after analytics" + media->GetMediaName());
 }
 
-void Playlist::ShowPermissionDialog(const char* head, IMedia* media) {
-    // Until the dialog manager is merged the dialog is a trace event; its "OK" is the permission
-    // request, its "Close" only closes.
-    (void)media;
-    engine::Trace::Emit({{"ev", "catalogue"},
-                         {"op", "dialog"},
-                         {"head", head},
-                         {"content", AppConstants::PERMISSION},
-                         {"buttons", {"OK", "Close"}}});
+void Playlist::ShowPermissionInfo(IMedia* media) {
+    ShowGenericDialog("Info", {misc::LabelledAction("OK", [this, media] { RequestStoragePermission(media); }),
+                               misc::LabelledAction("Close")});
+}
+
+void Playlist::ShowPermissionDenied() {
+    ShowGenericDialog("Permission Denied", {misc::LabelledAction("OK",
+                                                                 [this] {
+                                                                     engine::Permissions::OpenAppSettings();
+                                                                     CloseLastDialog();
+                                                                 }),
+                                            misc::LabelledAction("Close")});
+}
+
+void Playlist::ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions) {
+    auto* dialogs = Master::instance()->dialogs();
+    if (!dialogs) {
+        Log::Error("No dialog manager: the dialog \"" + head + "\" is not shown");
+        return;
+    }
+    dialogs->ShowGenericDialogDirect(head, AppConstants::PERMISSION, actions, false);
 }
 
 void Playlist::RequestStoragePermission(IMedia* media) { StartRoutine(AskForStoragePermission(media)); }
@@ -194,7 +211,7 @@ engine::Routine Playlist::AskForStoragePermission(IMedia* media) {
             CloseLastDialog();
             break;
         case engine::PermissionResult::Denied:
-            ShowPermissionDialog("Permission Denied", media);
+            ShowPermissionDenied();
             break;
     }
 }
@@ -220,10 +237,10 @@ void Playlist::DownloadVideo(IMedia* media) {
     if (KestoInternet::Status()) {
         media->SetMediaStatus(MediaStatus::DOWNLOADING);
         ShowToast("Downloading Video !!");
-        PlaySound("DOWNLOAD");
+        PlaySound(SoundClips::DOWNLOAD);
         StartVideoDownload(media);
     } else {
-        PlaySound("NOINTERNET");
+        PlaySound(SoundClips::NOINTERNET);
         ShowToast("No Internet Connection !!");
     }
 }
@@ -316,21 +333,23 @@ void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
     for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
 }
 
-// The calls below go to parts that are not on this branch yet; each is a trace event of its
-// own kind until its part is merged.
+void Playlist::PlaySound(SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); }
 
-void Playlist::PlaySound(const char* clip) {
-    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "sound"}, {"clip", clip}});
+void Playlist::PauseBackgroundMusic() {
+    if (auto* music = BackGroundMusic::instance()) music->PauseBackGroundMusic();
 }
-
-void Playlist::PauseBackgroundMusic() { engine::Trace::Emit({{"ev", "catalogue"}, {"op", "pause_music"}}); }
 
 void Playlist::ShowToast(const std::string& message) {
-    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "toast"}, {"text", message}});
+    if (toastMessenger) toastMessenger->ShowToast(message);
+    else Log::Error("No toast in the scene: " + message);
 }
 
-void Playlist::CloseLastDialog() { engine::Trace::Emit({{"ev", "catalogue"}, {"op", "close_dialog"}}); }
+void Playlist::CloseLastDialog() {
+    auto* dialogs = Master::instance()->dialogs();
+    if (dialogs && dialogs->lastDialogOpened) dialogs->lastDialogOpened->Close();
+}
 
+// Until the player screen is in the scene the up-next picture is a trace event of its own.
 void Playlist::ShowUpNext(const std::optional<engine::Sprite>& sprite) {
     engine::Trace::Emit({{"ev", "catalogue"}, {"op", "up_next"}, {"picture", sprite.has_value()}});
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "catalogue/IPlaylist.h"
+#include "dialogs/LabelledAction.h"
+#include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
@@ -21,6 +23,9 @@ namespace kesto {
 
 class IMedia;
 class IPlayer;
+namespace ui::dialogs {
+class Toast;
+}
 
 // The controller of the catalogue screen. On waking it reads the built-in catalogue, copies one
 // item per entry into the scroll view's content and pops the first items in. From then on it
@@ -40,6 +45,7 @@ public:
     engine::ScrollView* bigThumbnailParent = nullptr;
     engine::ParticleEffect* mediaPoppingParticle = nullptr;
     engine::GameObject* playerReference = nullptr;
+    ui::dialogs::Toast* toastMessenger = nullptr;
     std::int32_t interstitialCount = 2;
     std::int32_t currentInterstitialCount = 0;
     IPlayer* player = nullptr;
@@ -74,7 +80,9 @@ private:
     std::vector<engine::Sprite> Frames(const std::string& folder);
     engine::Routine PopIn();
     engine::Routine AskForStoragePermission(IMedia* media);
-    void ShowPermissionDialog(const char* head, IMedia* media);
+    void ShowPermissionInfo(IMedia* media);
+    void ShowPermissionDenied();
+    void ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions);
     void StartVideoDownload(IMedia* media);
     void OnDownloadCompleted();
     void OnVideoEnd();
@@ -83,7 +91,7 @@ private:
     IMedia* WalkFromCurrent(int step);
 
     // The calls into the sounds, the music, the toast, the dialogs and the player screen.
-    void PlaySound(const char* clip);
+    void PlaySound(SoundClips clip);
     void PauseBackgroundMusic();
     void ShowToast(const std::string& message);
     void CloseLastDialog();

@@ -8,6 +8,8 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "catalogue/Playlist.h"
+#include "dialogs/Toast.h"
 #include "scenes/CatalogueView.h"
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
@@ -32,15 +34,21 @@ void BuildStart() {
 void BuildRhyme() {
     // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
     // the main-screen controls and the back-key handlers are built here as they land.
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetStretched();
-    BuildCatalogueView(canvas, nullptr);
-    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
-    DialogTemplates::BuildDialogLayer(canvas);
+    BuildCatalogueScene(nullptr);
 }
 
 }  // namespace
+
+Playlist* BuildCatalogueScene(GameObject* playerObject) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>()->SetStretched();
+    Playlist* playlist = BuildCatalogueView(canvas, playerObject);
+    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
+    DialogTemplates::BuildDialogLayer(canvas);
+    playlist->toastMessenger = canvas->Find("Toast")->GetComponent<ui::dialogs::Toast>();
+    return playlist;
+}
 
 void RegisterScenes() {
     DialogTemplates::Register();

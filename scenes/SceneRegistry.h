@@ -1,5 +1,12 @@
 #pragma once
 
+namespace kesto {
+class Playlist;
+}
+namespace kesto::engine {
+class GameObject;
+}
+
 namespace kesto::scenes {
 
 // The scene the app starts in: it carries the master and the background music.
@@ -8,6 +15,10 @@ constexpr const char* FIRST_SCENE = "Start";
 // Registers the app's scenes with the scene manager: the first scene and the catalogue scene
 // "Rhyme". Call once before the first scene is loaded.
 void RegisterScenes();
+
+// The contents of "Rhyme" on one canvas: the catalogue, then the dialog layer on top, with the
+// playlist's scene references wired. `playerObject` carries the player.
+Playlist* BuildCatalogueScene(engine::GameObject* playerObject);
 
 // Registers the app's own scenario commands (the parental gate's). Call before a scenario is
 // read.

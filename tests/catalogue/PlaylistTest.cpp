@@ -12,6 +12,9 @@
 #include "storage/UserSetting.h"
 #include "app/SceneDelegates.h"
 #include "catalogue/MediaObject.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/GenericDialog.h"
+#include "engine/AudioMixer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -78,13 +81,17 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         ASSERT_TRUE(server.Start());
+        // The built-in sound effects come along, so the sounds the catalogue plays are heard.
+        fs::copy(fs::path(KESTO_SOURCE_DIR) / "assets" / "AudioClips", assets / "AudioClips");
         Resources::SetRoot(assets.Path());
+        engine::AudioMixer::Init(engine::AudioOutput::Silent);
     }
 
     void TearDown() override {
         WebRequestManager::Shutdown();
         Resources::UseDefaultRoot();
         AppFixture::TearDown();
+        engine::AudioMixer::Shutdown();
     }
 
     void WriteCatalogue(const std::vector<Entry>& entries, bool slider = true) {
@@ -115,9 +122,7 @@ protected:
         SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
             auto* playerObject = GameObject::Create("Player");
             playerObject->AddComponent<RecordingPlayer>();
-            auto* canvas = GameObject::Create("Canvas");
-            canvas->AddComponent<Canvas>();
-            scenes::BuildCatalogueView(canvas, playerObject);
+            scenes::BuildCatalogueScene(playerObject);
         });
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);
@@ -149,7 +154,7 @@ protected:
     static std::size_t Interstitials() { return Trace::Find("ads", {{"op", "interstitial"}}).size(); }
     static std::vector<std::string> Toasts() {
         std::vector<std::string> texts;
-        for (const auto& e : Trace::Find("catalogue", {{"op", "toast"}})) texts.push_back(e["text"]);
+        for (const auto& e : Trace::Find("toast")) texts.push_back(e["text"]);
         return texts;
     }
 
@@ -282,7 +287,7 @@ TEST_F(PlaylistTest, ThreeItemsPopInHalfASecondApart) {
     StartApp(false);
     auto* scroll = World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>();
     Seconds(1.2);
-    const auto plops = Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}});
+    const auto plops = Trace::Find("sound", {{"clip", "PLOP"}});
     ASSERT_EQ(plops.size(), 3u);
     EXPECT_NEAR(plops[1]["t"].get<double>() - plops[0]["t"].get<double>(), 0.5, 1e-6);
     EXPECT_NEAR(plops[2]["t"].get<double>() - plops[1]["t"].get<double>(), 0.5, 1e-6);
@@ -298,10 +303,10 @@ TEST_F(PlaylistTest, NineItemsPopInFourOneByOneAndTheRestTogether) {
     WriteCatalogue(entries);
     StartApp(false);
     Seconds(1.6);
-    ASSERT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}}).size(), 4u);
+    ASSERT_EQ(Trace::Find("sound", {{"clip", "PLOP"}}).size(), 4u);
     for (int i = 4; i < 9; ++i) EXPECT_FLOAT_EQ(Item(i)->gameObject()->transform.scale.x, 0.0f) << i;
     Seconds(0.5);
-    EXPECT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}}).size(), 4u);
+    EXPECT_EQ(Trace::Find("sound", {{"clip", "PLOP"}}).size(), 4u);
     for (int i = 4; i < 9; ++i) EXPECT_FLOAT_EQ(Item(i)->gameObject()->transform.scale.x, 1.0f) << i;
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(Item(i)->gameObject()->transform.scale.x, 1.0f, 1e-4) << i;
     EXPECT_TRUE(World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>()->enabled());
@@ -435,7 +440,7 @@ TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {
     Application::ForceReachability(NetworkReachability::NotReachable);
     Press(0);
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"No Internet Connection !!"}));
-    EXPECT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "NOINTERNET"}}).size(), 1u);
+    EXPECT_EQ(Trace::Find("sound", {{"clip", "NOINTERNET"}}).size(), 1u);
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
 }
 
@@ -443,27 +448,30 @@ TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
     WriteCatalogue({{"A", "v/a.mp4"}});
     server.AddFile("/v/a.mp4", "aaa");
     StartApp();
-    auto dialogs = [] {
-        std::vector<std::string> heads;
-        for (const auto& e : Trace::Find("catalogue", {{"op", "dialog"}})) heads.push_back(e["head"]);
-        return heads;
+    // The head of the generic dialog while it is open, empty while it is closed.
+    auto shownHead = [] {
+        auto* dialog = Master::instance()->dialogs()->genericDialog();
+        return dialog && dialog->gameObject()->activeInHierarchy() ? dialog->head->text : std::string();
     };
 
     // Denied at the prompt: the second dialog, and the way to the settings.
     Permissions::SetAnswers(PermissionResult::ShouldAsk, PermissionResult::Denied);
     Press(0);
-    EXPECT_EQ(dialogs(), (std::vector<std::string>{"Info"}));
+    EXPECT_EQ(shownHead(), "Info");
     List()->RequestStoragePermission(Item(0));
     Frames(1);
-    EXPECT_EQ(dialogs(), (std::vector<std::string>{"Info", "Permission Denied"}));
+    EXPECT_EQ(shownHead(), "Permission Denied");
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
     EXPECT_EQ(server.RequestCount("/v/a.mp4"), 0);
 
     // Dismissed: the dialog closes and nothing starts.
+    auto closes = [] { return Trace::Find("dialog", {{"op", "close"}, {"name", "GenericDialog"}}).size(); };
+    const std::size_t closedBefore = closes();
     Permissions::SetAnswers(PermissionResult::ShouldAsk, PermissionResult::ShouldAsk);
     List()->RequestStoragePermission(Item(0));
     Frames(1);
-    EXPECT_EQ(Trace::Find("catalogue", {{"op", "close_dialog"}}).size(), 1u);
+    EXPECT_EQ(closes(), closedBefore + 1);
+    EXPECT_EQ(shownHead(), "");
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
 
     // Granted: the download starts and the dialog closes.
@@ -471,7 +479,7 @@ TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
     List()->RequestStoragePermission(Item(0));
     Frames(1);
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
-    EXPECT_EQ(Trace::Find("catalogue", {{"op", "close_dialog"}}).size(), 2u);
+    EXPECT_EQ(closes(), closedBefore + 2);
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
 }
 

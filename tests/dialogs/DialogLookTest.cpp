@@ -9,14 +9,8 @@
 
 #include "dialogs/PopUp.h"
 #include "dialogs/Toast.h"
-#include "app/SceneDelegates.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/render/Screenshot.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreenshot.h"
-#include "scenes/DialogTemplates.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 using namespace kesto;
@@ -41,15 +35,6 @@ struct Spot {
 
 class DialogLookTest : public kesto::testing::DialogsFixture {
 protected:
-    // Only the dialog layer on the canvas, so that the dialogs are seen over an empty screen.
-    void RegisterCatalogueScene() override {
-        SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
-            auto* canvas = GameObject::Create("Canvas");
-            canvas->AddComponent<Canvas>();
-            canvas->AddComponent<RectTransform>()->SetStretched();
-            scenes::DialogTemplates::BuildDialogLayer(canvas);
-        });
-    }
 
     static Rgb At(const Texture& picture, int x, int y) {
         const std::uint8_t* p = picture.Pixel(x, y);

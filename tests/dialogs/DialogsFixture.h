@@ -21,6 +21,7 @@
 #include "engine/ui/UiScreenshot.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogOnlyScene.h"
 
 namespace kesto::testing {
 
@@ -38,16 +39,13 @@ protected:
         engine::Ui::Install();
         ui::dialogs::PopUp::ResetForTest();
         scenes::RegisterScenes();
-        RegisterCatalogueScene();
+        RegisterDialogOnlyCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(3);
         dialogs = Master::instance()->dialogs();
         ASSERT_NE(dialogs, nullptr) << "the catalogue scene's manager registers itself";
         engine::Trace::ClearRecorded();
     }
-
-    // Tests may replace the catalogue scene registered by the app's scenes.
-    virtual void RegisterCatalogueScene() {}
 
     void TearDown() override {
         engine::EventSystem::Reset();

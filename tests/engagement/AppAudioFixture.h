@@ -11,6 +11,7 @@
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogOnlyScene.h"
 
 namespace kesto::testing {
 
@@ -33,6 +34,7 @@ protected:
             engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
         });
         scenes::RegisterScenes();
+        RegisterDialogOnlyCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);
     }

@@ -1,12 +1,48 @@
 #!/usr/bin/env bash
-# The app's main job: start it and show what it does. Headless start-up of a few seconds with its
-# trace printed.
+# The app's main job, end to end: make the demo videos when missing, serve them from a local
+# content server on a free loopback port, point the app at it, and run the app. With a display
+# it opens the window; without one it takes a headless tour (download two rhymes, play one, seek,
+# go to the next, close the player, ask to quit) and leaves its trace and screenshots in
+# build/demo/.
 set -euo pipefail
+
 build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
 out="$build/demo"
+content="$build/content"
 mkdir -p "$out"
-rm -rf "$out/data"
-"$build/kesto-rhymes" --headless --seconds 3 --data-dir "$out/data" --trace "$out/trace.jsonl"
-cat "$out/trace.jsonl"
-echo
-echo "Trace written to $out/trace.jsonl, app data in $out/data"
+
+bash "$root/scripts/make-content.sh" "$content"
+
+# The content server prints the address it listens on; read it from its first line.
+server_log="$out/cdn.log"
+"$build/kesto-cdn" --root "$content" --port 0 >"$server_log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+base=""
+for _ in $(seq 100); do
+  base=$(sed -n 's/^listening on \(http:[^ ]*\).*/\1/p' "$server_log" | head -n 1)
+  [ -n "$base" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$server_log"; exit 1; }
+  sleep 0.1
+done
+[ -n "$base" ] || { echo "the content server did not start"; exit 1; }
+echo "Content server: $base (serving $content)"
+
+# A fresh data folder each time, so the tour starts as a first run.
+rm -rf "$out/data" "$out/screenshots"
+mkdir -p "$out/screenshots"
+printf '{ "contentBaseUrl": "%s" }\n' "$base" >"$out/config.json"
+
+app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --net on)
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "${app[@]}" --trace "$out/trace.jsonl"
+else
+  "${app[@]}" --headless --script "$root/scenes/demo-tour.scenario" --trace "$out/trace.jsonl" \
+    --screenshot-dir "$out/screenshots"
+  echo
+  echo "Headless tour finished."
+  echo "  trace:       $out/trace.jsonl"
+  echo "  screenshots: $out/screenshots/"
+  ls "$out/screenshots" | sed 's/^/    /'
+fi

@@ -5,6 +5,7 @@
 #include "app/AdServices.h"
 #include "app/AppGlobalConst.h"
 #include "app/SceneDelegates.h"
+#include "catalogue/DownloadService.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -38,6 +39,11 @@ Master::~Master() = default;
 AnalyticsScript* Master::analytics() {
     if (!_analytics) _analytics = gameObject()->AddComponent<AnalyticsScript>();
     return _analytics;
+}
+
+IDownloadService* Master::downloader() {
+    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
+    return _downloader.get();
 }
 
 UserSetting* Master::usersettings() {

@@ -9,6 +9,7 @@
 namespace kesto {
 
 class AnalyticsScript;
+class IDownloadService;
 class UserSetting;
 namespace ui::dialogs {
 class Dialogs;
@@ -27,6 +28,8 @@ public:
 
     // The managers, each made by the first caller that touches it.
     AnalyticsScript* analytics();
+    // A DownloadService with this master as its routine runner, so transfers survive scene loads.
+    IDownloadService* downloader();
     // Absent until the catalogue scene's dialog manager has registered itself.
     ui::dialogs::Dialogs* dialogs() const { return _dialogs; }
     // The promo catalogue made during start-up.
@@ -55,9 +58,10 @@ private:
     // version is newer than the one the user last received.
     engine::Routine LateInit();
 
-    // The messaging, downloader, promoted-apps list and sounds fields join these with their
-    // parts; each is made on first access like the ones here.
+    // The messaging, promoted-apps list and sounds fields join these with their parts; each is
+    // made on first access like the ones here.
     AnalyticsScript* _analytics = nullptr;
+    std::unique_ptr<IDownloadService> _downloader;
     ui::dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;
     std::unique_ptr<UserSetting> _usersettings;

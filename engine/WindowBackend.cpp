@@ -40,10 +40,10 @@ WindowBackend::~WindowBackend() {
 double WindowBackend::Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 
 void WindowBackend::PumpEvents() {
-    for (const InputEvent& event : window->PollEvents()) Handle(event);
+    for (const InputEvent& event : window->PollEvents()) Deliver(event);
 }
 
-void WindowBackend::Handle(const InputEvent& event) {
+void WindowBackend::Deliver(const InputEvent& event) {
     switch (event.kind) {
         case InputEventKind::KeyDown:
             if (!event.repeat) Input::QueueKeyDown(event.key);

@@ -23,10 +23,12 @@ public:
     void Render() override;
     void WaitForNextFrame() override;
 
+    // What one window event does to the app: input, screen size, pause, quit.
+    static void Deliver(const InputEvent& event);
+
 private:
     explicit WindowBackend(std::unique_ptr<Window> window);
-    void Handle(const InputEvent& event);
-    void FollowSize(PixelSize size);
+    static void FollowSize(PixelSize size);
 
     std::unique_ptr<Window> window;
     std::chrono::steady_clock::time_point start;

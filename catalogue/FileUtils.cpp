@@ -1,0 +1,128 @@
+#include "catalogue/FileUtils.h"
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace kesto {
+
+using engine::Files;
+using engine::Log;
+using engine::ResourceKind;
+using engine::Resources;
+
+namespace {
+
+constexpr char SEPARATOR = std::filesystem::path::preferred_separator;
+
+// The local name comes from the catalogue; it names a folder and a file inside the storage
+// folder, so it must be one plain path segment.
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// Adds a loaded resource to a folder's list; a failed load is left out.
+void Keep(std::vector<engine::Sprite>& all, std::optional<engine::Sprite> sprite) {
+    if (sprite) all.push_back(std::move(*sprite));
+}
+void Keep(std::vector<engine::AudioClipPtr>& all, engine::AudioClipPtr clip) {
+    if (clip) all.push_back(std::move(clip));
+}
+void Keep(std::vector<std::string>& all, std::optional<std::string> text) {
+    if (text) all.push_back(std::move(*text));
+}
+
+template <typename T>
+std::vector<typename Asset<T>::Element> LoadAll(std::string_view folder, ResourceKind kind) {
+    std::vector<typename Asset<T>::Element> assets;
+    for (const auto& path : Resources::ListFolder(folder, kind)) Keep(assets, FileUtils::GetAsset<T>(path));
+    return assets;
+}
+
+}  // namespace
+
+std::string FileUtils::GetVideoFolderPath(IMedia& media) {
+    const std::string name = media.GetMediaDownlaodedName();
+    if (!IsPlainFileName(name)) {
+        Log::Error("Not a usable local name for a video: \"" + name + "\"");
+        return {};
+    }
+    return engine::Application::PersistentDataPath() + SEPARATOR + VIDEO_FOLDER + SEPARATOR + name;
+}
+
+std::string FileUtils::GetVideoFilePath(IMedia& media) { return GetVideoFilePath(media, media.GetMediaExtension()); }
+
+std::string FileUtils::GetVideoFilePath(IMedia& media, const std::string& ext) {
+    const std::string folder = GetVideoFolderPath(media);
+    if (folder.empty()) return {};
+    return folder + SEPARATOR + media.GetMediaDownlaodedName() + ext;
+}
+
+std::string FileUtils::WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes) {
+    const std::string folder = GetVideoFolderPath(media);
+    std::string error;
+    if (folder.empty()) {
+        error = "Could not write " + name + ": the video has no usable folder";
+    } else if (!Files::IsDirectory(folder)) {
+        error = Files::CreateDirectories(folder);
+    }
+    if (error.empty()) error = Files::WriteAllBytes(name, bytes);
+    if (!error.empty()) Log::Error(error);
+    return error;
+}
+
+void FileUtils::DeleteFolder(const std::string& path) {
+    if (!Files::IsDirectory(path)) {
+        Log::Info("Folder Not Found: " + path);
+        return;
+    }
+    const std::string error = Files::DeleteDirectory(path);
+    if (!error.empty()) Log::Error(error);
+}
+
+std::string FileUtils::GetExtension(const std::string& mediaFileUrl) {
+    const std::size_t segment = mediaFileUrl.rfind('/');
+    const std::size_t dot = mediaFileUrl.rfind('.');
+    if (dot == std::string::npos || (segment != std::string::npos && dot < segment)) return {};
+    return mediaFileUrl.substr(dot);
+}
+
+template <>
+Asset<engine::Sprite>::Type FileUtils::GetAsset<engine::Sprite>(std::string_view filePath) {
+    auto picture = Resources::LoadPicture(filePath);
+    if (!picture) return std::nullopt;
+    return engine::Sprite::Whole(std::move(picture));
+}
+
+template <>
+Asset<engine::AudioClip>::Type FileUtils::GetAsset<engine::AudioClip>(std::string_view filePath) {
+    const auto file = Resources::FindFile(filePath, ResourceKind::Audio);
+    if (!file) return nullptr;
+    return engine::AudioClip::LoadFile(*file);
+}
+
+template <>
+Asset<std::string>::Type FileUtils::GetAsset<std::string>(std::string_view filePath) {
+    return Resources::LoadText(filePath);
+}
+
+template <>
+std::vector<engine::Sprite> FileUtils::GetAllAssets<engine::Sprite>(std::string_view filePath) {
+    return LoadAll<engine::Sprite>(filePath, ResourceKind::Picture);
+}
+
+template <>
+std::vector<engine::AudioClipPtr> FileUtils::GetAllAssets<engine::AudioClip>(std::string_view filePath) {
+    return LoadAll<engine::AudioClip>(filePath, ResourceKind::Audio);
+}
+
+template <>
+std::vector<std::string> FileUtils::GetAllAssets<std::string>(std::string_view filePath) {
+    return LoadAll<std::string>(filePath, ResourceKind::Text);
+}
+
+}  // namespace kesto

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace kesto {
+
+// Fetches a video's bytes from the content server. UI thread.
+class IDownloadService {
+public:
+    // The whole response body; the bytes are only valid during the call (copy what must outlive it).
+    using SuccessCallback = std::function<void(std::span<const std::uint8_t> bytes)>;
+    // The HTTP client's error text.
+    using FailCallback = std::function<void(const std::string& error)>;
+    // The fraction 0..1 received so far.
+    using ProgressCallback = std::function<void(float fraction)>;
+
+    virtual ~IDownloadService() = default;
+
+    // Starts the transfer and returns at once. Exactly one of OnSuccess and OnFail runs at its
+    // end; any callback may be empty and is then skipped.
+    virtual void DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
+                               ProgressCallback OnDownloading) = 0;
+};
+
+}  // namespace kesto

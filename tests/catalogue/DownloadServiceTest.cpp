@@ -1,0 +1,237 @@
+#include "catalogue/DownloadService.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Master.h"
+#include "catalogue/FileUtils.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/WebRequestManager.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/FakeMedia.h"
+#include "tests/support/TestHttpServer.h"
+
+using namespace kesto;
+using namespace kesto::engine;
+using kesto::testing::FakeMedia;
+using kesto::testing::TestHttpServer;
+using Mode = TestHttpServer::Mode;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Numbered(std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + seed) >> 3);
+    return bytes;
+}
+
+// What one transfer told its callbacks, with the frame of each call.
+struct Transfer {
+    int successes = 0;
+    int failures = 0;
+    std::vector<std::uint8_t> body;
+    std::string error;
+    std::int64_t endFrame = -1;
+    std::vector<float> progress;
+    std::vector<std::int64_t> progressFrames;
+
+    bool Ended() const { return successes + failures > 0; }
+};
+
+// The app started as main() does, with web requests polled once a frame and a content server
+// on loopback; downloads run on the real master.
+class DownloadServiceTest : public kesto::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.Start());
+        server.SetSlowPace(4096, std::chrono::milliseconds(10));
+        Engine::Hook(FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
+        scenes::RegisterScenes();
+        SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        Frames(2);
+    }
+
+    void TearDown() override {
+        WebRequestManager::Shutdown();
+        AppFixture::TearDown();
+    }
+
+    // Downloads as the playlist does: the success callback writes the bytes to the item's file.
+    std::shared_ptr<Transfer> Download(const std::string& path, FakeMedia& media) {
+        auto transfer = std::make_shared<Transfer>();
+        Master::instance()->downloader()->DownloadVideo(
+            server.Url(path),
+            [transfer, &media](std::span<const std::uint8_t> bytes) {
+                ++transfer->successes;
+                transfer->endFrame = Time::FrameCount();
+                transfer->body.assign(bytes.begin(), bytes.end());
+                FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes);
+            },
+            [transfer](const std::string& error) {
+                ++transfer->failures;
+                transfer->endFrame = Time::FrameCount();
+                transfer->error = error;
+            },
+            [transfer](float fraction) {
+                transfer->progress.push_back(fraction);
+                transfer->progressFrames.push_back(Time::FrameCount());
+            });
+        return transfer;
+    }
+
+    // Runs frames until the condition holds. The transfers run on real threads, so the bound is
+    // generous wall-clock time that only guards against a hang.
+    template <typename Condition>
+    static bool FramesUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Engine::RunFrame();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    static std::vector<std::string> DownloadOps(const std::string& url) {
+        std::vector<std::string> ops;
+        for (const auto& event : Trace::Find("download", {{"url", url}})) ops.push_back(event["op"]);
+        return ops;
+    }
+
+    TestHttpServer server;
+};
+
+// Reports come at most once a frame, never fall, and the last one is made in the frame the
+// transfer is found to have ended.
+void ExpectProgressWellFormed(const Transfer& transfer) {
+    ASSERT_FALSE(transfer.progress.empty());
+    for (std::size_t i = 1; i < transfer.progress.size(); ++i) {
+        EXPECT_GT(transfer.progressFrames[i], transfer.progressFrames[i - 1]);
+        EXPECT_GE(transfer.progress[i], transfer.progress[i - 1]);
+    }
+    EXPECT_EQ(transfer.progressFrames.back(), transfer.endFrame);
+}
+
+}  // namespace
+
+TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySuccessWritesTheFile) {
+    const struct Case {
+        const char* path;
+        Mode mode;
+        bool succeeds;
+    } cases[] = {
+        {"/ok.mp4", Mode::Ok, true},
+        {"/slow.mp4", Mode::Slow, true},
+        {"/redirect.mp4", Mode::Redirect, true},
+        {"/missing.mp4", Mode::NotFound, false},
+        {"/broken.mp4", Mode::ServerError, false},
+        {"/cut.mp4", Mode::CutShort, false},
+        {"/reset.mp4", Mode::Reset, false},
+    };
+    struct Running {
+        const Case* c;
+        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<FakeMedia> media;
+        std::shared_ptr<Transfer> transfer;
+    };
+    // All at once: transfers are independent of each other.
+    std::vector<Running> running;
+    unsigned seed = 1;
+    for (const auto& c : cases) {
+        Running r{&c, Numbered(64 * 1024, seed++), std::make_unique<FakeMedia>(fs::path(c.path).stem().string(), ".mp4"), nullptr};
+        server.AddFile(c.path, r.bytes, c.mode);
+        r.transfer = Download(c.path, *r.media);
+        running.push_back(std::move(r));
+    }
+
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& r : running) if (!r.transfer->Ended()) return false;
+        return true;
+    }));
+    Frames(10);
+
+    for (const auto& r : running) {
+        SCOPED_TRACE(r.c->path);
+        const Transfer& t = *r.transfer;
+        const std::string file = FileUtils::GetVideoFilePath(*r.media);
+        if (r.c->succeeds) {
+            EXPECT_EQ(t.successes, 1);
+            EXPECT_EQ(t.failures, 0);
+            EXPECT_EQ(t.body, r.bytes);
+            EXPECT_EQ(Files::ReadAllBytes(file), r.bytes);
+            EXPECT_EQ(t.progress.back(), 1.0f);
+            EXPECT_EQ(DownloadOps(server.Url(r.c->path)), (std::vector<std::string>{"start", "success"}));
+        } else {
+            EXPECT_EQ(t.failures, 1);
+            EXPECT_EQ(t.successes, 0);
+            EXPECT_FALSE(t.error.empty());
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_EQ(DownloadOps(server.Url(r.c->path)), (std::vector<std::string>{"start", "fail"}));
+        }
+        ExpectProgressWellFormed(t);
+        // No retry: one request reached the server.
+        EXPECT_EQ(server.RequestCount(r.c->path), 1);
+    }
+}
+
+TEST_F(DownloadServiceTest, ASlowTransferReportsRisingProgressOncePerFrame) {
+    const auto bytes = Numbered(96 * 1024, 7);
+    server.AddFile("/slow.webm", bytes, Mode::Slow);
+    FakeMedia media("slow", ".webm");
+
+    const auto transfer = Download("/slow.webm", media);
+    // Nothing is reported in the frame the transfer starts.
+    EXPECT_TRUE(transfer->progress.empty());
+    ASSERT_TRUE(FramesUntil([&] { return transfer->Ended(); }));
+
+    ASSERT_EQ(transfer->successes, 1);
+    ExpectProgressWellFormed(*transfer);
+    int partial = 0;
+    for (float p : transfer->progress) partial += p > 0.0f && p < 1.0f;
+    EXPECT_GT(partial, 1);
+    EXPECT_EQ(Files::ReadAllBytes(FileUtils::GetVideoFilePath(media)), bytes);
+}
+
+TEST_F(DownloadServiceTest, ADownloadGoesOnAcrossAReloadOfTheCatalogueScene) {
+    const auto bytes = Numbered(128 * 1024, 3);
+    server.AddFile("/reload.mp4", bytes, Mode::Slow);
+    FakeMedia media("reload", ".mp4");
+    const auto transfer = Download("/reload.mp4", media);
+    ASSERT_TRUE(FramesUntil([&] { return !transfer->progress.empty(); }));
+
+    Trace::ClearRecorded();
+    SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
+    ASSERT_TRUE(FramesUntil([&] { return transfer->Ended(); }));
+    Frames(10);
+
+    ASSERT_EQ(Trace::Find("scene", {{"name", SceneDelegates::MAIN_SCENE}}).size(), 1u);
+    EXPECT_LT(Trace::Find("scene").front()["frame"], Trace::Find("download", {{"op", "success"}}).front()["frame"]);
+    EXPECT_EQ(transfer->successes, 1);
+    EXPECT_EQ(transfer->failures, 0);
+    EXPECT_EQ(Files::ReadAllBytes(FileUtils::GetVideoFilePath(media)), bytes);
+}
+
+TEST_F(DownloadServiceTest, AbsentCallbacksAreSkipped) {
+    server.AddFile("/ok.mp4", "video", Mode::Ok);
+    server.AddFile("/missing.mp4", "gone", Mode::NotFound);
+    auto* downloader = Master::instance()->downloader();
+
+    downloader->DownloadVideo(server.Url("/ok.mp4"), nullptr, nullptr, nullptr);
+    downloader->DownloadVideo(server.Url("/missing.mp4"), nullptr, nullptr, nullptr);
+
+    ASSERT_TRUE(FramesUntil([] { return Trace::Find("download", {{"op", "start"}}).size() == 2 &&
+                                        Trace::Find("download", {{"op", "success"}}).size() == 1 &&
+                                        Trace::Find("download", {{"op", "fail"}}).size() == 1; }));
+    EXPECT_EQ(Master::instance()->downloader(), downloader);
+}

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/AudioClipCache.h"
 #include "engine/BackgroundWorker.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
@@ -145,6 +146,20 @@ std::vector<TexturePtr> Resources::LoadAllPictures(std::string_view folder) {
         if (auto picture = LoadPicture(path)) pictures.push_back(std::move(picture));
     }
     return pictures;
+}
+
+AudioClipPtr Resources::LoadAudioClip(std::string_view path) {
+    const auto file = FindFile(path, ResourceKind::Audio);
+    if (!file) return nullptr;
+    return AudioClipCache::Load(*file);
+}
+
+std::vector<AudioClipPtr> Resources::LoadAllAudioClips(std::string_view folder) {
+    std::vector<AudioClipPtr> clips;
+    for (const auto& path : ListFolder(folder, ResourceKind::Audio)) {
+        if (auto clip = LoadAudioClip(path)) clips.push_back(std::move(clip));
+    }
+    return clips;
 }
 
 std::shared_ptr<PictureLoad> Resources::LoadPictureAsync(std::string_view path) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AudioClip.h"
 #include "engine/PictureLoad.h"
 #include "engine/Texture.h"
 
@@ -39,6 +40,13 @@ public:
     // The pictures of ListFolder(folder, Picture), in that order; ones that fail to decode are
     // left out.
     static std::vector<TexturePtr> LoadAllPictures(std::string_view folder);
+
+    // The audio clip a resource path stands for, decoded once per run and then shared; null when
+    // absent or undecodable (the latter is logged). The clip is named after its file.
+    static AudioClipPtr LoadAudioClip(std::string_view path);
+    // The clips of ListFolder(folder, Audio), in that order; ones that fail to decode are left
+    // out.
+    static std::vector<AudioClipPtr> LoadAllAudioClips(std::string_view folder);
 
     // UI thread: reads and decodes on a worker thread; the result arrives through the
     // main-thread queue.

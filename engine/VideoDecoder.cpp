@@ -5,7 +5,6 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "engine/Trace.h"
 #include "engine/VideoDecodeWorker.h"
 
 namespace kesto::engine {
@@ -173,7 +172,6 @@ void VideoDecoder::HandleReports() {
     if (reports.lastFrame) lastFrame = reports.lastFrame;
     if (reports.error) {
         Log::Error("[video] cannot play " + path + ": " + *reports.error);
-        Trace::Emit({{"ev", "video_error"}, {"path", path}, {"reason", *reports.error}});
         StopWorker();
         onError.Invoke(*reports.error);
         return;
@@ -185,13 +183,6 @@ void VideoDecoder::HandlePrepared(const VideoInfo& prepared) {
     info = prepared;
     picture = std::make_shared<Texture>(prepared.width, prepared.height);
     for (std::size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4) picture->pixels[alpha] = 255;
-    Trace::Emit({{"ev", "video_prepared"},
-                 {"path", path},
-                 {"frames", prepared.frameCount},
-                 {"fps", prepared.frameRate},
-                 {"width", prepared.width},
-                 {"height", prepared.height},
-                 {"audio", prepared.hasAudio}});
     if (seekBeforePrepared) {
         const auto target = *seekBeforePrepared;
         seekBeforePrepared.reset();
@@ -247,7 +238,6 @@ void VideoDecoder::CompleteSeeks(double now) {
         SetSoundPlaying(true);
     }
     for (int i = 0; i < answers; ++i) {
-        Trace::Emit({{"ev", "video_seek_completed"}, {"path", path}, {"frame", Frame()}});
         if (!Raise(onSeekCompleted)) return;
     }
 }
@@ -261,7 +251,6 @@ void VideoDecoder::CheckEnd() {
     ended = true;
     anchorClock.reset();
     SetSoundPlaying(false);
-    Trace::Emit({{"ev", "video_end"}, {"path", path}, {"frame", Frame()}});
     Raise(onEndReached);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/OperatorConfig.h"
 #include "engine/Application.h"
+#include "engine/AudioMixer.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/HeadlessBackend.h"
@@ -14,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Scenario.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/WebRequestManager.h"
 #include "engine/WindowBackend.h"
@@ -97,6 +99,12 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
     engine::Ui::Install();
     engine::UiScreenshot::SetDirectory(options.screenshotDir);
+    // Headless runs are silent by definition; otherwise the sound card, or silence without one.
+    // The silent output is moved on by the frame clock, so sounds end when they would be heard to.
+    engine::AudioMixer::Init(options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+    engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
+        engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
+    });
     if (options.network) {
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);
@@ -117,6 +125,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     engine::Engine::Quit();
     engine::Engine::Shutdown();
     engine::UiScreenshot::Release();
+    engine::AudioMixer::Shutdown();
     return exitCode;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TestVideos.h"
 
 using kesto::engine::MainThreadQueue;
 using kesto::engine::ResourceKind;
@@ -135,4 +136,22 @@ TEST(ResourcesRoot, DefaultsToTheSourceTreeAssetsWithoutOneBesideTheExecutable) 
     // The test executables live in the build tree's tests/ folder, which has no assets/.
     Resources::UseDefaultRoot();
     EXPECT_EQ(Resources::Root(), std::filesystem::path(KESTO_SOURCE_DIR) / "assets");
+}
+
+TEST_F(ResourcesTest, AudioClipsAreDecodedOnceAndSharedAndBrokenOnesAreLeftOut) {
+    namespace fs = std::filesystem;
+    fs::copy_file(kesto::testing::TestVideos::WavClip(0.25), temp / "sfx/tone.wav");
+    fs::copy_file(kesto::testing::TestVideos::OggClip(0.25), temp / "sfx/bell.ogg");
+
+    const auto tone = Resources::LoadAudioClip("sfx/tone");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->Name(), "tone");
+    EXPECT_EQ(Resources::LoadAudioClip("sfx/tone"), tone);  // from the cache, not decoded again
+    EXPECT_EQ(Resources::LoadAudioClip("sfx/absent"), nullptr);
+    // "click" stands for click.wav, which is no sound: left out, with the reason logged.
+    const auto all = Resources::LoadAllAudioClips("sfx");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->Name(), "bell");
+    EXPECT_EQ(all[1], tone);
+    EXPECT_FALSE(Trace::Find("log", {{"level", "error"}}).empty());
 }

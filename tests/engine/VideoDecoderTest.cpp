@@ -245,7 +245,6 @@ TEST_P(Seeking, EndsWithOneCompletionOnTheTargetFramesPicture) {
     EXPECT_EQ(decoder.Frame(), c.expected);
     Step(2);
     EXPECT_EQ(seeksCompleted, 1);
-    EXPECT_EQ(Trace::Find("video_seek_completed").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

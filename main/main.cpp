@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
 
     // A scenario is checked whole before any frame runs.
     engine::UiScenarioCommands::Register();
+    scenes::RegisterScenarioCommands();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {
         if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {

@@ -4,6 +4,10 @@
 #include "app/SceneDelegates.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/DialogScenarioCommands.h"
+#include "scenes/DialogTemplates.h"
 
 namespace kesto::scenes {
 
@@ -21,15 +25,22 @@ void BuildStart() {
 
 void BuildRhyme() {
     // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
-    // the dialog manager with its templates, the main-screen controls and the back-key handlers
-    // are built here as they land.
+    // the main-screen controls and the back-key handlers are built here as they land.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
+    DialogTemplates::BuildDialogLayer(canvas);
 }
 
 }  // namespace
 
 void RegisterScenes() {
+    DialogTemplates::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
 }
+
+void RegisterScenarioCommands() { DialogScenarioCommands::Register(); }
 
 }  // namespace kesto::scenes

@@ -9,4 +9,8 @@ constexpr const char* FIRST_SCENE = "Start";
 // "Rhyme". Call once before the first scene is loaded.
 void RegisterScenes();
 
+// Registers the app's own scenario commands (the parental gate's). Call before a scenario is
+// read.
+void RegisterScenarioCommands();
+
 }  // namespace kesto::scenes

@@ -1,0 +1,30 @@
+#include "dialogs/DialogBase.h"
+
+#include "app/Master.h"
+#include "dialogs/DialogSounds.h"
+#include "dialogs/Dialogs.h"
+#include "engine/GameObject.h"
+#include "engine/Trace.h"
+
+namespace kesto::ui::dialogs {
+
+namespace {
+void TraceDialog(const char* op, const engine::Component& dialog) {
+    engine::Trace::Emit({{"ev", "dialog"}, {"op", op}, {"name", dialog.gameObject()->name()}});
+}
+}  // namespace
+
+void DialogBase::Close() {
+    gameObject()->SetActive(false);
+    TraceDialog("close", *this);
+    Master::instance()->dialogs()->OnDialogClosed();
+    DialogSounds::Play(DialogSound::CLOSE);
+}
+
+void DialogBase::Show() {
+    gameObject()->SetActive(true);
+    TraceDialog("show", *this);
+    DialogSounds::Play(DialogSound::PLOP);
+}
+
+}  // namespace kesto::ui::dialogs

@@ -1,0 +1,161 @@
+#include "dialogs/Dialogs.h"
+
+#include "app/Master.h"
+#include "dialogs/DialogBase.h"
+#include "dialogs/GenericDialog.h"
+#include "dialogs/ParentalDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Image.h"
+
+namespace kesto::ui::dialogs {
+
+using engine::Input;
+using engine::Key;
+using engine::Log;
+
+const char* Dialogs::TypeName(DialogType type) {
+    switch (type) {
+        case DialogType::Settings: return "Settings";
+        case DialogType::Feedback: return "Feedback";
+        case DialogType::RateUs: return "RateUs";
+        case DialogType::Promo: return "Promo";
+    }
+    return "";
+}
+
+void Dialogs::Awake() { Master::instance()->RegisterDialogs(this); }
+
+void Dialogs::Update() {
+    if (Input::GetKeyDown(Key::S)) {
+        ShowDialog(DialogType::Settings);
+    } else if (Input::GetKeyDown(Key::F)) {
+        ShowDialog(DialogType::Feedback);
+    } else if (Input::GetKeyDown(Key::R)) {
+        ShowDialog(DialogType::RateUs);
+    } else if (Input::GetKeyDown(Key::O)) {
+        ShowDialogDirect(DialogType::Promo);
+    }
+}
+
+template <typename T>
+T* Dialogs::CreateFromTemplate(const std::string& path) {
+    engine::GameObject* copy = engine::Prefabs::Instantiate(path, gameObject());
+    if (!copy) return nullptr;
+    T* dialog = copy->GetComponent<T>();
+    if (!dialog) {
+        Log::Error("The template " + path + " holds no dialog");
+        engine::GameObject::Destroy(copy);
+    }
+    return dialog;
+}
+
+void Dialogs::InitDialog(DialogType type) {
+    switch (type) {
+        case DialogType::Settings: _dialogs[Index(type)] = CreateFromTemplate<IDialog>(settingsDialogTemplate); break;
+        case DialogType::Feedback: _dialogs[Index(type)] = CreateFromTemplate<IDialog>(feedbackDialogTemplate); break;
+        case DialogType::Promo: _dialogs[Index(type)] = CreateFromTemplate<IDialog>(promoDialogTemplate); break;
+        // Served by the in-app review instead of a dialog.
+        case DialogType::RateUs: break;
+    }
+}
+
+bool Dialogs::EnsureParentalDialog() {
+    if (!_parentalDialog) _parentalDialog = CreateFromTemplate<ParentalDialog>(parentalDialogTemplate);
+    return _parentalDialog != nullptr;
+}
+
+bool Dialogs::EnsureGenericDialog() {
+    if (!_genericDialog) _genericDialog = CreateFromTemplate<GenericDialog>(genericDialogTemplate);
+    return _genericDialog != nullptr;
+}
+
+void Dialogs::CloseLastDialog() {
+    if (!lastDialogOpened) return;
+    // Through the virtual slot, so that a dialog with its own closing steps runs them.
+    lastDialogOpened->Close();
+    Log::Info("closed" + lastDialogOpened->gameObject()->name());
+}
+
+void Dialogs::MarkOpened() {
+    SetOverlayStatus(true);
+    isAnyDialogOpened = true;
+}
+
+void Dialogs::ShowDialogDirect(DialogType type) {
+    if (!_dialogs[Index(type)]) InitDialog(type);
+    CloseLastDialog();
+    IDialog* dialog = _dialogs[Index(type)];
+    lastDialogOpened = dynamic_cast<DialogBase*>(dialog);
+    if (type == DialogType::RateUs) {
+        LogRateUs();
+        StartInAppReview();
+        SetOverlayStatus(false);
+        isAnyDialogOpened = false;
+        return;
+    }
+    if (!dialog) {
+        Log::Error(std::string("No dialog for ") + TypeName(type) + ": nothing is shown");
+        return;
+    }
+    dialog->Show();
+    MarkOpened();
+}
+
+void Dialogs::ShowDialog(DialogType type) {
+    if (!EnsureParentalDialog()) return;
+    CloseLastDialog();
+    lastDialogOpened = _parentalDialog;
+    // The target exists from now on, whether or not the gate is passed.
+    if (!_dialogs[Index(type)]) InitDialog(type);
+    _parentalDialog->_requestedAction = [this, type] { ShowDialogDirect(type); };
+    _parentalDialog->Show();
+    MarkOpened();
+}
+
+void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string& content,
+                                      const std::vector<misc::LabelledAction>& actions, bool showClose) {
+    if (!EnsureGenericDialog()) return;
+    CloseLastDialog();
+    lastDialogOpened = _genericDialog;
+    _genericDialog->SetContent(head, content, actions, showClose);
+    _genericDialog->Show();
+    MarkOpened();
+}
+
+void Dialogs::ShowGenericDialog(const std::string& head, const std::string& content,
+                                const std::vector<misc::LabelledAction>& actions, bool showClose,
+                                std::function<void()> /*onParentalClosed*/) {
+    if (!EnsureParentalDialog()) return;
+    CloseLastDialog();
+    lastDialogOpened = _parentalDialog;
+    _parentalDialog->_requestedAction = [this, head, content, actions, showClose] {
+        ShowGenericDialogDirect(head, content, actions, showClose);
+    };
+    _parentalDialog->Show();
+    MarkOpened();
+}
+
+void Dialogs::OnDialogClosed() {
+    SetOverlayStatus(false);
+    isAnyDialogOpened = false;
+}
+
+bool Dialogs::OverlayStatus() const { return overlay->gameObject()->activeSelf(); }
+
+void Dialogs::SetOverlayStatus(bool visible) { overlay->gameObject()->SetActive(visible); }
+
+void Dialogs::LogRateUs() {
+    // Filled in with the analytics events: AnalyticsScript's LogEvent with
+    // AnalyticsConst::RATE_US, "1" and an empty string.
+}
+
+void Dialogs::StartInAppReview() {
+    // Filled in with the in-app review: StartRoutine(ShowInAppRatus()) on this manager, whose
+    // object stays active, so the review flow always runs to its end. The client it makes is
+    // kept here as reviewManager.
+}
+
+}  // namespace kesto::ui::dialogs

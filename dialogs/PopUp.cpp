@@ -1,0 +1,35 @@
+#include "dialogs/PopUp.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Label.h"
+
+namespace kesto::ui::dialogs {
+
+namespace {
+constexpr const char* POP_IN = "PopIn";
+}  // namespace
+
+void PopUp::PopIn(const std::string& text) {
+    engine::Log::Error("popin clicked");
+    if (std::find(messages.begin(), messages.end(), text) == messages.end()) messages.push_back(text);
+}
+
+void PopUp::Awake() {
+    anim = gameObject()->GetComponent<engine::Animator>();
+    message = gameObject()->GetComponentInChildren<engine::Label>(true);
+}
+
+void PopUp::FixedUpdate() {
+    if (messages.empty() || anim->CurrentClipName() == POP_IN) return;
+    message->text = messages.front();
+    messages.pop_front();
+    anim->SetTrigger(POP_IN);
+    engine::Trace::Emit({{"ev", "popin"}, {"text", message->text}});
+}
+
+}  // namespace kesto::ui::dialogs

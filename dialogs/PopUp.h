@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace kesto::engine {
+class Animator;
+class Label;
+}  // namespace kesto::engine
+
+namespace kesto::ui::dialogs {
+
+// A banner that shows queued texts one after another: the next text comes only once the
+// previous "PopIn" animation has finished.
+class PopUp : public engine::Component {
+public:
+    engine::Animator* anim = nullptr;
+    engine::Label* message = nullptr;
+
+    // Queues `text` unless an equal text is already waiting.
+    static void PopIn(const std::string& text);
+
+    // Takes the animator of this object and the first text label below it.
+    void Awake() override;
+    // At each fixed step: the oldest waiting text goes up when no "PopIn" is playing.
+    void FixedUpdate() override;
+
+    // Tests: an empty queue.
+    static void ResetForTest() { messages.clear(); }
+
+private:
+    // Shared by every pop-in, and kept across scene loads.
+    inline static std::deque<std::string> messages;
+};
+
+}  // namespace kesto::ui::dialogs

@@ -1,0 +1,272 @@
+#include "scenes/DialogTemplates.h"
+
+#include <string>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/GenericDialog.h"
+#include "dialogs/ParentalDialog.h"
+#include "dialogs/PopUp.h"
+#include "dialogs/Toast.h"
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kesto::scenes {
+
+using engine::AnimationClip;
+using engine::Animator;
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Label;
+using engine::RectTransform;
+using engine::Vec2;
+using ui::dialogs::Dialogs;
+using ui::dialogs::GenericDialog;
+using ui::dialogs::ParentalDialog;
+
+namespace {
+
+// The palette: warm, bright and calm, with dark text a parent reads easily.
+Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
+const char* const CREAM = "#FFF8E7";
+const char* const PURPLE = "#5A3E9B";
+const char* const INK = "#3A3344";
+const char* const SUNNY = "#FFD166";
+const char* const LEAF = "#7BC96F";
+const char* const SKY = "#4FB3D9";
+const char* const CORAL = "#F26B6B";
+const char* const TANGERINE = "#FF9F43";
+
+// A rectangle whose top-left corner is at (x, y) in its parent's rectangle.
+GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float width, float height) {
+    auto* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->sizeDelta = {width, height};
+    rect->anchoredPosition = {x, y};
+    return object;
+}
+
+GameObject* Panel(GameObject* parent, const std::string& name, float x, float y, float width, float height,
+                  const char* color) {
+    auto* object = Box(parent, name, x, y, width, height);
+    object->AddComponent<Image>(Hex(color));
+    return object;
+}
+
+// A rectangle of a fixed size in the middle of the screen.
+GameObject* Centred(GameObject* parent, const std::string& name, float width, float height) {
+    auto* object = GameObject::Create(name, parent);
+    object->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {width, height});
+    return object;
+}
+
+Label* Text(GameObject* parent, const std::string& name, float x, float y, float width, float height,
+            const std::string& text, int size, const char* color) {
+    auto* label = Box(parent, name, x, y, width, height)->AddComponent<Label>(text, size);
+    label->color = Hex(color);
+    label->raycastTarget = false;
+    return label;
+}
+
+// A caption filling its button.
+Label* Caption(GameObject* button, const std::string& text, int size, const char* color) {
+    auto* object = GameObject::Create("Label", button);
+    object->AddComponent<RectTransform>()->SetStretched();
+    auto* label = object->AddComponent<Label>(text, size);
+    label->weight = engine::FontWeight::Bold;
+    label->color = Hex(color);
+    label->raycastTarget = false;
+    return label;
+}
+
+// The coloured frame and the cream face of a dialog card; its widgets go on top of the face.
+Image* Card(GameObject* root, const char* frame) {
+    auto* image = root->AddComponent<Image>(Hex(frame));
+    auto* face = GameObject::Create("Face", root);
+    face->AddComponent<RectTransform>()->SetStretched({0, 0}, {1, 1}, 10);
+    face->AddComponent<Image>(Hex(CREAM));
+    return image;
+}
+
+// A big "X" in the top-right corner of a card `width` wide that closes `dialog`.
+GameObject* CloseButton(GameObject* card, float width, ui::dialogs::DialogBase* dialog) {
+    constexpr float SIZE = 80;
+    GameObject* close = Panel(card, "Close", width - SIZE - 18, 18, SIZE, SIZE, CORAL);
+    close->AddComponent<Button>()->onClick.Subscribe(dialog, &ui::dialogs::DialogBase::Close);
+    Caption(close, "X", 44, CREAM);
+    return close;
+}
+
+// The gate's answer: a short pulse for a correct answer, a head-shake for a wrong one. Both
+// fit into the pause before the gate acts on the answer.
+void AddVerdictAnimator(GameObject* gate, ParentalDialog* dialog) {
+    auto* animator = gate->AddComponent<Animator>();
+    animator->AddClip(AnimationClip("Idle", 0));
+    animator->AddClip(AnimationClip("correct", 0.3f).Scale({{0, {1, 1}}, {0.15f, {1.05f, 1.05f}}, {0.3f, {1, 1}}}));
+    animator->AddClip(AnimationClip("incorrect", 0.3f)
+                          .Position({{0, {0, 0}}, {0.06f, {-24, 0}}, {0.12f, {24, 0}}, {0.18f, {-16, 0}},
+                                     {0.24f, {16, 0}}, {0.3f, {0, 0}}}));
+    animator->AddTransition({Animator::ANY_STATE, "correct", {{"correct"}}});
+    animator->AddTransition({Animator::ANY_STATE, "incorrect", {{"incorrect"}}});
+    animator->AddTransition({"correct", "Idle", {}, engine::ExitTime::WaitForEnd});
+    animator->AddTransition({"incorrect", "Idle", {}, engine::ExitTime::WaitForEnd});
+    dialog->p_anim = animator;
+}
+
+// The keypad: digits 1 to 9 in three rows of big keys. Only someone who reads the words knows
+// which keys to tap.
+void AddKeypad(GameObject* gate, ParentalDialog* dialog, float left, float top) {
+    constexpr float KEY = 132;
+    constexpr float GAP = 20;
+    for (int i = 0; i < 9; ++i) {
+        const float x = left + static_cast<float>(i % 3) * (KEY + GAP);
+        const float y = top + static_cast<float>(i / 3) * (KEY + GAP);
+        GameObject* key = Panel(gate, "Key", x, y, KEY, KEY, SUNNY);
+        Caption(key, std::to_string(i + 1), 64, PURPLE);
+        const int digit = i + 1;
+        key->AddComponent<Button>()->onClick.Subscribe([dialog, digit] { dialog->KeyPress(digit); });
+        dialog->keys[static_cast<std::size_t>(i)] = key->GetComponent<Image>();
+    }
+}
+
+GameObject* BuildParentalDialog(GameObject* parent) {
+    constexpr float WIDTH = 1060, HEIGHT = 620;
+    GameObject* gate = Centred(parent, "ParentalDialog", WIDTH, HEIGHT);
+    gate->SetActive(false);
+    auto* dialog = gate->AddComponent<ParentalDialog>();
+    Card(gate, TANGERINE);
+
+    Text(gate, "Title", 50, 60, 490, 70, "Ask a grown-up!", 52, PURPLE)->weight = engine::FontWeight::Bold;
+    Text(gate, "Hint", 50, 150, 490, 90, "Grown-ups: tap these numbers in order", 30, INK);
+    Panel(gate, "WordsBack", 40, 270, 510, 200, "#FFE8B0")->GetComponent<Image>()->raycastTarget = false;
+    dialog->p_text = Text(gate, "Words", 60, 280, 470, 180, "", 54, "#D2452B");
+    dialog->p_text->weight = engine::FontWeight::Bold;
+    dialog->k_default_color = Hex(SUNNY);
+    dialog->k_active_color = Hex(LEAF);
+
+    AddKeypad(gate, dialog, 580, 126);
+    CloseButton(gate, WIDTH, dialog);
+    AddVerdictAnimator(gate, dialog);
+    return gate;
+}
+
+// One button of the generic dialog with its caption; `press` is its handler.
+Label* DialogButton(GameObject* card, GenericDialog* dialog, const char* name, float x, const char* color,
+                    void (GenericDialog::*press)(), GameObject*& button) {
+    button = Panel(card, name, x, 350, 320, 104, color);
+    button->AddComponent<Button>()->onClick.Subscribe(dialog, press);
+    return Caption(button, "", 40, "#FFFFFF");
+}
+
+GameObject* BuildGenericDialog(GameObject* parent) {
+    constexpr float WIDTH = 840, HEIGHT = 500;
+    GameObject* card = Centred(parent, "GenericDialog", WIDTH, HEIGHT);
+    card->SetActive(false);
+    auto* dialog = card->AddComponent<GenericDialog>();
+    Card(card, SKY);
+
+    dialog->head = Text(card, "Head", 110, 34, 620, 80, "", 48, PURPLE);
+    dialog->head->weight = engine::FontWeight::Bold;
+    dialog->close = CloseButton(card, WIDTH, dialog);
+    dialog->content = Text(card, "Content", 60, 130, 720, 190, "", 34, INK);
+    dialog->bt0 = DialogButton(card, dialog, "B0", (WIDTH - 320) / 2, LEAF, &GenericDialog::ba0, dialog->b0);
+    dialog->bt1 = DialogButton(card, dialog, "B1", 70, LEAF, &GenericDialog::ba1, dialog->b1);
+    dialog->bt2 = DialogButton(card, dialog, "B2", WIDTH - 70 - 320, SKY, &GenericDialog::ba2, dialog->b2);
+    return card;
+}
+
+GameObject* BuildOverlay(GameObject* parent) {
+    auto* overlay = GameObject::Create("Overlay", parent);
+    overlay->AddComponent<RectTransform>()->SetStretched();
+    // It takes the taps meant for what lies behind an open dialog.
+    overlay->AddComponent<Image>(Color{0.17f, 0.10f, 0.29f, 0.62f});
+    overlay->SetActive(false);
+    return overlay;
+}
+
+// A banner anchored to one edge of the screen: the top for `pivotY` 0, the bottom for 1.
+GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Vec2 size, float y, Color color) {
+    auto* banner = GameObject::Create(name, parent);
+    auto* rect = banner->AddComponent<RectTransform>();
+    rect->SetFixed({0.5f, pivotY}, size, {0, y});
+    rect->pivot = {0.5f, pivotY};
+    // Banners are for reading only: taps go through to what lies beneath.
+    banner->AddComponent<Image>(color)->raycastTarget = false;
+    auto* text = GameObject::Create("Text", banner);
+    text->AddComponent<RectTransform>()->SetStretched({0, 0}, {1, 1}, 12);
+    auto* label = text->AddComponent<Label>("", 32);
+    label->color = Color::White();
+    label->weight = engine::FontWeight::Bold;
+    label->raycastTarget = false;
+    return banner;
+}
+
+// The toast slides up from the bottom edge while "ShouldNotShow" is on and back down when it
+// goes off.
+GameObject* BuildToast(GameObject* parent) {
+    constexpr float REST_Y = -40, BELOW_Y = 110;
+    GameObject* toast = Banner(parent, "Toast", 1, {780, 88}, REST_Y, Color{0.2f, 0.16f, 0.27f, 0.9f});
+    auto* animator = toast->AddComponent<Animator>();
+    animator->AddClip(AnimationClip("Hidden", 0).Alpha({{0, 0}}));
+    animator->AddClip(AnimationClip("Showing", 0.25f)
+                          .Alpha({{0, 0}, {0.25f, 1}})
+                          .Position({{0, {0, BELOW_Y}}, {0.25f, {0, REST_Y}}}));
+    animator->AddClip(AnimationClip("Hiding", 0.25f)
+                          .Alpha({{0, 1}, {0.25f, 0}})
+                          .Position({{0, {0, REST_Y}}, {0.25f, {0, BELOW_Y}}}));
+    animator->AddTransition({Animator::ANY_STATE, "Showing", {{"ShouldNotShow", engine::ConditionMode::If}}});
+    animator->AddTransition({"Showing", "Hiding", {{"ShouldNotShow", engine::ConditionMode::IfNot}}});
+    toast->AddComponent<ui::dialogs::Toast>();
+    return toast;
+}
+
+// The pop-in drops down from the top edge, stays a while and goes back up; the next text waits
+// until it has gone.
+GameObject* BuildPopIn(GameObject* parent) {
+    constexpr float REST_Y = 24, ABOVE_Y = -130;
+    GameObject* popIn = Banner(parent, "PopIn", 0, {660, 88}, REST_Y, Hex("#9B7BD9"));
+    auto* animator = popIn->AddComponent<Animator>();
+    animator->AddClip(AnimationClip("Idle", 0).Position({{0, {0, ABOVE_Y}}}));
+    animator->AddClip(AnimationClip("PopIn", 2.5f).Position(
+        {{0, {0, ABOVE_Y}}, {0.3f, {0, REST_Y}}, {2.2f, {0, REST_Y}}, {2.5f, {0, ABOVE_Y}}}));
+    animator->AddTransition({Animator::ANY_STATE, "PopIn", {{"PopIn"}}});
+    animator->AddTransition({"PopIn", "Idle", {}, engine::ExitTime::WaitForEnd});
+    popIn->AddComponent<ui::dialogs::PopUp>();
+    return popIn;
+}
+
+}  // namespace
+
+void DialogTemplates::Register() {
+    engine::Prefabs::Register(PARENTAL_DIALOG, BuildParentalDialog);
+    engine::Prefabs::Register(GENERIC_DIALOG, BuildGenericDialog);
+    engine::Prefabs::Register(OVERLAY, BuildOverlay);
+    engine::Prefabs::Register(TOAST, BuildToast);
+    engine::Prefabs::Register(POP_IN, BuildPopIn);
+}
+
+void DialogTemplates::BuildDialogLayer(GameObject* canvas) {
+    auto* layer = GameObject::Create("Dialogs", canvas);
+    layer->AddComponent<RectTransform>()->SetStretched();
+    GameObject* overlay = engine::Prefabs::Instantiate(OVERLAY, layer);
+    // The manager wakes once the whole scene exists, so its references are in place by then.
+    auto* dialogs = layer->AddComponent<Dialogs>();
+    dialogs->overlay = overlay ? overlay->GetComponent<Image>() : nullptr;
+    dialogs->feedbackDialogTemplate = FEEDBACK_DIALOG;
+    dialogs->settingsDialogTemplate = SETTINGS_DIALOG;
+    dialogs->parentalDialogTemplate = PARENTAL_DIALOG;
+    dialogs->rateUsDialogTemplate = RATE_US_DIALOG;
+    dialogs->promoDialogTemplate = PROMO_DIALOG;
+    dialogs->genericDialogTemplate = GENERIC_DIALOG;
+    engine::Prefabs::Instantiate(TOAST, canvas);
+    engine::Prefabs::Instantiate(POP_IN, canvas);
+}
+
+}  // namespace kesto::scenes

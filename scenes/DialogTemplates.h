@@ -1,0 +1,33 @@
+#pragma once
+
+namespace kesto::engine {
+class GameObject;
+}
+
+namespace kesto::scenes {
+
+// The templates of the dialogs, the overlay, the toast and the pop-in, laid out for a
+// 1280x720 landscape screen.
+class DialogTemplates {
+public:
+    static constexpr const char* PARENTAL_DIALOG = "Dialogs/ParentalDialog";
+    static constexpr const char* GENERIC_DIALOG = "Dialogs/GenericDialog";
+    // Their dialogs come with their own features; until then the manager finds no template.
+    static constexpr const char* SETTINGS_DIALOG = "Dialogs/SettingsDialog";
+    static constexpr const char* FEEDBACK_DIALOG = "Dialogs/FeedbackDialog";
+    static constexpr const char* RATE_US_DIALOG = "Dialogs/RateUsDialog";
+    static constexpr const char* PROMO_DIALOG = "Dialogs/PromoDialog";
+    static constexpr const char* OVERLAY = "Dialogs/Overlay";
+    static constexpr const char* TOAST = "Dialogs/Toast";
+    static constexpr const char* POP_IN = "Dialogs/PopIn";
+
+    // Registers every template above that exists so far with the engine's prefabs.
+    static void Register();
+
+    // Places the dialog manager with its templates and the overlay, then the toast and the
+    // pop-in, under the catalogue scene's canvas. Call it last, so that they lie on top of
+    // everything else on the canvas.
+    static void BuildDialogLayer(engine::GameObject* canvas);
+};
+
+}  // namespace kesto::scenes

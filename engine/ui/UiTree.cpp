@@ -19,7 +19,10 @@ struct Inherited {
 
 void Walk(GameObject* object, Inherited state, std::vector<UiItem>& items) {
     if (object->IsMarkedForDestroy() || !object->activeSelf()) return;
-    if (object->GetComponent<Canvas>()) {
+    if (auto* canvas = object->GetComponent<Canvas>()) {
+        // A canvas inside another one that is switched off hides its part of the tree, as a
+        // root canvas that is switched off hides all of it.
+        if (!canvas->enabled()) return;
         state.placement = RectTransform::Screen();
     } else if (auto* rect = object->GetComponent<RectTransform>()) {
         state.placement = rect->PlaceIn(state.placement);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/PlayerView.h"
 
 namespace kesto::scenes {
 
@@ -29,6 +30,7 @@ void BuildRhyme() {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::RectTransform>();
+    PlayerView::Build(canvas, {});
     // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
     DialogTemplates::BuildDialogLayer(canvas);
 }

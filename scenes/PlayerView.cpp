@@ -176,7 +176,9 @@ void BuildFrame(GameObject* panel, VideoSceneUIManager* screen, engine::VideoPla
     screen->videoPlayerBGImage = border->AddComponent<Image>();
     screen->videoPlayerBGImage->raycastTarget = false;
 
-    GameObject* video = Stretched(border, "Video", 24);
+    // The fitter fits the picture into its parent: the dark inside of the border.
+    GameObject* inside = Stretched(border, "Inside", 24);
+    GameObject* video = Stretched(inside, "Video");
     screen->aspectRatioFitter = video->AddComponent<engine::AspectRatioFitter>(engine::AspectMode::FitInParent, 16.0f / 9.0f);
     auto* picture = video->AddComponent<Image>(Color::Black());
     picture->raycastTarget = false;

@@ -14,11 +14,14 @@ void VideoPicture::LateUpdate() {
     // brings a new picture, with its own size.
     if (picture == shown) return;
     shown = picture;
+    // Without a picture the image is a black screen; with one it shows it untinted.
     if (!picture || picture->Empty()) {
         image->sprite.reset();
+        image->color = engine::Color::Black();
         return;
     }
     image->sprite = engine::Sprite::Whole(picture);
+    image->color = engine::Color::White();
     if (fitter) fitter->aspectRatio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
 }
 

@@ -7,6 +7,8 @@
 #include "app/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
 #include "engagement/AnalyticsScript.h"
+#include "engagement/BackGroundMusic.h"
+#include "engagement/Sounds.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -44,6 +46,11 @@ AnalyticsScript* Master::analytics() {
 IDownloadService* Master::downloader() {
     if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
     return _downloader.get();
+}
+
+Sounds* Master::sounds() {
+    if (!_sounds) _sounds = std::make_unique<Sounds>();
+    return _sounds.get();
 }
 
 UserSetting* Master::usersettings() {
@@ -101,20 +108,23 @@ void Master::InitializeManagers() {
     SceneDelegates::onMainSceneLoaded().Subscribe(this, &Master::InitializeMessaging);
 }
 
-void Master::SetAudioSourcesOnSounds() {
-    // Filled in with the sound effects: sounds()->SetAudioSources() loads the clips and makes a
-    // fresh effect source in the scene that has just loaded (the old one went with the old scene).
-}
+// Loads the clips and makes a fresh effect source in the scene that has just loaded (the old one
+// went with the old scene).
+void Master::SetAudioSourcesOnSounds() { sounds()->SetAudioSources(); }
 
 void Master::InitializeMessaging() {
     // Filled in with push messaging: messaging()->Initialize(), which subscribes to the push topic
     // unless an earlier initialisation already succeeded.
 }
 
+// The first scene carries the background-music object, so its component is awake by now.
 void Master::InitializeBackGroundMusic() {
-    // Filled in with the background music: BackGroundMusic::instance()->Initialize() sets up the
-    // looping track, plays it when the music switch is on and follows the main-scene event. The
-    // first scene carries the background-music object for it.
+    auto* music = BackGroundMusic::instance();
+    if (!music) {
+        Log::Error("[music] the first scene has no background music; the app runs without it");
+        return;
+    }
+    music->Initialize();
 }
 
 void Master::CreatePromoCatalogue() {

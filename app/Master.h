@@ -10,6 +10,7 @@ namespace kesto {
 
 class AnalyticsScript;
 class IDownloadService;
+class Sounds;
 class UserSetting;
 namespace ui::dialogs {
 class Dialogs;
@@ -34,6 +35,7 @@ public:
     ui::dialogs::Dialogs* dialogs() const { return _dialogs; }
     // The promo catalogue made during start-up.
     promo::PromoApps* promo() const { return _promo; }
+    Sounds* sounds();
     UserSetting* usersettings();
 
     // Called by the dialog manager when it is created in the catalogue scene.
@@ -58,12 +60,13 @@ private:
     // version is newer than the one the user last received.
     engine::Routine LateInit();
 
-    // The messaging, promoted-apps list and sounds fields join these with their parts; each is
-    // made on first access like the ones here.
+    // The messaging and promoted-apps list fields join these with their parts; each is made on
+    // first access like the ones here.
     AnalyticsScript* _analytics = nullptr;
     std::unique_ptr<IDownloadService> _downloader;
     ui::dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;
+    std::unique_ptr<Sounds> _sounds;
     std::unique_ptr<UserSetting> _usersettings;
 };
 

@@ -1,8 +1,8 @@
 #include "dialogs/DialogBase.h"
 
 #include "app/Master.h"
-#include "dialogs/DialogSounds.h"
 #include "dialogs/Dialogs.h"
+#include "engagement/Sounds.h"
 #include "engine/GameObject.h"
 #include "engine/Trace.h"
 
@@ -18,13 +18,13 @@ void DialogBase::Close() {
     gameObject()->SetActive(false);
     TraceDialog("close", *this);
     Master::instance()->dialogs()->OnDialogClosed();
-    DialogSounds::Play(DialogSound::CLOSE);
+    Master::instance()->sounds()->PlayAudio(SoundClips::CLOSE);
 }
 
 void DialogBase::Show() {
     gameObject()->SetActive(true);
     TraceDialog("show", *this);
-    DialogSounds::Play(DialogSound::PLOP);
+    Master::instance()->sounds()->PlayAudio(SoundClips::PLOP);
 }
 
 }  // namespace kesto::ui::dialogs

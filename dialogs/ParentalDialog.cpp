@@ -1,6 +1,7 @@
 #include "dialogs/ParentalDialog.h"
 
-#include "dialogs/DialogSounds.h"
+#include "app/Master.h"
+#include "engagement/Sounds.h"
 #include "engine/Application.h"
 #include "engine/Trace.h"
 #include "engine/ui/Animator.h"
@@ -17,7 +18,7 @@ void TraceGate(const char* op, const std::string& words) {
 
 void ParentalDialog::Show() {
     DialogBase::Show();
-    DialogSounds::Play(DialogSound::CALLGROWNUPS);
+    Master::instance()->sounds()->PlayAudio(SoundClips::CALLGROWNUPS);
     Reset();
     TraceGate("show", p_text->text);
 }
@@ -68,13 +69,13 @@ engine::Routine ParentalDialog::Verify() {
         // Closing hides the gate, which ends this routine once this step is over; the rest of
         // the step still runs. Taps stay off until the next Show.
         Close();
-        DialogSounds::Play(DialogSound::PASSCORRECT);
+        Master::instance()->sounds()->PlayAudio(SoundClips::PASSCORRECT);
         if (_requestedAction) {
             const auto action = _requestedAction;
             action();
         }
     } else {
-        DialogSounds::Play(DialogSound::PASSINCORRECT);
+        Master::instance()->sounds()->PlayAudio(SoundClips::PASSINCORRECT);
         Reset();
     }
 }

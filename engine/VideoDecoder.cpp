@@ -137,7 +137,10 @@ std::int64_t VideoDecoder::Frame() const {
 
 double VideoDecoder::Time() const {
     if (!info) return 0;
-    return std::clamp(mediaTime, 0.0, static_cast<double>(EndFrame()) / info->frameRate);
+    // Whole microseconds, for the same reason as the allowance in Frame(): one second of clock
+    // steps may add up to 0.9999999 s, which would show the second before the one that is due.
+    const double time = std::round(mediaTime * 1e6) / 1e6;
+    return std::clamp(time, 0.0, static_cast<double>(EndFrame()) / info->frameRate);
 }
 
 bool VideoDecoder::Raise(const Multicast<>& event) {

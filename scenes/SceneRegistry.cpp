@@ -2,6 +2,8 @@
 
 #include "app/Master.h"
 #include "app/SceneDelegates.h"
+#include "engagement/BackGroundMusic.h"
+#include "engine/AudioSourceComponent.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -19,9 +21,12 @@ namespace {
 
 void BuildStart() {
     GameObject::Create("Master")->AddComponent<Master>();
-    // The background-music component goes on this object with the music itself; start-up
-    // initialises it, so it must exist in the first scene.
-    GameObject::Create("BackGroundMusic");
+    // Start-up initialises the music, so it must exist in the first scene; it plays across every
+    // later scene, so its object is kept.
+    auto* music = GameObject::Create("BackGroundMusic");
+    GameObject::DontDestroyOnLoad(music);
+    auto* source = music->AddComponent<engine::AudioSourceComponent>();
+    music->AddComponent<BackGroundMusic>()->bgMusicSource = source;
 }
 
 void BuildRhyme() {

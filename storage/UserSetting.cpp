@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "engagement/AnalyticsScript.h"
+#include "engagement/BackGroundMusic.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "sdk/AnalyticsService.h"
@@ -118,9 +119,14 @@ float UserSetting::promoVersion() const { return Preferences::GetFloat(Preferenc
 
 void UserSetting::promoVersion(float value) { Preferences::SetFloat(PreferenceKeys::PROMO_USER_VERSION, value); }
 
-void UserSetting::ResumeOrPauseBackGroundMusic(bool /*isOn*/) {
-    // Filled in with the background music: BackGroundMusic::instance resumes when the switch goes
-    // on and pauses when it goes off.
+void UserSetting::ResumeOrPauseBackGroundMusic(bool isOn) {
+    auto* music = BackGroundMusic::instance();
+    if (!music) {
+        Log::Info("[music] no background music to follow the music switch");
+        return;
+    }
+    if (isOn) music->ResumeBackGroundMusic();
+    else music->PauseBackGroundMusic();
 }
 
 }  // namespace kesto

@@ -5,6 +5,7 @@
 
 #include "app/AppGlobalConst.h"
 #include "app/SceneDelegates.h"
+#include "dialogs/Dialogs.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/RemoteSettings.h"
@@ -104,7 +105,9 @@ TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrameThenLoadsThe
     EXPECT_TRUE(master->gameObject()->IsKeptAcrossLoads());
     EXPECT_EQ(SceneDelegates::currentScene().name, "Rhyme");
     EXPECT_EQ(SceneDelegates::onMainSceneLoaded().Count(), 2u);
-    EXPECT_EQ(master->dialogs(), nullptr);
+    // The catalogue scene's dialog manager registered itself when the scene was built.
+    ASSERT_NE(master->dialogs(), nullptr);
+    EXPECT_EQ(master->dialogs()->gameObject()->Path(), "Canvas/Dialogs");
     EXPECT_EQ(master->promo(), nullptr);
 }
 

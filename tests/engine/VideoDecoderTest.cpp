@@ -157,6 +157,25 @@ TEST_F(VideoDecoderTest, PlaybackFollowsTheVirtualClockAndShowsEachDuePicture) {
     EXPECT_EQ(decoder.Frame(), 37);
 }
 
+TEST_F(VideoDecoderTest, TheTimeReachesEachWholeSecondOnTheStepItIsDue) {
+    PrepareAndWait(TestVideos::Video(VideoContainer::Mp4H264, RATE_25, VideoSound::None));
+    // Headless clocks are step counts times 1/60 s; from some steps on, 60 steps come to a hair
+    // under one second, which must still count as the whole second.
+    constexpr double STEP = 1.0 / 60;
+    for (int start = 0; start < 600; ++start) {
+        decoder.Pause();
+        decoder.SetFrame(0);
+        clock = start * STEP;
+        ASSERT_TRUE(WaitUntil([&] { return !decoder.IsSeeking(); }));
+        decoder.Play();
+        for (int second = 1; second <= 3; ++second) {
+            decoder.Update((start + 60 * second) * STEP);
+            ASSERT_EQ(static_cast<int>(decoder.Time()), second) << "start " << start;
+            ASSERT_EQ(decoder.Frame(), 25 * second) << "start " << start;
+        }
+    }
+}
+
 TEST_F(VideoDecoderTest, TheFrameAtOddRatesIsTheOneWhoseStartWasReached) {
     PrepareAndWait(TestVideos::Video(VideoContainer::WebmVp9, RATE_2997, VideoSound::None));
     decoder.Play();

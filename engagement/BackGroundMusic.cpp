@@ -1,0 +1,54 @@
+#include "engagement/BackGroundMusic.h"
+
+#include "app/Master.h"
+#include "app/SceneDelegates.h"
+#include "engine/AudioSourceComponent.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "storage/UserSetting.h"
+
+namespace kesto {
+
+using engine::Trace;
+
+void BackGroundMusic::Awake() { _instance.Set(this); }
+
+// The music lives for the whole run; this only matters when the engine itself shuts down.
+void BackGroundMusic::OnDestroy() { SceneDelegates::MainScene().Unsubscribe(this, &BackGroundMusic::OnMainSceneLoad); }
+
+void BackGroundMusic::Initialize() {
+    if (!bgMusicSource) {
+        engine::Log::Error("[music] no music source is set; the app runs without music");
+        return;
+    }
+    bgMusicSource->SetLoop(engine::Looping::On);
+    auto clip = engine::Resources::LoadAudioClip(CLIP);
+    if (!clip) engine::Log::Error(std::string("[music] the music clip ") + CLIP + " is missing");
+    bgMusicSource->SetClip(std::move(clip));
+    if (Master::instance()->usersettings()->GetBGMusicVal()) {
+        bgMusicSource->Play();
+        Trace::Emit({{"ev", "music"}, {"op", "play"}});
+    }
+    SceneDelegates::MainScene().Subscribe(this, &BackGroundMusic::OnMainSceneLoad);
+}
+
+void BackGroundMusic::PauseBackGroundMusic() {
+    if (!bgMusicSource) return;
+    bgMusicSource->Pause();
+    Trace::Emit({{"ev", "music"}, {"op", "pause"}});
+}
+
+void BackGroundMusic::ResumeBackGroundMusic() {
+    if (!bgMusicSource) return;
+    bgMusicSource->Play();
+    Trace::Emit({{"ev", "music"}, {"op", "play"}});
+}
+
+void BackGroundMusic::OnMainSceneLoad() {
+    if (!bgMusicSource) return;
+    bgMusicSource->SetVolume(mainSceneVolume);
+    Trace::Emit({{"ev", "music"}, {"op", "volume"}, {"volume", mainSceneVolume}});
+}
+
+}  // namespace kesto

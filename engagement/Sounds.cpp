@@ -1,0 +1,33 @@
+#include "engagement/Sounds.h"
+
+#include <string>
+
+#include "app/Master.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "storage/UserSetting.h"
+
+namespace kesto {
+
+void Sounds::SetAudioSources() {
+    audioClips = engine::Resources::LoadAllAudioClips(CLIPS_FOLDER);
+    auto* object = engine::GameObject::Create(SOURCE_OBJECT);
+    audioSource.Set(object->AddComponent<engine::AudioSourceComponent>());
+}
+
+void Sounds::PlayAudio(SoundClips soundClip) {
+    if (!Master::instance()->usersettings()->GetSoundsVal()) return;
+    auto* source = audioSource.Get();
+    if (!source) return;
+    const std::string_view name = ToString(soundClip);
+    for (const auto& clip : audioClips) {
+        if (clip->Name() != name) continue;
+        source->Stop();
+        source->PlayOneShot(clip);
+        lastPlayedClip = clip;
+        engine::Trace::Emit({{"ev", "sound"}, {"clip", clip->Name()}});
+    }
+}
+
+}  // namespace kesto

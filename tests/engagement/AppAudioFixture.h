@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "app/Master.h"
+#include "engine/AudioMixer.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "scenes/SceneRegistry.h"
+#include "storage/UserSetting.h"
+#include "tests/support/AppFixture.h"
+
+namespace kesto::testing {
+
+// The whole app started as main() starts it, with the silent audio output moved on by the frame
+// clock, so that sounds play and end as they would be heard.
+class AppAudioFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        engine::AudioMixer::Init(engine::AudioOutput::Silent);
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        engine::AudioMixer::Shutdown();
+    }
+
+    // The first scene, start-up in its first frame, the catalogue scene in the next.
+    static void StartApp() {
+        engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
+            engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
+        });
+        scenes::RegisterScenes();
+        engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        Frames(2);
+    }
+
+    static void ReloadCatalogue() {
+        engine::SceneManager::LoadScene("Rhyme");
+        Frames(2);
+    }
+
+    static UserSetting* Settings() { return Master::instance()->usersettings(); }
+
+    static int RootsNamed(const std::string& name) {
+        int count = 0;
+        for (auto* root : engine::World::Roots()) count += root->name() == name && !root->IsMarkedForDestroy();
+        return count;
+    }
+};
+
+}  // namespace kesto::testing

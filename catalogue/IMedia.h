@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 
 namespace kesto::engine {
-class ParticleSystem;
+class ParticleEffect;
 }
 
 namespace kesto {
@@ -36,7 +36,7 @@ public:
     // The thumbnail; absent when its picture could not be loaded.
     virtual std::optional<engine::Sprite> GetSprite() = 0;
     // The pop-in: at once and full size, or animated with the particle effect (may be null).
-    virtual void StartUpAnimation(engine::ParticleSystem* particleSystem, bool showFastAnim) = 0;
+    virtual void StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) = 0;
 };
 
 }  // namespace kesto

@@ -1,10 +1,72 @@
 #include "engagement/AnalyticsScript.h"
 
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/LiveRef.h"
+#include "app/analytics/AnalyticsEvents.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "sdk/AnalyticsService.h"
 
 namespace kesto {
 
+using analytics::AnalyticsEvents;
+using engine::Log;
 using engine::Preferences;
+
+namespace {
+
+// A live reference, so that a destroyed component reads as absent instead of being used after
+// it was freed.
+LiveRef<AnalyticsScript>& LiveInstance() {
+    static LiveRef<AnalyticsScript> instance;
+    return instance;
+}
+
+// Logs one event on the given service; whatever the service throws ends here.
+void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::string& b, const std::string& c) {
+    try {
+        service.LogEvent(a, b, c);
+    } catch (const std::exception& failure) {
+        Log::Error("Analytics event " + a + " failed: " + failure.what());
+    } catch (...) {
+        Log::Error("Analytics event " + a + " failed");
+    }
+}
+
+}  // namespace
+
+AnalyticsScript* AnalyticsScript::Instance() { return LiveInstance().Get(); }
+
+void AnalyticsScript::Awake() { LiveInstance().Set(this); }
+
+void AnalyticsScript::Start() {
+    sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(true);
+    SendEvent(AnalyticsEvents::FIREBASE, AnalyticsEvents::TEST, AnalyticsEvents::CUSTOM);
+}
+
+std::shared_future<void> AnalyticsScript::SendEvent(const std::string& a, const std::string& b, const std::string& c) {
+    // The service is taken here, so the task holds it alive whatever happens to the choice of
+    // service meanwhile; the task shares nothing else with the caller but copies of the strings.
+    std::packaged_task<void()> task(
+        [service = sdk::AnalyticsService::Current(), a, b, c] { LogOn(*service, a, b, c); });
+    std::shared_future<void> handle = task.get_future().share();
+    // Detached: a slow or hanging service must never hold up the caller, nor the app's exit.
+    try {
+        std::thread(std::move(task)).detach();
+    } catch (const std::system_error& failure) {
+        Log::Error("Analytics event " + a + " not sent: " + failure.what());
+    }
+    return handle;
+}
+
+void AnalyticsScript::LogEvent(const std::string& a, const std::string& b, const std::string& c) {
+    LogOn(*sdk::AnalyticsService::Current(), a, b, c);
+}
 
 std::int32_t AnalyticsScript::GetCountForEvent(const std::string& eventName) {
     const std::int32_t count = Preferences::GetInt(eventName, 0) + 1;

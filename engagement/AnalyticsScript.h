@@ -1,16 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "engine/Component.h"
 
 namespace kesto {
 
-// The gateway for analytics events. So far it carries only the per-name counter that the user
-// settings need; sending events comes with the analytics events themselves.
+// The one gateway for analytics events: each event carries exactly one parameter, a name and a
+// string value, both chosen by the caller. It keeps no state of its own, so every instance
+// behaves alike.
 class AnalyticsScript : public engine::Component {
 public:
+    // The analytics component that woke last; absent before any woke and once it is destroyed.
+    static AnalyticsScript* Instance();
+
+    void Awake() override;
+    // Switches collection on and sends the start event "Firebase" with "Test" = "Custom".
+    void Start() override;
+
+    // Logs event `a` with parameter `b` = `c` on a background thread and returns at once; nobody
+    // needs to wait for the handle. A failure stays inside the task. Any thread.
+    std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
+    // The same at once on the calling thread; a failure of the service is logged and dropped.
+    void LogEvent(const std::string& a, const std::string& b, const std::string& c);
+
     // A counter kept in the preference store under `eventName`: adds 1 to the stored integer
     // (0 when absent) and returns the new value. UI thread.
     static std::int32_t GetCountForEvent(const std::string& eventName);

@@ -7,6 +7,7 @@
 #include "engine/DelayedCalls.h"
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Permissions.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -134,6 +135,7 @@ void Engine::Shutdown() {
     SceneManager::Reset();
     Input::Reset();
     Application::Reset();
+    Permissions::Reset();
     E().hooks.clear();
     E().backend.reset();
 }

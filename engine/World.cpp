@@ -143,11 +143,15 @@ void World::OnActivated(GameObject* object) {
 void World::OnDeactivated(GameObject* object) { SleepTree(object); }
 
 void World::MarkForDestroy(GameObject* object) {
+    // Listed once, and not when an ancestor is listed already: freeing the ancestor's tree frees
+    // this object too, and a second entry would then be read after it was freed.
+    bool listed = false;
+    for (auto* p = object; p && !listed; p = p->parent()) listed = p->markedForDestroy;
     std::vector<Component*> components;
     CollectComponents(object, components);
     for (auto* component : components) StopRoutinesOf(*component);
     object->markedForDestroy = true;
-    W().objectsToDestroy.push_back(object);
+    if (!listed) W().objectsToDestroy.push_back(object);
 }
 
 void World::MarkForDestroy(Component* component) {

@@ -9,6 +9,7 @@
 #include "engine/Files.h"
 #include "engine/HeadlessBackend.h"
 #include "engine/Log.h"
+#include "engine/Permissions.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/RemoteSettings.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     // A scenario is checked whole before any frame runs.
     engine::UiScenarioCommands::Register();
     scenes::RegisterScenarioCommands();
+    engine::Permissions::RegisterScenarioCommand();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {
         if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {

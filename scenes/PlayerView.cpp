@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -188,13 +189,6 @@ void BuildFrame(GameObject* panel, VideoSceneUIManager* screen, engine::VideoPla
     shown->fitter = screen->aspectRatioFitter;
 }
 
-GameObject* BuildVideoPlayer() {
-    GameObject* object = GameObject::Create("VideoPlayer");
-    auto* videoPlayer = object->AddComponent<engine::VideoPlayer>();
-    object->AddComponent<VideoPlayerManager>()->videoPlayer = videoPlayer;
-    return object;
-}
-
 void BuildTouchEffect(GameObject* canvas, VideoSceneUIManager* screen) {
     GameObject* effect = Stretched(canvas, "TouchEffect");
     screen->onTouchParticleSystem = effect->AddComponent<engine::ParticleEffect>();
@@ -226,8 +220,17 @@ void BindSeekBar(VideoSceneUIManager* screen, GameObject* playerObject) {
 
 }  // namespace
 
-VideoSceneUIManager* PlayerView::Build(GameObject* canvas, const CatalogueParts& catalogue) {
-    GameObject* playerObject = BuildVideoPlayer();
+GameObject* PlayerView::BuildVideoPlayer() {
+    GameObject* object = GameObject::Create("VideoPlayer");
+    auto* videoPlayer = object->AddComponent<engine::VideoPlayer>();
+    object->AddComponent<VideoPlayerManager>()->videoPlayer = videoPlayer;
+    return object;
+}
+
+VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObject* playerObject) {
+    GameObject* canvas = GameObject::Create("PlayerCanvas");
+    canvas->AddComponent<engine::Canvas>(SORT_ORDER);
+    canvas->AddComponent<RectTransform>()->SetStretched();
 
     GameObject* panel = Stretched(canvas, "Player");
     // Closed until the first video starts.

@@ -24,9 +24,16 @@ public:
         engine::ScrollView* mainPanelScrollRect = nullptr;
     };
 
-    // Builds the player under `canvas` (above what is on it so far) and its handlers at the
-    // scene's root; the panel starts closed.
-    static VideoSceneUIManager* Build(engine::GameObject* canvas, const CatalogueParts& catalogue);
+    // The canvas of the player: above the catalogue's, so that switching the catalogue's canvas
+    // off leaves the player on screen.
+    static constexpr int SORT_ORDER = 10;
+
+    // The player wrapper with the video-player component, "VideoPlayer" at the scene's root.
+    static engine::GameObject* BuildVideoPlayer();
+
+    // Builds the player on its own canvas "PlayerCanvas" and its back-key handlers at the
+    // scene's root, with the wrapper on `playerObject`; the panel starts closed.
+    static VideoSceneUIManager* Build(const CatalogueParts& catalogue, engine::GameObject* playerObject);
 };
 
 }  // namespace kesto::scenes

@@ -7,8 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "scenes/DialogScenarioCommands.h"
+#include "catalogue/Playlist.h"
+#include "engine/ui/ScrollView.h"
+#include "scenes/CatalogueView.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/PlayerView.h"
 
@@ -30,13 +32,15 @@ void BuildStart() {
 }
 
 void BuildRhyme() {
-    // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
-    // the main-screen controls and the back-key handlers are built here as they land.
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>();
-    PlayerView::Build(canvas, {});
-    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
+    // The catalogue scene: the catalogue with its playlist, the player screen over it with the
+    // back-key handlers, and the dialogs; the main-screen controls join as they land. The
+    // playlist finds the player when it wakes, so the player's object comes first.
+    GameObject* playerObject = PlayerView::BuildVideoPlayer();
+    Playlist* playlist = BuildCatalogueView(playerObject);
+    GameObject* canvas = playlist->bigThumbnailParent->gameObject()->parent();
+    PlayerView::Build({playlist->gameObject(), canvas->GetComponent<engine::Canvas>(), playlist->bigThumbnailParent},
+                      playerObject);
+    // Last on the catalogue's canvas, so that dialogs, toast and pop-in lie on top of it.
     DialogTemplates::BuildDialogLayer(canvas);
 }
 
@@ -46,6 +50,7 @@ void RegisterScenes() {
     DialogTemplates::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
+    RegisterCatalogueTemplates();
 }
 
 void RegisterScenarioCommands() { DialogScenarioCommands::Register(); }

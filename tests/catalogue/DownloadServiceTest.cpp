@@ -180,8 +180,13 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
             EXPECT_EQ(DownloadOps(server.Url(r.c->path)), (std::vector<std::string>{"start", "fail"}));
         }
         ExpectProgressWellFormed(t);
-        // No retry: one request reached the server.
-        EXPECT_EQ(server.RequestCount(r.c->path), 1);
+        // No retry: one web request was made, and one request reached the server. The HTTP
+        // client itself sends a GET again when a kept-alive connection it reused dies before any
+        // answer, which a reset on a reused connection looks like.
+        EXPECT_EQ(Trace::Find("http", {{"url", server.Url(r.c->path)}}).size(), 1u);
+        if (r.c->mode != Mode::Reset) {
+            EXPECT_EQ(server.RequestCount(r.c->path), 1);
+        }
     }
 }
 

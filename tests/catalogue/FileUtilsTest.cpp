@@ -29,7 +29,9 @@ protected:
 
     static std::vector<std::string> FileEvents() {
         std::vector<std::string> events;
-        for (const auto& event : Trace::Find("file")) events.push_back(event["op"].get<std::string>() + " " + event["path"].get<std::string>());
+        for (const auto& event : Trace::Find("file")) {
+            events.push_back(event["op"].get<std::string>() + " " + event["path"].get<std::string>());
+        }
         return events;
     }
 };
@@ -58,7 +60,9 @@ TEST_F(FileUtilsTest, LocalNamesThatWouldLeaveTheStorageFolderGiveNoPathAndWrite
         Trace::ClearRecorded();
         const std::string error = FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), Bytes("video"));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(LogLines("error").back(), error);
+        const auto errors = LogLines("error");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), error);
         EXPECT_TRUE(FileEvents().empty());
     }
     EXPECT_FALSE(fs::exists(dataDir.parent_path() / "escape"));

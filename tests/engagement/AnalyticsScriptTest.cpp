@@ -1,6 +1,17 @@
 #include "engagement/AnalyticsScript.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
+#include "sdk/AnalyticsService.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;
@@ -8,11 +19,83 @@ using namespace kesto::engine;
 
 namespace {
 
-class AnalyticsScriptTest : public kesto::testing::AppFixture {};
+// An analytics service whose every call blocks until the test releases it, as a slow network
+// would; it records the events that got through and the threads they came from.
+class GatedAnalyticsService : public sdk::AnalyticsService {
+public:
+    void SetAnalyticsCollectionEnabled(bool) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void LogEvent(const std::string& name, const std::string& parameterName,
+                  const std::string& parameterValue) override {
+        std::unique_lock lock(mutex);
+        ++entered;
+        opened.wait(lock, [this] { return released; });
+        events.push_back(name + "|" + parameterName + "|" + parameterValue);
+        threads.push_back(std::this_thread::get_id());
+    }
+
+    void Release() {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        opened.notify_all();
+    }
+    int Entered() {
+        std::lock_guard lock(mutex);
+        return entered;
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+    std::vector<std::thread::id> Threads() {
+        std::lock_guard lock(mutex);
+        return threads;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool released = false;
+    int entered = 0;
+    std::vector<std::string> events;
+    std::vector<std::thread::id> threads;
+};
+
+class ThrowingAnalyticsService : public sdk::AnalyticsService {
+public:
+    void SetAnalyticsCollectionEnabled(bool) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void LogEvent(const std::string&, const std::string&, const std::string&) override {
+        throw std::runtime_error("service down");
+    }
+};
+
+class AnalyticsScriptTest : public kesto::testing::AppFixture {
+protected:
+    static AnalyticsScript* AddScript() { return GameObject::Create("Analytics")->AddComponent<AnalyticsScript>(); }
+
+    // Background sends run on real threads: wait for them with a generous bound that only
+    // guards against a hang.
+    template <typename Condition>
+    static bool Eventually(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    static bool Ready(const std::shared_future<void>& task) {
+        return task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+};
 
 }  // namespace
 
-TEST_F(AnalyticsScriptTest, CountForEventStartsAtOneAndIsStoredUnderTheName) {
+TEST_F(AnalyticsScriptTest, CountForEventStartsAtOneAndIsKeptInThePreferenceStore) {
     EXPECT_EQ(AnalyticsScript::GetCountForEvent("x"), 1);
     EXPECT_EQ(Preferences::GetInt("x", 0), 1);
     EXPECT_EQ(AnalyticsScript::GetCountForEvent("x"), 2);
@@ -20,4 +103,68 @@ TEST_F(AnalyticsScriptTest, CountForEventStartsAtOneAndIsStoredUnderTheName) {
 
     Preferences::SetInt("video_count", 41);
     EXPECT_EQ(AnalyticsScript::GetCountForEvent("video_count"), 42);
+
+    Restart();
+    EXPECT_EQ(AnalyticsScript::GetCountForEvent("x"), 3);
+}
+
+TEST_F(AnalyticsScriptTest, WakingSetsTheInstanceAndStartingSwitchesCollectionOnAndSendsTheStartEvent) {
+    sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(false);
+    EXPECT_EQ(AnalyticsScript::Instance(), nullptr);
+
+    AnalyticsScript* script = AddScript();
+    EXPECT_EQ(AnalyticsScript::Instance(), script);
+    EXPECT_TRUE(Trace::Find("analytics_collection", {{"enabled", true}}).empty());
+
+    Frames(1);
+    EXPECT_EQ(Trace::Find("analytics_collection", {{"enabled", true}}).size(), 1u);
+    EXPECT_TRUE(Eventually([] {
+        return Trace::Find("analytics", {{"name", "Firebase"}, {"param", "Test"}, {"value", "Custom"}}).size() == 1;
+    }));
+
+    GameObject::Destroy(script->gameObject());
+    EXPECT_EQ(AnalyticsScript::Instance(), nullptr);
+}
+
+TEST_F(AnalyticsScriptTest, SendEventReturnsAtOnceWhileTheServiceIsSlowAndTheEventArrivesAfterRelease) {
+    auto service = std::make_shared<GatedAnalyticsService>();
+    sdk::AnalyticsService::Use(service);
+    AnalyticsScript* script = AddScript();
+    Frames(1);  // Start sends the start event, which waits at the gate too.
+
+    const auto task = script->SendEvent("video_start", "Playing", "Twinkle Twinkle");
+    EXPECT_FALSE(Ready(task));
+    Frames(30);
+    ASSERT_TRUE(Eventually([&] { return service->Entered() == 2; }));
+    EXPECT_TRUE(service->Events().empty());
+    EXPECT_FALSE(Ready(task));
+
+    service->Release();
+    ASSERT_TRUE(Eventually([&] { return Ready(task) && service->Events().size() == 2; }));
+    auto events = service->Events();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"Firebase|Test|Custom", "video_start|Playing|Twinkle Twinkle"}));
+    for (const auto& thread : service->Threads()) EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+TEST_F(AnalyticsScriptTest, LogEventRunsAtOnceAndPassesEmptyNamesUnchanged) {
+    AnalyticsScript* script = AddScript();
+
+    script->LogEvent("settings_clicked", "", "");
+
+    EXPECT_EQ(Trace::Find("analytics", {{"name", "settings_clicked"}, {"param", ""}, {"value", ""}}).size(), 1u);
+}
+
+TEST_F(AnalyticsScriptTest, AFailingServiceLeavesTheCallerUnaffected) {
+    sdk::AnalyticsService::Use(std::make_shared<ThrowingAnalyticsService>());
+    AnalyticsScript* script = AddScript();
+
+    EXPECT_NO_THROW(script->LogEvent("rate_us", "1", ""));
+    const auto task = script->SendEvent("read_ad", "Showing", "InterestialAd");
+    ASSERT_TRUE(Eventually([&] { return Ready(task); }));
+    EXPECT_NO_THROW(task.get());
+
+    const auto errors = LogLines("error");
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Analytics event rate_us failed: service down"), 1);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Analytics event read_ad failed: service down"), 1);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,37 @@ TEST_F(LifecycleTest, DestroyedObjectsAreSkippedByLookupsAtOnceAndFreedAtFrameEn
     Frames(1);
     EXPECT_EQ(root->Children().size(), 1u);
     EXPECT_EQ(calls.back(), "i.OnDestroy");
+}
+
+TEST_F(LifecycleTest, WhatIsDestroyedSeveralTimesInOneFrameIsFreedOnce) {
+    SceneManager::Register("Scene", [] {});
+    SceneManager::LoadSceneNow("Scene");
+    auto* twice = GameObject::Create("Twice");
+    twice->AddComponent<Recorder>("t");
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent);
+    child->AddComponent<Recorder>("c");
+    auto* holder = GameObject::Create("Holder");
+    auto* component = holder->AddComponent<Recorder>("h");
+    // Destroyed before the scene load of the same frame marks every scene root again.
+    auto* reloaded = GameObject::Create("Reloaded");
+    reloaded->AddComponent<Recorder>("r");
+    calls.clear();
+
+    GameObject::Destroy(twice);
+    GameObject::Destroy(twice);
+    GameObject::Destroy(parent);
+    GameObject::Destroy(child);
+    GameObject::Destroy(component);
+    GameObject::Destroy(component);
+    GameObject::Destroy(reloaded);
+    SceneManager::LoadScene("Scene");
+    Frames(1);
+
+    for (const char* tag : {"t", "c", "h", "r"}) {
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(tag) + ".OnDestroy"), 1) << tag;
+    }
+    EXPECT_TRUE(World::Roots().empty());
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsKeptObjectsAndRebuildsTheRest) {

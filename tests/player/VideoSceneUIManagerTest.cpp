@@ -53,6 +53,19 @@ protected:
         return image->sprite && image->sprite->texture && picture && image->sprite->texture->pixels == picture->pixels;
     }
 
+    // Taps a button of the controls, bringing the controls up first when they have hidden
+    // themselves meanwhile (preparing a video takes a varying number of frames).
+    void TapControl(const std::string& name) {
+        ShowControls();
+        Script("tap Rhyme/PlayerCanvas/Player/Controls/" + name);
+    }
+    void ShowControls() {
+        if (screen->videoPlayerControlAnim->GetInteger("VideoPlayerControl") == 0) {
+            Touch(1);
+            Seconds(0.6);
+        }
+    }
+
     static std::vector<Trace::Json> Seeks() { return Trace::Find("video", {{"op", "seek"}}); }
 
     engine::GameObject* PlayerObject() const { return screen->videoPlayerObject; }
@@ -105,7 +118,7 @@ TEST_F(VideoSceneUIManagerTest, AVideoPathOpensThePlayerAndHomeHandsTheCatalogue
     EXPECT_EQ(screen->currentTime->text, "00:01");
 
     playlist->calls.clear();
-    Script("tap Rhyme/Canvas/Player/Controls/Home");
+    TapControl("Home");
     EXPECT_FALSE(screen->IsVideoPlayerOpened());
     EXPECT_EQ(PlayerObject()->transform.scale, (engine::Vec3{0, 0, 0}));
     EXPECT_EQ(Trace::Find("player", {{"op", "close"}}).size(), 1u);
@@ -121,7 +134,7 @@ TEST_F(VideoSceneUIManagerTest, AVideoPathOpensThePlayerAndHomeHandsTheCatalogue
 TEST_F(VideoSceneUIManagerTest, NextWhilePlayingKeepsThePlayerOpenAndMovesUpNextOn) {
     PlayAndWaitUntilPrepared(0);
     const double before = Time::TimeSinceStart();
-    Script("tap Rhyme/Canvas/Player/Controls/Next");
+    TapControl("Next");
     EXPECT_EQ(playlist->calls.back(), "clicked Green");
     EXPECT_TRUE(screen->IsVideoPlayerOpened());
     EXPECT_EQ(Trace::Find("player", {{"op", "open"}}).size(), 1u);
@@ -132,24 +145,24 @@ TEST_F(VideoSceneUIManagerTest, NextWhilePlayingKeepsThePlayerOpenAndMovesUpNext
     ASSERT_TRUE(WaitUntilPrepared());
     EXPECT_EQ(screen->upNextImage->sprite->texture, playlist->Media(2)->thumbnail.texture);
 
-    Script("tap Rhyme/Canvas/Player/Controls/Previous");
+    TapControl("Previous");
     EXPECT_EQ(playlist->calls.back(), "clicked Red");
     ASSERT_TRUE(WaitUntilPrepared());
-    Script("tap Rhyme/Canvas/Player/Controls/UpNext");
+    TapControl("UpNext");
     EXPECT_EQ(playlist->calls.back(), "clicked Green");
 }
 
 TEST_F(VideoSceneUIManagerTest, PlayPauseTogglesThePlayerAndItsPicture) {
     PlayAndWaitUntilPrepared(0);
     ASSERT_TRUE(Video()->IsPlaying());
-    Script("tap Rhyme/Canvas/Player/Controls/PlayPause");
+    TapControl("PlayPause");
     EXPECT_FALSE(Video()->IsPlaying());
     EXPECT_TRUE(Shows(screen->pause_playImage, "videoplayerui/Play"));
-    Script("tap Rhyme/Canvas/Player/Controls/PlayPause");
+    TapControl("PlayPause");
     EXPECT_TRUE(Video()->IsPlaying());
     EXPECT_TRUE(Shows(screen->pause_playImage, "videoplayerui/Pause"));
     // Two quick taps on the button are two presses of it.
-    Script("doubletap Rhyme/Canvas/Player/Controls/PlayPause");
+    Script("doubletap Rhyme/PlayerCanvas/Player/Controls/PlayPause");
     EXPECT_EQ(Trace::Find("video", {{"op", "pause"}}).size(), 2u);
     EXPECT_TRUE(Video()->IsPlaying());
 }
@@ -157,9 +170,10 @@ TEST_F(VideoSceneUIManagerTest, PlayPauseTogglesThePlayerAndItsPicture) {
 TEST_F(VideoSceneUIManagerTest, TheSeekButtonsJumpThreeSecondsOfFrames) {
     PlayAndWaitUntilPrepared(0);
     const std::size_t before = Seeks().size();
+    ShowControls();
     const std::int64_t from = Video()->Frame();
     // The press and the click are a frame apart; the video moves on meanwhile.
-    Script("tap Rhyme/Canvas/Player/Controls/SeekForward");
+    TapControl("SeekForward");
     auto seeks = Seeks();
     ASSERT_EQ(seeks.size(), before + 1);
     const auto forwardTarget = seeks.back()["target"].get<std::int64_t>();
@@ -167,8 +181,9 @@ TEST_F(VideoSceneUIManagerTest, TheSeekButtonsJumpThreeSecondsOfFrames) {
     EXPECT_LE(forwardTarget, from + 75 + 2);
     ASSERT_TRUE(FramesUntil([&] { return Trace::Find("video", {{"op", "seek_completed"}}).size() > before; }));
 
+    ShowControls();
     const std::int64_t at = Video()->Frame();
-    Script("tap Rhyme/Canvas/Player/Controls/SeekBack");
+    TapControl("SeekBack");
     seeks = Seeks();
     ASSERT_EQ(seeks.size(), before + 2);
     const auto backTarget = seeks.back()["target"].get<std::int64_t>();
@@ -182,9 +197,9 @@ TEST_F(VideoSceneUIManagerTest, WithoutTheSliderFlagTheBarIgnoresTouchesAndTheSe
     PlayAndWaitUntilPrepared(0);
     EXPECT_FALSE(screen->seekForward->activeSelf());
     EXPECT_FALSE(screen->seekBack->activeSelf());
-    EXPECT_EQ(At("Rhyme/Canvas/Player/Controls/SeekForward"), nullptr);
+    EXPECT_EQ(At("Rhyme/PlayerCanvas/Player/Controls/SeekForward"), nullptr);
     const std::size_t before = Seeks().size();
-    Script("tap Rhyme/Canvas/Player/Controls/BottomBar/SeekBar");
+    TapControl("BottomBar/SeekBar");
     EXPECT_TRUE(Trace::Find("ui", {{"op", "slider"}}).empty());
     EXPECT_EQ(Seeks().size(), before);
 }
@@ -193,7 +208,7 @@ TEST_F(VideoSceneUIManagerTest, WithTheSliderFlagATapOnTheBarSeeksThere) {
     PlayAndWaitUntilPrepared(0);
     EXPECT_TRUE(screen->seekForward->activeSelf());
     const std::size_t before = Seeks().size();
-    Script("tap Rhyme/Canvas/Player/Controls/BottomBar/SeekBar");
+    TapControl("BottomBar/SeekBar");
     ASSERT_EQ(Seeks().size(), before + 1);
     EXPECT_EQ(Seeks().back()["target"].get<int>(), 50);
     EXPECT_NEAR(screen->seekBarSlider->Value(), 0.5f, 0.02f);
@@ -210,7 +225,7 @@ TEST_F(VideoSceneUIManagerTest, TheControlsHideFiveSecondsAfterTheLastShow) {
     EXPECT_EQ(screen->videoPlayerControlAnim->GetInteger("VideoPlayerControl"), 0);
     // Hidden controls fold away, so a press where a button was reaches none.
     EXPECT_EQ(screen->videoPlayerControlAnim->CurrentClipName(), "Hidden");
-    Script("tap Rhyme/Canvas/Player/Controls/PlayPause");
+    Script("tap Rhyme/PlayerCanvas/Player/Controls/PlayPause");
     EXPECT_TRUE(Trace::Find("ui", {{"op", "press"}}).empty());
 }
 

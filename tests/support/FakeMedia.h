@@ -27,7 +27,7 @@ public:
     std::string GetMediaDownlaodedName() override { return localName; }
     std::string GetMediaExtension() override { return extension; }
     std::optional<engine::Sprite> GetSprite() override { return std::nullopt; }
-    void StartUpAnimation(engine::ParticleSystem*, bool) override {}
+    void StartUpAnimation(engine::ParticleEffect*, bool) override {}
 
     std::string localName;
     std::string extension;

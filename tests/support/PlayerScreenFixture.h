@@ -61,7 +61,7 @@ public:
     std::string GetMediaDownlaodedName() override { return name; }
     std::string GetMediaExtension() override { return ".mp4"; }
     std::optional<engine::Sprite> GetSprite() override { return thumbnail; }
-    void StartUpAnimation(engine::ParticleSystem*, bool) override {}
+    void StartUpAnimation(engine::ParticleEffect*, bool) override {}
 
     std::string name;
     std::filesystem::path file;
@@ -107,8 +107,8 @@ private:
 };
 
 // The app started as main() starts it, with a catalogue scene whose catalogue is a stand-in:
-// a canvas of its own with a scroll view and the fake playlist of three stored test videos, the
-// real player view over it and the real dialog layer on top. Restart() is the next start of the
+// its canvas with a scroll view and the fake playlist of three stored test videos, the real
+// player view over it and the real dialog layer on the catalogue's canvas, as the app has them. Restart() is the next start of the
 // app over the same data folder.
 class PlayerScreenFixture : public AppFixture {
 protected:
@@ -141,19 +141,19 @@ protected:
         engine::SceneManager::Register(SceneDelegates::MAIN_SCENE, &PlayerScreenFixture::BuildScene);
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(3);
-        screen = engine::World::FindByPath("Canvas/Player")->GetComponent<VideoSceneUIManager>();
+        screen = engine::World::FindByPath("PlayerCanvas/Player")->GetComponent<VideoSceneUIManager>();
         playlist = engine::World::FindByPath("Canvas/Catalogue")->GetComponent<FakePlaylist>();
-        catalogueCanvas = engine::World::FindByPath("Canvas/Catalogue")->GetComponent<engine::Canvas>();
+        catalogueCanvas = engine::World::FindByPath("Canvas")->GetComponent<engine::Canvas>();
     }
 
     static void BuildScene() {
+        engine::GameObject* playerObject = scenes::PlayerView::BuildVideoPlayer();
         engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        canvas->AddComponent<engine::RectTransform>();
+        auto* thumbnails = canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<engine::RectTransform>()->SetStretched();
 
         engine::GameObject* catalogue = engine::GameObject::Create("Catalogue", canvas);
         catalogue->AddComponent<engine::RectTransform>()->SetStretched();
-        auto* thumbnails = catalogue->AddComponent<engine::Canvas>();
         auto* scroll = catalogue->AddComponent<engine::ScrollView>();
         engine::GameObject* content = engine::GameObject::Create("Content", catalogue);
         auto* contentRect = content->AddComponent<engine::RectTransform>();
@@ -172,7 +172,7 @@ protected:
             fake->media_.push_back(std::make_unique<FakeMedia>(names[i], Video(), tints[i]));
         }
 
-        auto* built = scenes::PlayerView::Build(canvas, {catalogue, thumbnails, scroll});
+        auto* built = scenes::PlayerView::Build({catalogue, thumbnails, scroll}, playerObject);
         fake->player = built->playerListenerObject->GetComponent<IPlayer>();
         scenes::DialogTemplates::BuildDialogLayer(canvas);
     }

@@ -1,0 +1,127 @@
+// The catalogue screen: start-up to its first drawn frame, and the cost of its frames.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/AppGlobalConst.h"
+#include "app/SceneDelegates.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Trace.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiScreenshot.h"
+#include "scenes/SceneRegistry.h"
+#include "services/KestoInternet.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPictures.h"
+
+using namespace kesto;
+using namespace kesto::engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo's pictures under a generated catalogue of `items` entries, the first `animated` of
+// them with the demo's animation frames.
+struct GeneratedAssets {
+    kesto::testing::TempFolder folder;
+
+    GeneratedAssets(int items, int animated) {
+        const fs::path demo = Resources::Root();
+        for (const char* part : {"thumbnails", "thumbnailbg", "icons", "frames", "backgrounds"}) {
+            fs::create_directory_symlink(demo / part, folder / part);
+        }
+        const char* ids[] = {"twinkle_star", "baa_baa", "humpty_dumpty", "hickory_dock", "itsy_spider", "row_boat",
+                             "hey_diddle"};
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 0; i < items; ++i) {
+            const std::string id = ids[i % 7];
+            list.push_back({{"mediaDownloadableUrl", "videos/" + std::to_string(i) + ".mp4"},
+                            {"mediaName", "Rhyme " + std::to_string(i)},
+                            {"fileDownloadName", "r" + std::to_string(i)},
+                            {"thumbnailPath", "thumbnails/" + id},
+                            {"thumbnailBGPath", "thumbnailbg/Card"},
+                            {"downloadButtonSpritPath", "icons/Download"},
+                            {"playButtonSprite", "icons/Play"},
+                            {"colorCodeForThumbBG", "#66CCFF"},
+                            {"mediaAnimationSpritesPath", i < animated ? "frames/" + id : ""}});
+        }
+        kesto::testing::TestPictures::WriteText(folder / "thumbnaildata.json",
+                                                nlohmann::json{{"mediaButtonInfo", list}}.dump());
+        Resources::SetRoot(folder.Path());
+    }
+    ~GeneratedAssets() { Resources::UseDefaultRoot(); }
+};
+
+struct App {
+    kesto::testing::TempFolder data;
+
+    App() {
+        Log::SetEcho(false);
+        Application::SetPersistentDataPath(data.Path().string());
+        AppGlobalConst::ResetForTest();
+        SceneDelegates::ResetForTest();
+        KestoInternet::ResetForTest();
+        Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+        Application::SetScreen(1280, 720, 96);
+        Ui::Install();
+        scenes::RegisterScenes();
+        SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        // The master's first frame asks for the catalogue scene; it is built in the next one.
+        while (SceneManager::ActiveScene().name != SceneDelegates::MAIN_SCENE) Engine::RunFrame();
+    }
+    ~App() {
+        Engine::Shutdown();
+        UiScreenshot::Release();
+    }
+};
+
+void StartUpToFirstDrawnFrame(benchmark::State& state, int items) {
+    std::unique_ptr<GeneratedAssets> assets;
+    if (items > 0) assets = std::make_unique<GeneratedAssets>(items, 0);
+    for (auto _ : state) {
+        App app;
+        benchmark::DoNotOptimize(UiScreenshot::Capture());
+    }
+}
+
+}  // namespace
+
+static void BM_StartUpToFirstCatalogueFrame_Demo(benchmark::State& state) { StartUpToFirstDrawnFrame(state, 0); }
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_Demo)->Unit(benchmark::kMillisecond);
+
+static void BM_StartUpToFirstCatalogueFrame_1000Items(benchmark::State& state) {
+    StartUpToFirstDrawnFrame(state, 1000);
+}
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_1000Items)->Unit(benchmark::kMillisecond);
+
+// One headless frame of the catalogue with 1,000 items, 200 of them cycling frames, after the
+// pop-in is over. Compare with the empty scene below.
+static void BM_CatalogueFrame_1000Items_200Animating(benchmark::State& state) {
+    GeneratedAssets assets(1000, 200);
+    App app;
+    for (int i = 0; i < 180; ++i) Engine::RunFrame();
+    for (auto _ : state) Engine::RunFrame();
+}
+BENCHMARK(BM_CatalogueFrame_1000Items_200Animating)->Unit(benchmark::kMicrosecond);
+
+static void BM_EmptySceneFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+    Ui::Install();
+    GameObject::Create("Canvas")->AddComponent<Canvas>();
+    for (auto _ : state) Engine::RunFrame();
+    Engine::Shutdown();
+}
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,217 @@
+#include "catalogue/MediaObject.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "catalogue/FileUtils.h"
+#include "catalogue/IPlaylist.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Trace.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/AnalyticsService.h"
+#include "storage/PreferenceKeys.h"
+
+namespace kesto {
+
+using engine::Log;
+
+namespace {
+
+const char* StatusName(MediaStatus status) {
+    switch (status) {
+        case MediaStatus::PLAY: return "PLAY";
+        case MediaStatus::DOWNLOAD: return "DOWNLOAD";
+        case MediaStatus::DOWNLOADING: return "DOWNLOADING";
+        case MediaStatus::PLAYING: return "PLAYING";
+    }
+    return "DOWNLOAD";
+}
+
+void RemoveAll(std::string& text, const std::string& part) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
+}
+
+// Two hexadecimal digits at `at` as a channel 0..1.
+std::optional<float> Channel(const std::string& digits, std::size_t at) {
+    int value = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+        const unsigned char c = static_cast<unsigned char>(digits[i]);
+        if (!std::isxdigit(c)) return std::nullopt;
+        value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return static_cast<float>(value) / 255.0f;
+}
+
+void Show(engine::Image* image, const std::optional<engine::Sprite>& sprite) {
+    if (image) image->sprite = sprite;
+}
+
+void SetVisible(engine::Component* part, bool visible) {
+    if (part) part->gameObject()->SetActive(visible);
+}
+
+}  // namespace
+
+std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colorCode) {
+    std::string digits = colorCode;
+    RemoveAll(digits, "0x");
+    RemoveAll(digits, "#");
+    if (digits.size() < 6) return std::nullopt;
+    const auto r = Channel(digits, 0), g = Channel(digits, 2), b = Channel(digits, 4);
+    const auto a = digits.size() == 8 ? Channel(digits, 6) : std::optional<float>(1.0f);
+    if (!r || !g || !b || !a) return std::nullopt;
+    return engine::Color{*r, *g, *b, *a};
+}
+
+void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,
+                               IPlaylist* owner, std::optional<engine::Sprite> downloadbutton,
+                               std::optional<engine::Sprite> playButton, const std::string& fileUrl,
+                               const std::string& name, const std::string& colorCode,
+                               std::vector<engine::Sprite> thumbnailAnimationSprites,
+                               const std::string& downloadedName) {
+    Show(thumbnailImage, thumbnail);
+    mediaFileUrl = fileUrl;
+    mediaName = name;
+    playlist = owner;
+    thumbnailSprite = std::move(thumbnail);
+    downloadSprite = std::move(downloadbutton);
+    playSprite = std::move(playButton);
+
+    if (mediaNameText) mediaNameText->text = mediaName;
+    Show(thumbnailBGImage, thumbnailBGSprite);
+    const auto tint = ParseColorCode(colorCode);
+    if (!tint) Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName + " is not RRGGBB or RRGGBBAA");
+    if (thumbnailBGImage) thumbnailBGImage->color = tint.value_or(engine::Color::White());
+
+    mediaAnimationSprites = std::move(thumbnailAnimationSprites);
+    mediaDownloadedName = downloadedName;
+    RefreshCurrentMediaStatus();
+    StartFrameAnimation();
+    animator = gameObject()->GetComponent<engine::Animator>();
+}
+
+bool MediaObject::StoredFileExists(const std::string& ext) {
+    const std::string path = FileUtils::GetVideoFilePath(*this, ext);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void MediaObject::RefreshCurrentMediaStatus() {
+    if (StoredFileExists(WEBMEXTENTSION)) {
+        currentStatus = MediaStatus::PLAY;
+        extension = WEBMEXTENTSION;
+    } else if (StoredFileExists(MP4EXTENTSION)) {
+        currentStatus = MediaStatus::PLAY;
+        extension = MP4EXTENTSION;
+    } else {
+        currentStatus = MediaStatus::DOWNLOAD;
+        extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
+    }
+    TraceStatus();
+    SetUI();
+}
+
+void MediaObject::SetUI() {
+    Show(download_image, downloadSprite);
+    Show(playImage, playSprite);
+    const bool stored = StoredFileExists(extension);
+    SetVisible(download_image, !stored);
+    SetVisible(playImage, stored);
+    if (downloadProgressObject) downloadProgressObject->SetActive(currentStatus == MediaStatus::DOWNLOADING);
+}
+
+void MediaObject::SetMediaStatus(MediaStatus status) {
+    currentStatus = status;
+    TraceStatus();
+}
+
+void MediaObject::OnVideoDownloadComplete() {
+    SetMediaStatus(MediaStatus::PLAY);
+    SetUI();
+}
+
+void MediaObject::OnVideoDownloadFailed() {
+    SetMediaStatus(MediaStatus::DOWNLOAD);
+    SetUI();
+}
+
+void MediaObject::DownloadProgress(float progressCompleted) {
+    if (downloadProgressObject) downloadProgressObject->SetActive(true);
+    SetVisible(download_image, false);
+    const int percent = static_cast<int>(progressCompleted * 100.0f);
+    if (downloadProgressPercentageText) downloadProgressPercentageText->text = std::to_string(percent) + " %";
+    if (downloadProgressRingImage) downloadProgressRingImage->fillAmount = progressCompleted;
+}
+
+void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
+    if (shouldStartAnim) {
+        StartFrameAnimation();
+    } else if (frameAnimation.IsRunning()) {
+        StopRoutine(frameAnimation);
+    }
+}
+
+void MediaObject::StartFrameAnimation() {
+    if (frameAnimation.IsRunning()) StopRoutine(frameAnimation);
+    frameAnimation = StartRoutine(AnimateFrames());
+}
+
+engine::Routine MediaObject::AnimateFrames() {
+    if (mediaAnimationSprites.empty()) co_return;
+    const std::size_t n = mediaAnimationSprites.size();
+    // One wait object for the whole run: the routine may run for as long as the scene.
+    const engine::WaitForSeconds frameWait(FRAME_SECONDS);
+    std::size_t i = 0;
+    while (i < n) {
+        co_await frameWait;
+        if (thumbnailImage) thumbnailImage->sprite = mediaAnimationSprites[i];
+        // Frame 0 is the thumbnail's own pose: after the first pass the loop runs 1 .. n-1, and
+        // a single frame ends the routine.
+        if (i < n - 1) {
+            i = i + 1;
+        } else {
+            i = 1;
+        }
+    }
+}
+
+void MediaObject::StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) {
+    if (showFastAnim) {
+        if (animator) animator->SetEnabled(false);
+        gameObject()->transform.scale = {1, 1, 1};
+        return;
+    }
+    if (particleSystem) particleSystem->Stop();
+    engine::Vec2 centre{};
+    if (auto* rect = gameObject()->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rect->WorldRect();
+        centre = {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    if (particleSystem) particleSystem->gameObject()->transform.position = {centre.x, centre.y, 0};
+    if (animator) animator->SetBool("ShowAnim", true);
+    if (particleSystem) particleSystem->Play(centre);
+}
+
+void MediaObject::OnMediaPressed() {
+    if (playlist) playlist->OnMediaClicked(this);
+    Log::Error("every time video clicked");
+    const std::int32_t count = engine::Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0) + 1;
+    engine::Preferences::SetInt(PreferenceKeys::VIDEO_COUNT, count);
+    sdk::AnalyticsService::Current()->SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
+}
+
+void MediaObject::OnApplicationPause(bool /*paused*/) { SetUI(); }
+
+void MediaObject::TraceStatus() {
+    if (tracedStatus == currentStatus) return;
+    tracedStatus = currentStatus;
+    engine::Trace::Emit({{"ev", "media"}, {"name", mediaName}, {"status", StatusName(currentStatus)}});
+}
+
+}  // namespace kesto

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/IMedia.h"
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+#include "engine/render/Color.h"
+
+namespace kesto::engine {
+class Animator;
+class GameObject;
+class Image;
+class Label;
+}  // namespace kesto::engine
+
+namespace kesto {
+
+class IPlaylist;
+
+// One video of the catalogue screen: thumbnail on a tinted card, name, and a download icon, a
+// progress ring or a play icon. Its status follows the stored files at creation and the
+// playlist's decisions afterwards; its icons follow the stored file. The widget fields are set by
+// the item template. Every status change is a trace event ("media"). UI thread.
+class MediaObject : public engine::Component, public IMedia {
+public:
+    static constexpr const char* WEBMEXTENTSION = ".webm";
+    static constexpr const char* MP4EXTENTSION = ".mp4";
+    // Seconds each animation frame stays.
+    static constexpr double FRAME_SECONDS = 0.3;
+
+    engine::Image* thumbnailImage = nullptr;
+    engine::Image* download_image = nullptr;
+    engine::Image* downloadProgressRingImage = nullptr;
+    engine::Image* thumbnailBGImage = nullptr;
+    engine::Image* playImage = nullptr;
+    engine::Label* mediaNameText = nullptr;
+    engine::Label* downloadProgressPercentageText = nullptr;
+    engine::GameObject* downloadProgressObject = nullptr;
+    engine::Animator* animator = nullptr;
+    std::optional<engine::Sprite> thumbnailSprite;
+    std::optional<engine::Sprite> downloadSprite;
+    std::optional<engine::Sprite> playSprite;
+    MediaStatus currentStatus = MediaStatus::DOWNLOAD;
+    std::string mediaDownloadedName;
+    IPlaylist* playlist = nullptr;
+    std::string mediaFileUrl;
+    std::string mediaName;
+    std::vector<engine::Sprite> mediaAnimationSprites;
+    std::string extension;
+
+    // Called once by the playlist right after copying the item template. Pictures that could
+    // not be loaded are absent and leave their image empty.
+    void SetMediaData(std::optional<engine::Sprite> thumbnailSprite, std::optional<engine::Sprite> thumbnailBGSprite,
+                      IPlaylist* playlist, std::optional<engine::Sprite> downloadbutton,
+                      std::optional<engine::Sprite> playButton, const std::string& mediaFileUrl,
+                      const std::string& mediaName, const std::string& colorCode,
+                      std::vector<engine::Sprite> thumbnailAnimationSprites, const std::string& mediaDownloadedName);
+    // Status and extension from the stored files: ".webm" before ".mp4"; with neither, the
+    // extension the download will be stored under.
+    void RefreshCurrentMediaStatus();
+    // The item's press event: the finger touched the item.
+    void OnMediaPressed();
+
+    // RRGGBB or RRGGBBAA after removing every "0x" and "#"; alpha is 255 unless exactly eight
+    // characters remain. Absent when fewer than six characters remain or one that is read is
+    // not a hexadecimal digit.
+    static std::optional<engine::Color> ParseColorCode(const std::string& colorCode);
+
+    // IMedia
+    std::string GetMediaName() override { return mediaName; }
+    MediaStatus GetMediaStatus() override { return currentStatus; }
+    void SetMediaStatus(MediaStatus status) override;
+    std::string GetVideoDownloadableUrl() override { return mediaFileUrl; }
+    void OnVideoDownloadComplete() override;
+    void OnVideoDownloadFailed() override;
+    void DownloadProgress(float progressCompleted) override;
+    void ToggleAnimationState(bool shouldStartAnim) override;
+    std::string GetMediaDownlaodedName() override { return mediaDownloadedName; }
+    std::string GetMediaExtension() override { return extension; }
+    std::optional<engine::Sprite> GetSprite() override { return thumbnailSprite; }
+    void StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) override;
+
+    // A file may have been removed while the app was away: the icons follow the stored file.
+    void OnApplicationPause(bool paused) override;
+
+    // The frame animation is running.
+    bool IsAnimating() const { return frameAnimation.IsRunning(); }
+
+private:
+    // Icons from the stored file, the progress container from the status.
+    void SetUI();
+    bool StoredFileExists(const std::string& ext);
+    void StartFrameAnimation();
+    engine::Routine AnimateFrames();
+    void TraceStatus();
+
+    engine::RoutineHandle frameAnimation;
+    std::optional<MediaStatus> tracedStatus;
+};
+
+}  // namespace kesto

@@ -1,0 +1,338 @@
+#include "catalogue/Playlist.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "ads/AdCalls.h"
+#include "app/AppConstants.h"
+#include "app/AppGlobalConst.h"
+#include "app/Master.h"
+#include "catalogue/FileUtils.h"
+#include "catalogue/IDownloadService.h"
+#include "catalogue/MediaObject.h"
+#include "engagement/AnalyticsScript.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Permissions.h"
+#include "engine/Prefabs.h"
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/ScrollView.h"
+#include "player/IPlayer.h"
+#include "sdk/AnalyticsService.h"
+#include "services/KestoInternet.h"
+#include "storage/DateUtils.h"
+#include "storage/LocalStorage.h"
+#include "storage/PreferenceKeys.h"
+#include "storage/UserSetting.h"
+
+namespace kesto {
+
+using engine::Log;
+using engine::Preferences;
+
+namespace {
+
+using Micros = std::chrono::microseconds;
+
+// The start time is kept as microseconds since the epoch: exact, and read back without a
+// calendar.
+std::string TimeText(DateUtils::Clock::time_point time) {
+    return std::to_string(std::chrono::duration_cast<Micros>(time.time_since_epoch()).count());
+}
+
+std::optional<DateUtils::Clock::time_point> TimeFromText(const std::string& text) {
+    long long micros = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), micros);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return DateUtils::Clock::time_point(std::chrono::duration_cast<DateUtils::Clock::duration>(Micros(micros)));
+}
+
+
+AnalyticsScript* Analytics() { return AnalyticsScript::Instance(); }
+
+}  // namespace
+
+void Playlist::Awake() {
+    if (playerReference) player = playerReference->GetComponent<IPlayer>();
+    if (player) {
+        player->SetMediaEndReached([this] { OnVideoEnd(); });
+    } else {
+        Log::Error("Playlist: no player on the player reference");
+    }
+    const auto text = FileUtils::GetAsset<std::string>(CATALOGUE_RESOURCE);
+    if (!text) Log::Error("Playlist: the catalogue resource thumbnaildata is missing");
+    mediaButtonData = VideoPlayerData::FromJson(text.value_or("{}"));
+    CreateItems();
+    StartRoutine(PopIn());
+}
+
+void Playlist::CreateItems() {
+    for (const MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(info);
+    pictures.clear();
+    frameSets.clear();
+}
+
+// Entries share their cards and icons: each picture is decoded once for all the items that show
+// it, which keeps the start of a large catalogue short.
+std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
+    auto found = pictures.find(path);
+    if (found == pictures.end()) found = pictures.emplace(path, FileUtils::GetAsset<engine::Sprite>(path)).first;
+    return found->second;
+}
+
+std::vector<engine::Sprite> Playlist::Frames(const std::string& folder) {
+    auto found = frameSets.find(folder);
+    if (found == frameSets.end()) found = frameSets.emplace(folder, FileUtils::GetAllAssets<engine::Sprite>(folder)).first;
+    return found->second;
+}
+
+void Playlist::CreateItem(const MediaButtonInfo& info) {
+    engine::GameObject* content = bigThumbnailParent && bigThumbnailParent->content
+                                      ? bigThumbnailParent->content->gameObject()
+                                      : gameObject();
+    engine::GameObject* copy = engine::Prefabs::Instantiate(itemTemplate, content);
+    auto* item = copy ? copy->GetComponent<MediaObject>() : nullptr;
+    if (!item) {
+        Log::Error("Playlist: the item template " + itemTemplate + " gives no media item");
+        if (copy) engine::GameObject::Destroy(copy);
+        return;
+    }
+    std::vector<engine::Sprite> frames;
+    if (!info.mediaAnimationSpritesPath.empty()) {
+        frames = Frames(info.mediaAnimationSpritesPath);
+    }
+    item->SetMediaData(Picture(info.thumbnailPath), Picture(info.thumbnailBGPath), this,
+                       Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite),
+                       info.mediaDownloadableUrl, info.mediaName, info.colorCodeForThumbBG, std::move(frames),
+                       info.fileDownloadName);
+    copy->SetActive(true);
+    videoThumbnails.push_back(item);
+}
+
+engine::Routine Playlist::PopIn() {
+    const int max = AppGlobalConst::MAX_MEDIA_ANIMATION;
+    const int total = static_cast<int>(videoThumbnails.size());
+    if (bigThumbnailParent) bigThumbnailParent->SetEnabled(false);
+    const engine::WaitForSeconds popInWait(POP_IN_SECONDS);
+    for (int i = 0; i < total; ++i) {
+        if (i < max) {
+            co_await engine::EndOfFrame{};
+            PlaySound("PLOP");
+            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle, false);
+            co_await popInWait;
+        } else {
+            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle, true);
+        }
+    }
+    if (bigThumbnailParent) bigThumbnailParent->SetEnabled(true);
+}
+
+void Playlist::OnMediaClicked(IMedia* media) {
+    if (!media) return;
+    Preferences::SetString(PreferenceKeys::MAIN_ACTIVITY_START_TIME, TimeText(DateUtils::UtcNow()));
+    PlaySound("PLOP");
+    switch (media->GetMediaStatus()) {
+        case MediaStatus::PLAY:
+        case MediaStatus::PLAYING:
+            if (player) player->Stop();
+            Master::instance()->analytics()->SendEvent("video_start", "Playing", media->GetMediaName());
+            PauseBackgroundMusic();
+            ads::AdCalls::SetBannersVisible(true);
+            if (CanShowInterestial()) {
+                ads::AdCalls::ShowInterstitialIfReady([this, media] { PlayVideoIfNoAds(media); });
+            } else {
+                PlayVideoIfNoAds(media);
+            }
+            break;
+        case MediaStatus::DOWNLOAD:
+            if (engine::Permissions::Check(STORAGE_PERMISSION) == engine::PermissionResult::Granted) {
+                DownloadVideo(media);
+            } else {
+                ShowPermissionDialog("Info", media);
+            }
+            break;
+        case MediaStatus::DOWNLOADING:
+            ShowToast("Video Download In Progress !!");
+            break;
+    }
+    Log::Error("video watched");
+    if (auto* analytics = Analytics()) {
+        analytics->LogEvent("video_watched", media->GetMediaName(), "");
+        analytics->LogEvent("main_activity_name", media->GetMediaName(), "");
+    }
+    const std::int32_t count = Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0) + 1;
+    Preferences::SetInt(PreferenceKeys::VIDEO_COUNT, count);
+    sdk::AnalyticsService::Current()->SetUserProperty(media->GetMediaName(), std::to_string(count));
+    Log::Error("video watched after analytics" + media->GetMediaName());
+}
+
+void Playlist::ShowPermissionDialog(const char* head, IMedia* media) {
+    // Until the dialog manager is merged the dialog is a trace event; its "OK" is the permission
+    // request, its "Close" only closes.
+    (void)media;
+    engine::Trace::Emit({{"ev", "catalogue"},
+                         {"op", "dialog"},
+                         {"head", head},
+                         {"content", AppConstants::PERMISSION},
+                         {"buttons", {"OK", "Close"}}});
+}
+
+void Playlist::RequestStoragePermission(IMedia* media) { StartRoutine(AskForStoragePermission(media)); }
+
+engine::Routine Playlist::AskForStoragePermission(IMedia* media) {
+    const auto request = engine::Permissions::Request(STORAGE_PERMISSION);
+    co_await request;
+    switch (request->Result()) {
+        case engine::PermissionResult::Granted:
+            DownloadVideo(media);
+            CloseLastDialog();
+            break;
+        case engine::PermissionResult::ShouldAsk:
+            CloseLastDialog();
+            break;
+        case engine::PermissionResult::Denied:
+            ShowPermissionDialog("Permission Denied", media);
+            break;
+    }
+}
+
+bool Playlist::CanShowInterestial() {
+    if (LocalStorage::GetSessionCount() < 2) return false;
+    if (currentInterstitialCount < interstitialCount) return false;
+    Log::Info("ready");
+    currentInterstitialCount = 0;
+    return true;
+}
+
+void Playlist::PlayVideoIfNoAds(IMedia* media) {
+    currentInterstitialCount += 1;
+    media->SetMediaStatus(MediaStatus::PLAYING);
+    if (player) player->SetVideoPath(FileUtils::GetVideoFilePath(*media));
+    if (currentPlayingMedia) currentPlayingMedia->SetMediaStatus(MediaStatus::PLAY);
+    currentPlayingMedia = media;
+    Log::Error("Showing Banner now !!!!!!");
+}
+
+void Playlist::DownloadVideo(IMedia* media) {
+    if (KestoInternet::Status()) {
+        media->SetMediaStatus(MediaStatus::DOWNLOADING);
+        ShowToast("Downloading Video !!");
+        PlaySound("DOWNLOAD");
+        StartVideoDownload(media);
+    } else {
+        PlaySound("NOINTERNET");
+        ShowToast("No Internet Connection !!");
+    }
+}
+
+void Playlist::StartVideoDownload(IMedia* media) {
+    const std::string url = AppGlobalConst::CDN_PATH() + media->GetVideoDownloadableUrl();
+    // The transfer runs on the master and may outlive this scene; its callbacks act on the
+    // items only while they are alive.
+    auto life = Life();
+    Master::instance()->downloader()->DownloadVideo(
+        url,
+        [this, life, media](std::span<const std::uint8_t> bytes) {
+            if (!life->alive) return;
+            FileUtils::WriteFile(*media, FileUtils::GetVideoFilePath(*media), bytes);
+            media->OnVideoDownloadComplete();
+            OnDownloadCompleted();
+        },
+        [life, media](const std::string&) {
+            if (life->alive) media->OnVideoDownloadFailed();
+        },
+        [life, media](float fraction) {
+            if (life->alive) media->DownloadProgress(fraction);
+        });
+}
+
+void Playlist::OnDownloadCompleted() {
+    StartAutoDownload();
+    if (IMedia* next = GetNextMedia()) ShowUpNext(next->GetSprite());
+}
+
+void Playlist::StartAutoDownload() {
+    if (!AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED) return;
+    for (IMedia* media : videoThumbnails) {
+        if (media->GetMediaStatus() == MediaStatus::DOWNLOAD) {
+            StartVideoDownload(media);
+            return;
+        }
+    }
+}
+
+int Playlist::CurrentIndex() const {
+    for (std::size_t i = 0; i < videoThumbnails.size(); ++i) {
+        if (videoThumbnails[i] == currentPlayingMedia) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+IMedia* Playlist::WalkFromCurrent(int step) {
+    const int n = static_cast<int>(videoThumbnails.size());
+    if (n == 0) return nullptr;
+    const int s = CurrentIndex();
+    // With no current item the walk starts just outside the list and stops after one round.
+    const int stop = s >= 0 ? s : (step > 0 ? n - 1 : 0);
+    int index = s >= 0 ? s : (step > 0 ? -1 : n);
+    do {
+        index = (index + step + n) % n;
+        if (videoThumbnails[index]->GetMediaStatus() == MediaStatus::PLAY) break;
+    } while (index != stop);
+    return videoThumbnails[index];
+}
+
+IMedia* Playlist::GetNextMedia() { return WalkFromCurrent(1); }
+
+IMedia* Playlist::GetPreviousMedia() { return WalkFromCurrent(-1); }
+
+void Playlist::OnVideoEnd() {
+    if (auto* analytics = Master::instance()->analytics()) {
+        analytics->LogEvent("video_end", "Ended", currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
+    }
+    if (Master::instance()->usersettings()->GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
+}
+
+void Playlist::OnMediaPlayerClosed() {
+    ads::AdCalls::SetBannersVisible(false);
+    if (currentPlayingMedia) currentPlayingMedia->SetMediaStatus(MediaStatus::PLAY);
+    const std::string started = Preferences::GetString(PreferenceKeys::MAIN_ACTIVITY_START_TIME, "");
+    if (started.empty()) return;
+    const auto startTime = TimeFromText(started);
+    if (!startTime) {
+        Log::Error("Playlist: unreadable start time \"" + started + "\"");
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *startTime).count();
+    const std::string text = std::to_string(seconds);
+    Log::Error("spent time is" + text);
+    if (auto* analytics = Analytics()) analytics->LogEvent("main_activity_spent_time", text, "");
+}
+
+void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
+    for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
+}
+
+// The calls below go to parts that are not on this branch yet; each is a trace event of its
+// own kind until its part is merged.
+
+void Playlist::PlaySound(const char* clip) {
+    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "sound"}, {"clip", clip}});
+}
+
+void Playlist::PauseBackgroundMusic() { engine::Trace::Emit({{"ev", "catalogue"}, {"op", "pause_music"}}); }
+
+void Playlist::ShowToast(const std::string& message) {
+    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "toast"}, {"text", message}});
+}
+
+void Playlist::CloseLastDialog() { engine::Trace::Emit({{"ev", "catalogue"}, {"op", "close_dialog"}}); }
+
+void Playlist::ShowUpNext(const std::optional<engine::Sprite>& sprite) {
+    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "up_next"}, {"picture", sprite.has_value()}});
+}
+
+}  // namespace kesto

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/IPlaylist.h"
+#include "catalogue/VideoPlayerData.h"
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+namespace kesto::engine {
+class GameObject;
+class ParticleEffect;
+class ScrollView;
+}  // namespace kesto::engine
+
+namespace kesto {
+
+class IMedia;
+class IPlayer;
+
+// The controller of the catalogue screen. On waking it reads the built-in catalogue, copies one
+// item per entry into the scroll view's content and pops the first items in. From then on it
+// decides what a tap means (play after an interstitial chance, ask for the storage permission
+// and download, or say the download is running), picks next and previous, plays on at the end
+// of a video when autoplay is on and downloads the next missing video when that is allowed.
+// The scene sets the fields above `interstitialCount` before the controller wakes. UI thread.
+class Playlist : public engine::Component, public IPlaylist {
+public:
+    static constexpr const char* CATALOGUE_RESOURCE = "thumbnaildata";
+    static constexpr const char* STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
+    static constexpr double POP_IN_SECONDS = 0.5;
+
+    // The item template's prefab path.
+    std::string itemTemplate;
+    VideoPlayerData mediaButtonData;
+    engine::ScrollView* bigThumbnailParent = nullptr;
+    engine::ParticleEffect* mediaPoppingParticle = nullptr;
+    engine::GameObject* playerReference = nullptr;
+    std::int32_t interstitialCount = 2;
+    std::int32_t currentInterstitialCount = 0;
+    IPlayer* player = nullptr;
+    IMedia* currentPlayingMedia = nullptr;
+    std::vector<IMedia*> videoThumbnails;
+
+    // Creation: the player's end-of-video handler, the catalogue, the items, the pop-in.
+    void Awake() override;
+
+    // IPlaylist
+    IMedia* GetNextMedia() override;
+    IMedia* GetPreviousMedia() override;
+    void OnMediaClicked(IMedia* media) override;
+    void OnMediaPlayerClosed() override;
+    void ToggleMediaAnimations(bool shouldAnimate) override;
+    bool GetSliderStatus() override { return mediaButtonData.shouldShowSlider; }
+
+    // From the second session on, true on every second play (and resets the count).
+    bool CanShowInterestial();
+    void PlayVideoIfNoAds(IMedia* media);
+    // A download the user asked for: checks the network first.
+    void DownloadVideo(IMedia* media);
+    // The first item still to be downloaded, when automatic downloads are allowed.
+    void StartAutoDownload();
+    // The "OK" of the storage-permission dialog: asks the platform and acts on the answer.
+    void RequestStoragePermission(IMedia* media);
+
+private:
+    void CreateItems();
+    void CreateItem(const MediaButtonInfo& info);
+    std::optional<engine::Sprite> Picture(const std::string& path);
+    std::vector<engine::Sprite> Frames(const std::string& folder);
+    engine::Routine PopIn();
+    engine::Routine AskForStoragePermission(IMedia* media);
+    void ShowPermissionDialog(const char* head, IMedia* media);
+    void StartVideoDownload(IMedia* media);
+    void OnDownloadCompleted();
+    void OnVideoEnd();
+    // The index of the current item, -1 when there is none.
+    int CurrentIndex() const;
+    IMedia* WalkFromCurrent(int step);
+
+    // The calls into the sounds, the music, the toast, the dialogs and the player screen.
+    void PlaySound(const char* clip);
+    void PauseBackgroundMusic();
+    void ShowToast(const std::string& message);
+    void CloseLastDialog();
+    void ShowUpNext(const std::optional<engine::Sprite>& sprite);
+
+    // Pictures and frame folders loaded while the items are made, by resource path.
+    std::map<std::string, std::optional<engine::Sprite>> pictures;
+    std::map<std::string, std::vector<engine::Sprite>> frameSets;
+};
+
+}  // namespace kesto

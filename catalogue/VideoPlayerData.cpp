@@ -1,0 +1,70 @@
+#include "catalogue/VideoPlayerData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace kesto {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The string member `name` of `entry`, or empty when it is missing or not a string.
+std::string StringMember(const Json& entry, const char* name) {
+    auto found = entry.find(name);
+    if (found == entry.end()) return {};
+    if (!found->is_string()) {
+        engine::Log::Error(std::string("thumbnaildata: member ") + name + " is not a string");
+        return {};
+    }
+    return found->get<std::string>();
+}
+
+MediaButtonInfo EntryFrom(const Json& entry) {
+    MediaButtonInfo info;
+    info.mediaDownloadableUrl = StringMember(entry, "mediaDownloadableUrl");
+    info.mediaName = StringMember(entry, "mediaName");
+    info.fileDownloadName = StringMember(entry, "fileDownloadName");
+    info.thumbnailPath = StringMember(entry, "thumbnailPath");
+    info.thumbnailBGPath = StringMember(entry, "thumbnailBGPath");
+    info.downloadButtonSpritPath = StringMember(entry, "downloadButtonSpritPath");
+    info.playButtonSprite = StringMember(entry, "playButtonSprite");
+    info.colorCodeForThumbBG = StringMember(entry, "colorCodeForThumbBG");
+    info.mediaAnimationSpritesPath = StringMember(entry, "mediaAnimationSpritesPath");
+    return info;
+}
+
+}  // namespace
+
+VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
+    VideoPlayerData data;
+    const Json root = Json::parse(text, nullptr, false);
+    if (!root.is_object()) {
+        engine::Log::Error("thumbnaildata: the catalogue is not a JSON object");
+        return data;
+    }
+    if (auto slider = root.find("shouldShowSlider"); slider != root.end()) {
+        if (slider->is_boolean()) {
+            data.shouldShowSlider = slider->get<bool>();
+        } else {
+            engine::Log::Error("thumbnaildata: shouldShowSlider is not a boolean");
+        }
+    }
+    auto entries = root.find("mediaButtonInfo");
+    if (entries == root.end()) return data;
+    if (!entries->is_array()) {
+        engine::Log::Error("thumbnaildata: mediaButtonInfo is not an array");
+        return data;
+    }
+    for (const Json& entry : *entries) {
+        if (entry.is_object()) {
+            data.mediaButtonInfo.push_back(EntryFrom(entry));
+        } else {
+            engine::Log::Error("thumbnaildata: an entry of mediaButtonInfo is not an object");
+        }
+    }
+    return data;
+}
+
+}  // namespace kesto

@@ -1,0 +1,169 @@
+#include "scenes/CatalogueView.h"
+
+#include "catalogue/MediaObject.h"
+#include "catalogue/Playlist.h"
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/Resources.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+
+namespace kesto::scenes {
+
+using namespace engine;
+
+namespace {
+
+// A 1280x720 landscape screen shows three items and a half, so that the next one invites a
+// swipe. Items are large: small fingers hit them anywhere on the card.
+constexpr float ITEM_WIDTH = 320;
+constexpr float ITEM_HEIGHT = 330;
+constexpr float ITEM_SPACING = 36;
+constexpr float ROW_PADDING = 48;
+constexpr float ROW_HEIGHT = 400;
+constexpr float ICON_SIZE = 96;
+
+RectTransform* Rect(GameObject* object) {
+    auto* rect = object->GetComponent<RectTransform>();
+    return rect ? rect : object->AddComponent<RectTransform>();
+}
+
+GameObject* Widget(const char* name, GameObject* parent, Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
+    auto* object = GameObject::Create(name, parent);
+    Rect(object)->SetFixed(anchor, size, position);
+    return object;
+}
+
+GameObject* Stretched(const char* name, GameObject* parent, float inset = 0) {
+    auto* object = GameObject::Create(name, parent);
+    Rect(object)->SetStretched({0, 0}, {1, 1}, inset);
+    return object;
+}
+
+std::optional<Sprite> Picture(const char* path) {
+    auto texture = Resources::LoadPicture(path);
+    if (!texture) return std::nullopt;
+    return Sprite::Whole(std::move(texture));
+}
+
+Image* AddImage(GameObject* object, bool raycast = false) {
+    auto* image = object->AddComponent<Image>();
+    image->raycastTarget = raycast;
+    return image;
+}
+
+// The item grows from nothing to a little more than its size and settles, when "ShowAnim" is set.
+void AddPopInAnimator(GameObject* item) {
+    auto* animator = item->AddComponent<Animator>();
+    animator->AddClip(AnimationClip("Hidden", 0.1f).Scale({{0, {0, 0}}}));
+    animator->AddClip(AnimationClip("PopIn", 0.45f).Scale({{0, {0, 0}}, {0.3f, {1.12f, 1.12f}}, {0.45f, {1, 1}}}));
+    animator->AddTransition({"Hidden", "PopIn", {{"ShowAnim", ConditionMode::If, 0}}, ExitTime::Ignore});
+}
+
+// Each copy is placed after the items already in the row, and the row grows to hold it.
+void PlaceInRow(GameObject* item, GameObject* row) {
+    const auto index = static_cast<float>(row->Children().size() - 1);
+    auto* rect = Rect(item);
+    rect->anchorMin = rect->anchorMax = {0, 0.5f};
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = {ITEM_WIDTH, ITEM_HEIGHT};
+    rect->anchoredPosition = {ROW_PADDING + ITEM_WIDTH / 2 + index * (ITEM_WIDTH + ITEM_SPACING), 0};
+    if (auto* rowRect = row->GetComponent<RectTransform>()) {
+        rowRect->sizeDelta.x = 2 * ROW_PADDING + (index + 1) * ITEM_WIDTH + index * ITEM_SPACING;
+    }
+}
+
+GameObject* BuildMediaItem(GameObject* parent) {
+    auto* item = GameObject::Create("Item", parent);
+    PlaceInRow(item, parent);
+    // Hidden until one of the two pop-in paths shows it.
+    item->transform.scale = {0, 0, 1};
+    auto* media = item->AddComponent<MediaObject>();
+
+    auto* card = Stretched("Card", item);
+    media->thumbnailBGImage = AddImage(card, true);
+    auto* thumbnail = Widget("Thumbnail", card, {0.5f, 0.0f}, {288, 216}, {0, 124});
+    media->thumbnailImage = AddImage(thumbnail);
+    media->thumbnailImage->aspect = AspectHandling::Preserve;
+
+    auto* name = Widget("Name", item, {0.5f, 1.0f}, {300, 64}, {0, -40});
+    media->mediaNameText = name->AddComponent<Label>("", 26);
+    media->mediaNameText->weight = FontWeight::Bold;
+    media->mediaNameText->raycastTarget = false;
+
+    media->download_image = AddImage(Widget("DownloadIcon", item, {1.0f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {-36, 36}));
+    media->playImage = AddImage(Widget("PlayIcon", item, {0.5f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {0, 124}));
+
+    auto* progress = Widget("Progress", item, {0.5f, 0.0f}, {120, 120}, {0, 124});
+    media->downloadProgressObject = progress;
+    auto* ring = AddImage(Stretched("Ring", progress));
+    ring->sprite = Picture("icons/ProgressRing");
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    ring->fillAmount = 0;
+    ring->color = Color{0.2f, 0.75f, 0.3f, 1};
+    media->downloadProgressRingImage = ring;
+    media->downloadProgressPercentageText = Stretched("Percent", progress)->AddComponent<Label>("0 %", 26);
+    media->downloadProgressPercentageText->color = Color::White();
+    media->downloadProgressPercentageText->raycastTarget = false;
+    progress->SetActive(false);
+
+    // The press fires the moment the finger touches the item.
+    auto* button = item->AddComponent<Button>();
+    button->targetGraphic = media->thumbnailBGImage;
+    button->onPress.Subscribe(media, &MediaObject::OnMediaPressed);
+    AddPopInAnimator(item);
+    return item;
+}
+
+}  // namespace
+
+void RegisterCatalogueTemplates() { Prefabs::Register(MEDIA_ITEM_TEMPLATE, BuildMediaItem); }
+
+Playlist* BuildCatalogueView(GameObject* playerObject) {
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    Rect(canvasObject)->SetStretched();
+
+    auto* background = AddImage(Stretched("Background", canvasObject));
+    background->sprite = Picture("backgrounds/Catalogue");
+    if (!background->sprite) background->color = Color{0.55f, 0.82f, 0.98f, 1};
+
+    auto* catalogue = GameObject::Create("Catalogue", canvasObject);
+    auto* viewport = Rect(catalogue);
+    viewport->anchorMin = {0, 0.5f};
+    viewport->anchorMax = {1, 0.5f};
+    viewport->sizeDelta = {0, ROW_HEIGHT};
+    viewport->anchoredPosition = {0, 20};
+    // A see-through image makes the whole row a place to start a swipe.
+    AddImage(catalogue, true)->color = Color::Transparent();
+    auto* scroll = catalogue->AddComponent<ScrollView>();
+
+    auto* content = GameObject::Create("Content", catalogue);
+    auto* contentRect = Rect(content);
+    contentRect->anchorMin = {0, 0};
+    contentRect->anchorMax = {0, 1};
+    contentRect->pivot = {0, 0.5f};
+    contentRect->sizeDelta = {2 * ROW_PADDING, 0};
+    scroll->content = contentRect;
+
+    auto* particles = Stretched("PopParticle", canvasObject);
+    auto* effect = particles->AddComponent<ParticleEffect>();
+    effect->sprite = Picture("icons/Play");
+    effect->color = Color{1, 0.85f, 0.2f, 1};
+
+    auto* playlist = GameObject::Create("Playlist")->AddComponent<Playlist>();
+    playlist->itemTemplate = MEDIA_ITEM_TEMPLATE;
+    playlist->bigThumbnailParent = scroll;
+    playlist->mediaPoppingParticle = effect;
+    playlist->playerReference = playerObject;
+    return playlist;
+}
+
+}  // namespace kesto::scenes

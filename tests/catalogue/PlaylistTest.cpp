@@ -1,0 +1,509 @@
+#include "catalogue/Playlist.h"
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppGlobalConst.h"
+#include "app/Master.h"
+#include "storage/UserSetting.h"
+#include "app/SceneDelegates.h"
+#include "catalogue/MediaObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Permissions.h"
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/WebRequestManager.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Ui.h"
+#include "player/IPlayer.h"
+#include "scenes/CatalogueView.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestPictures.h"
+
+using namespace kesto;
+using namespace kesto::engine;
+using kesto::testing::TestHttpServer;
+using kesto::testing::TestPictures;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The player as the playlist sees it: records what it is told; the test ends videos by hand.
+class RecordingPlayer : public Component, public IPlayer {
+public:
+    void SetVideoPath(const std::string& path) override { paths.push_back(path); }
+    void Play() override {}
+    void Pause() override {}
+    void Stop() override { ++stops; }
+    bool IsVideoPlaying() override { return false; }
+    void SetMediaEndReached(std::function<void()> onEndReached) override { endReached = std::move(onEndReached); }
+    std::string CurrentTotalTime() override { return {}; }
+    void SetCurrentTime(std::function<void(const std::string&)>) override {}
+    void SeekForward() override {}
+    void SeekBack() override {}
+    void SetPlayerStartedAction(std::function<void()>) override {}
+    void SetPrepared(std::function<void()>) override {}
+
+    std::vector<std::string> paths;
+    int stops = 0;
+    std::function<void()> endReached;
+};
+
+struct Entry {
+    std::string name;
+    std::string url;
+    std::string framesPath = "";
+};
+
+// The app started as main() does, over a catalogue written into a temporary assets folder and a
+// content server on loopback. The catalogue scene carries a recording player.
+class PlaylistTest : public kesto::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.Start());
+        Resources::SetRoot(assets.Path());
+    }
+
+    void TearDown() override {
+        WebRequestManager::Shutdown();
+        Resources::UseDefaultRoot();
+        AppFixture::TearDown();
+    }
+
+    void WriteCatalogue(const std::vector<Entry>& entries, bool slider = true) {
+        Json list = Json::array();
+        for (const auto& e : entries) {
+            list.push_back({{"mediaDownloadableUrl", e.url}, {"mediaName", e.name}, {"fileDownloadName", e.name},
+                            {"thumbnailPath", "thumbs/" + e.name}, {"colorCodeForThumbBG", "#FFCC00"},
+                            {"mediaAnimationSpritesPath", e.framesPath}});
+        }
+        ASSERT_TRUE(TestPictures::WriteText(assets / "thumbnaildata.json",
+                                            Json{{"mediaButtonInfo", list}, {"shouldShowSlider", slider}}.dump()));
+    }
+
+    // A video stored as if downloaded earlier.
+    void Store(const std::string& name, const std::string& ext, const std::string& bytes = "video") {
+        fs::create_directories(dataDir / "PlayLocalFolder" / name);
+        ASSERT_TRUE(TestPictures::WriteText(dataDir / "PlayLocalFolder" / name / (name + ext), bytes));
+    }
+
+    // Starts the app and, unless asked not to, waits until every item has popped in and can be
+    // touched.
+    void StartApp(bool waitForPopIn = true) {
+        Application::SetScreen(1280, 720, 96);
+        Input::Reset();
+        Ui::Install();
+        Engine::Hook(FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
+        scenes::RegisterScenes();
+        SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
+            auto* playerObject = GameObject::Create("Player");
+            playerObject->AddComponent<RecordingPlayer>();
+            scenes::BuildCatalogueView(playerObject);
+        });
+        SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        Frames(2);
+        AppGlobalConst::SetCDN_PATH(server.Url("/"));
+        if (waitForPopIn) Seconds(2.5);
+    }
+
+    void NextSession() {
+        WebRequestManager::Shutdown();
+        Restart();
+        StartApp();
+    }
+
+    static MediaObject* Item(int i) {
+        auto* object = World::FindByPath("Rhyme/Canvas/Catalogue/Content/Item[" + std::to_string(i) + "]");
+        return object ? object->GetComponent<MediaObject>() : nullptr;
+    }
+    static Playlist* List() { return World::FindByPath("Rhyme/Playlist")->GetComponent<Playlist>(); }
+    static RecordingPlayer* Player() { return World::FindByPath("Rhyme/Player")->GetComponent<RecordingPlayer>(); }
+
+    // A finger on the item: the press is what the item reacts to.
+    static void Press(int i) {
+        const Rect r = Item(i)->gameObject()->GetComponent<RectTransform>()->WorldRect();
+        Input::QueuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
+        Input::QueuePointerUp(r.x + r.width / 2, r.y + r.height / 2);
+        Frames(2);
+    }
+
+    static std::size_t Interstitials() { return Trace::Find("ads", {{"op", "interstitial"}}).size(); }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        for (const auto& e : Trace::Find("catalogue", {{"op", "toast"}})) texts.push_back(e["text"]);
+        return texts;
+    }
+
+    // The transfers run on real threads: the bound guards against a hang only.
+    template <typename Condition>
+    static bool FramesUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Engine::RunFrame();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    kesto::testing::TempFolder assets;
+    TestHttpServer server;
+};
+
+}  // namespace
+
+TEST_F(PlaylistTest, ItemStatusAndExtensionFollowTheStoredFiles) {
+    struct Case {
+        const char* name;
+        const char* url;
+        std::vector<const char*> stored;
+        MediaStatus status;
+        const char* extension;
+    };
+    const std::vector<Case> cases = {
+        {"both", "v/both.mp4", {".webm", ".mp4"}, MediaStatus::PLAY, ".webm"},
+        {"mp4only", "v/mp4only.webm", {".mp4"}, MediaStatus::PLAY, ".mp4"},
+        {"webmonly", "v/webmonly.mp4", {".webm"}, MediaStatus::PLAY, ".webm"},
+        {"newmp4", "v/newmp4.mp4", {}, MediaStatus::DOWNLOAD, ".mp4"},
+        {"upper", "v/upper.MP4", {}, MediaStatus::DOWNLOAD, ".webm"},
+        {"mkv", "v/mkv.mkv", {}, MediaStatus::DOWNLOAD, ".webm"},
+        {"nodot", "v.d/nodot", {}, MediaStatus::DOWNLOAD, ".webm"},
+    };
+    std::vector<Entry> entries;
+    for (const auto& c : cases) {
+        entries.push_back({c.name, c.url});
+        for (const char* ext : c.stored) Store(c.name, ext);
+    }
+    WriteCatalogue(entries);
+    StartApp();
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        MediaObject* item = Item(static_cast<int>(i));
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_EQ(item->GetMediaName(), cases[i].name);
+        EXPECT_EQ(item->GetMediaStatus(), cases[i].status) << cases[i].name;
+        EXPECT_EQ(item->GetMediaExtension(), cases[i].extension) << cases[i].name;
+        const bool stored = cases[i].status == MediaStatus::PLAY;
+        EXPECT_EQ(item->playImage->gameObject()->activeSelf(), stored) << cases[i].name;
+        EXPECT_EQ(item->download_image->gameObject()->activeSelf(), !stored) << cases[i].name;
+        EXPECT_FALSE(item->downloadProgressObject->activeSelf());
+    }
+    EXPECT_EQ(Trace::Find("media", {{"name", "both"}, {"status", "PLAY"}}).size(), 1u);
+    EXPECT_EQ(Trace::Find("media", {{"name", "mkv"}, {"status", "DOWNLOAD"}}).size(), 1u);
+}
+
+TEST_F(PlaylistTest, IconsFollowARemovedFileOnPauseAndResume) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+    ASSERT_TRUE(Item(0)->playImage->gameObject()->activeSelf());
+
+    fs::remove(dataDir / "PlayLocalFolder" / "A" / "A.mp4");
+    Engine::SetPaused(true);
+    Engine::SetPaused(false);
+    Frames(1);
+
+    EXPECT_FALSE(Item(0)->playImage->gameObject()->activeSelf());
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    // The status is the playlist's business; only the icons follow the file.
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAY);
+}
+
+TEST_F(PlaylistTest, ProgressShowsTheWholePercentAndFillsTheRing) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    StartApp();
+    struct Case {
+        float progress;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.0f, "0 %"}, Case{0.237f, "23 %"}, Case{0.999f, "99 %"}, Case{1.0f, "100 %"}}) {
+        Item(0)->DownloadProgress(c.progress);
+        EXPECT_EQ(Item(0)->downloadProgressPercentageText->text, c.text);
+        EXPECT_FLOAT_EQ(Item(0)->downloadProgressRingImage->fillAmount, c.progress);
+        EXPECT_TRUE(Item(0)->downloadProgressObject->activeSelf());
+        EXPECT_FALSE(Item(0)->download_image->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+}
+
+TEST_F(PlaylistTest, FramesPlayOnceThenLoopFromTheSecond) {
+    fs::create_directories(assets / "frames" / "A");
+    for (int f = 0; f < 3; ++f) {
+        const auto frame = TestPictures::Solid(4, 4, static_cast<std::uint8_t>(f * 100), 0, 0);
+        ASSERT_TRUE(TestPictures::WriteBytes(assets / "frames" / "A" / ("0" + std::to_string(f) + ".png"),
+                                             TestPictures::Png(frame)));
+    }
+    fs::create_directories(assets / "frames" / "B");
+    WriteCatalogue({{"A", "a.mp4", "frames/A"}, {"B", "b.mp4", "frames/B"}});
+    StartApp(false);
+    MediaObject* item = Item(0);
+    // Which frame the thumbnail shows, by the red of its first pixel.
+    auto shown = [&] {
+        const auto& sprite = item->thumbnailImage->sprite;
+        return sprite && sprite->texture ? sprite->texture->Pixel(0, 0)[0] / 100 : -1;
+    };
+    std::vector<int> seen;
+    for (int step = 0; step < 7; ++step) {
+        Seconds(0.3);
+        seen.push_back(shown());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 1, 2, 1, 2}));
+    EXPECT_FALSE(Item(1)->IsAnimating());  // an empty folder: no frames
+
+    List()->ToggleMediaAnimations(false);
+    Seconds(1);
+    EXPECT_EQ(shown(), 2);
+    List()->ToggleMediaAnimations(true);
+    Seconds(0.3);
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(PlaylistTest, ThreeItemsPopInHalfASecondApart) {
+    WriteCatalogue({{"A", "a.mp4"}, {"B", "b.mp4"}, {"C", "c.mp4"}});
+    StartApp(false);
+    auto* scroll = World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>();
+    Seconds(1.2);
+    const auto plops = Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}});
+    ASSERT_EQ(plops.size(), 3u);
+    EXPECT_NEAR(plops[1]["t"].get<double>() - plops[0]["t"].get<double>(), 0.5, 1e-6);
+    EXPECT_NEAR(plops[2]["t"].get<double>() - plops[1]["t"].get<double>(), 0.5, 1e-6);
+    EXPECT_FALSE(scroll->enabled());
+    Seconds(0.5);
+    EXPECT_TRUE(scroll->enabled());
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Item(i)->gameObject()->transform.scale.x, 1.0f) << i;
+}
+
+TEST_F(PlaylistTest, NineItemsPopInFourOneByOneAndTheRestTogether) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < 9; ++i) entries.push_back({"V" + std::to_string(i), "v.mp4"});
+    WriteCatalogue(entries);
+    StartApp(false);
+    Seconds(1.6);
+    ASSERT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}}).size(), 4u);
+    for (int i = 4; i < 9; ++i) EXPECT_FLOAT_EQ(Item(i)->gameObject()->transform.scale.x, 0.0f) << i;
+    Seconds(0.5);
+    EXPECT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "PLOP"}}).size(), 4u);
+    for (int i = 4; i < 9; ++i) EXPECT_FLOAT_EQ(Item(i)->gameObject()->transform.scale.x, 1.0f) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(Item(i)->gameObject()->transform.scale.x, 1.0f, 1e-4) << i;
+    EXPECT_TRUE(World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>()->enabled());
+}
+
+TEST_F(PlaylistTest, FirstSessionNeverAsksForAnInterstitial) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+    for (int play = 0; play < 10; ++play) Press(0);
+    EXPECT_EQ(Player()->paths.size(), 10u);
+    EXPECT_EQ(Interstitials(), 0u);
+}
+
+TEST_F(PlaylistTest, SecondSessionAsksOnTheThirdPlayAndEverySecondPlayAfter) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+    NextSession();
+    std::vector<std::size_t> asked;
+    for (int play = 1; play <= 7; ++play) {
+        Press(0);
+        asked.push_back(Interstitials());
+    }
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 0, 1, 1, 2, 2, 3}));
+    // No ad is ever ready yet: every play starts the video all the same.
+    EXPECT_EQ(Player()->paths.size(), 7u);
+    EXPECT_EQ(Player()->paths.back(), (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string());
+}
+
+TEST_F(PlaylistTest, NextAndPreviousSkipWhatIsNotStored) {
+    WriteCatalogue({{"A", "a.mp4"}, {"B", "b.mp4"}, {"C", "c.mp4"}, {"D", "d.mp4"}});
+    Store("A", ".mp4");
+    Store("C", ".mp4");
+    Store("D", ".webm");
+    StartApp();
+    Playlist* list = List();
+
+    Press(0);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAYING);
+    EXPECT_EQ(list->GetNextMedia(), Item(2));
+    EXPECT_EQ(list->GetPreviousMedia(), Item(3));
+    list->OnMediaClicked(list->GetNextMedia());
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(list->GetNextMedia(), Item(3));
+    list->OnMediaClicked(list->GetNextMedia());
+    EXPECT_EQ(list->GetNextMedia(), Item(0));
+    EXPECT_EQ(Player()->paths.back(), (dataDir / "PlayLocalFolder" / "D" / "D.webm").string());
+}
+
+TEST_F(PlaylistTest, WithOneStoredVideoAutoplayStartsItAgain) {
+    WriteCatalogue({{"A", "a.mp4"}, {"B", "b.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+    Press(0);
+    EXPECT_EQ(List()->GetNextMedia(), Item(0));
+    EXPECT_EQ(List()->GetPreviousMedia(), Item(0));
+
+    ASSERT_TRUE(Player()->endReached);
+    Player()->endReached();
+    EXPECT_EQ(Player()->paths.size(), 2u);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAY);  // the same item played again
+    EXPECT_EQ(Trace::Find("analytics", {{"name", "video_end"}, {"param", "Ended"}, {"value", "A"}}).size(), 1u);
+
+    Master::instance()->usersettings()->SetAutoPlayVal(false);
+    Player()->endReached();
+    EXPECT_EQ(Player()->paths.size(), 2u);
+}
+
+TEST_F(PlaylistTest, ATapWhileDownloadingStartsNothing) {
+    WriteCatalogue({{"A", "videos/a.mp4"}});
+    server.SetSlowPace(1024, std::chrono::milliseconds(20));
+    server.AddFile("/videos/a.mp4", std::string(20 * 1024, 'v'), TestHttpServer::Mode::Slow);
+    StartApp();
+
+    Press(0);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_TRUE(Item(0)->downloadProgressObject->activeSelf());
+    Press(0);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading Video !!", "Video Download In Progress !!"}));
+
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_EQ(server.RequestCount("/videos/a.mp4"), 1);
+    EXPECT_TRUE(fs::exists(dataDir / "PlayLocalFolder" / "A" / "A.mp4"));
+    EXPECT_TRUE(Item(0)->playImage->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
+    EXPECT_TRUE(Player()->paths.empty());
+}
+
+TEST_F(PlaylistTest, AutoDownloadFetchesTheMissingVideosOneAfterAnother) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}, {"C", "v/c.mp4"}, {"E", "v/e.webm"}});
+    Store("A", ".mp4");
+    Store("C", ".mp4");
+    server.AddFile("/v/b.mp4", "bee");
+    server.AddFile("/v/e.webm", "eee");
+    StartApp();
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+
+    Press(1);
+    ASSERT_TRUE(FramesUntil([] { return Item(3)->GetMediaStatus() == MediaStatus::PLAY; }));
+    Frames(5);
+    EXPECT_EQ(server.RequestCount("/v/b.mp4"), 1);
+    EXPECT_EQ(server.RequestCount("/v/e.webm"), 1);
+    EXPECT_TRUE(fs::exists(dataDir / "PlayLocalFolder" / "E" / "E.webm"));
+    // The automatic one says nothing and never passes through DOWNLOADING.
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading Video !!"}));
+    EXPECT_TRUE(Trace::Find("media", {{"name", "E"}, {"status", "DOWNLOADING"}}).empty());
+    EXPECT_EQ(Trace::Find("catalogue", {{"op", "up_next"}}).size(), 2u);
+}
+
+TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
+    server.AddFile("/v/b.mp4", "bee");
+    StartApp();
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+
+    Press(0);
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::DOWNLOAD; }));
+    Frames(5);
+    EXPECT_FALSE(fs::exists(dataDir / "PlayLocalFolder" / "A"));
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading Video !!"}));
+    // Automatic downloads start only after a success.
+    EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);
+}
+
+TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    StartApp();
+    Application::ForceReachability(NetworkReachability::NotReachable);
+    Press(0);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"No Internet Connection !!"}));
+    EXPECT_EQ(Trace::Find("catalogue", {{"op", "sound"}, {"clip", "NOINTERNET"}}).size(), 1u);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+}
+
+TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    server.AddFile("/v/a.mp4", "aaa");
+    StartApp();
+    auto dialogs = [] {
+        std::vector<std::string> heads;
+        for (const auto& e : Trace::Find("catalogue", {{"op", "dialog"}})) heads.push_back(e["head"]);
+        return heads;
+    };
+
+    // Denied at the prompt: the second dialog, and the way to the settings.
+    Permissions::SetAnswers(PermissionResult::ShouldAsk, PermissionResult::Denied);
+    Press(0);
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"Info"}));
+    List()->RequestStoragePermission(Item(0));
+    Frames(1);
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"Info", "Permission Denied"}));
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    EXPECT_EQ(server.RequestCount("/v/a.mp4"), 0);
+
+    // Dismissed: the dialog closes and nothing starts.
+    Permissions::SetAnswers(PermissionResult::ShouldAsk, PermissionResult::ShouldAsk);
+    List()->RequestStoragePermission(Item(0));
+    Frames(1);
+    EXPECT_EQ(Trace::Find("catalogue", {{"op", "close_dialog"}}).size(), 1u);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+
+    // Granted: the download starts and the dialog closes.
+    Permissions::SetAnswers(PermissionResult::ShouldAsk, PermissionResult::Granted);
+    List()->RequestStoragePermission(Item(0));
+    Frames(1);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_EQ(Trace::Find("catalogue", {{"op", "close_dialog"}}).size(), 2u);
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+}
+
+TEST_F(PlaylistTest, ClosingThePlayerReportsTheTimeSinceTheLastPlayRequest) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+
+    // Never tapped in any run: nothing to report.
+    List()->OnMediaPlayerClosed();
+    EXPECT_TRUE(Trace::Find("analytics", {{"name", "main_activity_spent_time"}}).empty());
+    EXPECT_EQ(Trace::Find("ads", {{"op", "banner"}, {"visible", false}}).size(), 1u);
+
+    Press(0);
+    DateUtils::SetNowForTest(NOW + std::chrono::milliseconds(42500));
+    List()->OnMediaPlayerClosed();
+    const auto spent = Trace::Find("analytics", {{"name", "main_activity_spent_time"}});
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::stod(spent[0]["param"].get<std::string>()), 42.5);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(List()->currentPlayingMedia, Item(0));
+}
+
+TEST_F(PlaylistTest, APressCountsTwiceAndSendsTheTapEvents) {
+    WriteCatalogue({{"A", "a.mp4"}});
+    Store("A", ".mp4");
+    StartApp();
+    Press(0);
+    EXPECT_EQ(Preferences::GetInt("video_count", 0), 2);
+    // "video_start" is sent from a background task.
+    EXPECT_TRUE(FramesUntil(
+        [] { return !Trace::Find("analytics", {{"name", "video_start"}, {"param", "Playing"}, {"value", "A"}}).empty(); }));
+    EXPECT_EQ(Trace::Find("analytics", {{"name", "video_watched"}, {"param", "A"}}).size(), 1u);
+    EXPECT_EQ(Trace::Find("analytics", {{"name", "main_activity_name"}, {"param", "A"}}).size(), 1u);
+    EXPECT_EQ(Trace::Find("user_property", {{"name", "A"}, {"value", "1"}}).size(), 1u);
+    EXPECT_EQ(Trace::Find("user_property", {{"name", "video_count"}, {"value", "2"}}).size(), 1u);
+    EXPECT_EQ(Player()->stops, 1);
+}

@@ -1,0 +1,127 @@
+#include "catalogue/VideoPlayerData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/MediaObject.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+using namespace kesto;
+using engine::Color;
+
+namespace {
+
+class CatalogueFormat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Trace::StartRecording();
+    }
+    void TearDown() override { engine::Trace::StopRecording(); }
+
+    static std::size_t ErrorLines() { return engine::Trace::Find("log", {{"level", "error"}}).size(); }
+};
+
+}  // namespace
+
+TEST_F(CatalogueFormat, ReadsEveryMemberInOrderAndIgnoresUnknownOnes) {
+    const auto data = VideoPlayerData::FromJson(R"({
+        "shouldShowSlider": true, "version": 7,
+        "mediaButtonInfo": [
+          {"mediaDownloadableUrl": "videos/a.mp4", "mediaName": "A", "fileDownloadName": "a",
+           "thumbnailPath": "thumbnails/a", "thumbnailBGPath": "thumbnailbg/Card",
+           "downloadButtonSpritPath": "icons/Download", "playButtonSprite": "icons/Play",
+           "colorCodeForThumbBG": "#FFCC00", "mediaAnimationSpritesPath": "frames/a", "extra": {"x": 1}},
+          {"mediaName": "B"}
+        ]})");
+
+    EXPECT_TRUE(data.shouldShowSlider);
+    ASSERT_EQ(data.mediaButtonInfo.size(), 2u);
+    const MediaButtonInfo& a = data.mediaButtonInfo[0];
+    EXPECT_EQ(a.mediaDownloadableUrl, "videos/a.mp4");
+    EXPECT_EQ(a.mediaName, "A");
+    EXPECT_EQ(a.fileDownloadName, "a");
+    EXPECT_EQ(a.thumbnailPath, "thumbnails/a");
+    EXPECT_EQ(a.thumbnailBGPath, "thumbnailbg/Card");
+    EXPECT_EQ(a.downloadButtonSpritPath, "icons/Download");
+    EXPECT_EQ(a.playButtonSprite, "icons/Play");
+    EXPECT_EQ(a.colorCodeForThumbBG, "#FFCC00");
+    EXPECT_EQ(a.mediaAnimationSpritesPath, "frames/a");
+    EXPECT_EQ(data.mediaButtonInfo[1].mediaName, "B");
+    EXPECT_EQ(data.mediaButtonInfo[1].mediaDownloadableUrl, "");
+    EXPECT_EQ(data.mediaButtonInfo[1].mediaAnimationSpritesPath, "");
+    EXPECT_EQ(ErrorLines(), 0u);
+}
+
+TEST_F(CatalogueFormat, MissingMembersTakeTheEmptyValue) {
+    const auto data = VideoPlayerData::FromJson("{}");
+    EXPECT_FALSE(data.shouldShowSlider);
+    EXPECT_TRUE(data.mediaButtonInfo.empty());
+    EXPECT_EQ(ErrorLines(), 0u);
+}
+
+TEST_F(CatalogueFormat, NamesAreCaseSensitive) {
+    const auto data = VideoPlayerData::FromJson(R"({"ShouldShowSlider": true, "mediaButtonInfo": [{"MediaName": "A"}]})");
+    EXPECT_FALSE(data.shouldShowSlider);
+    ASSERT_EQ(data.mediaButtonInfo.size(), 1u);
+    EXPECT_EQ(data.mediaButtonInfo[0].mediaName, "");
+}
+
+TEST_F(CatalogueFormat, CatalogueErrorsAreLoggedAndGiveEmptyValues) {
+    struct Case {
+        const char* text;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"not json", 0},
+        {"[1, 2]", 0},
+        {R"({"mediaButtonInfo": {"mediaName": "A"}})", 0},
+        {R"({"mediaButtonInfo": [3, {"mediaName": "B"}]})", 1},
+        {R"({"mediaButtonInfo": [{"mediaName": 5}], "shouldShowSlider": "yes"})", 1},
+    };
+    for (const auto& c : cases) {
+        engine::Trace::ClearRecorded();
+        const auto data = VideoPlayerData::FromJson(c.text);
+        EXPECT_EQ(data.mediaButtonInfo.size(), c.entries) << c.text;
+        EXPECT_FALSE(data.shouldShowSlider) << c.text;
+        for (const auto& entry : data.mediaButtonInfo) EXPECT_TRUE(entry.mediaName == "" || entry.mediaName == "B");
+        EXPECT_GE(ErrorLines(), 1u) << c.text;
+    }
+}
+
+TEST(ColorCode, EveryAllowedFormParses) {
+    struct Case {
+        const char* code;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#FFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"FFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"0xFFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"#ffcc00", {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"FFFFFF", {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
+        {"#80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
+        {"0x80FF00FF", {128.0f / 255, 1.0f, 0.0f, 1.0f}},
+        // Every "#" and "0x" goes, wherever it stands.
+        {"#0x#12AB3C", {0x12 / 255.0f, 0xAB / 255.0f, 0x3C / 255.0f, 1.0f}},
+        // Seven digits: no alpha is read.
+        {"1234567", {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        const auto color = MediaObject::ParseColorCode(c.code);
+        ASSERT_TRUE(color) << c.code;
+        EXPECT_FLOAT_EQ(color->r, c.expected.r) << c.code;
+        EXPECT_FLOAT_EQ(color->g, c.expected.g) << c.code;
+        EXPECT_FLOAT_EQ(color->b, c.expected.b) << c.code;
+        EXPECT_FLOAT_EQ(color->a, c.expected.a) << c.code;
+    }
+}
+
+TEST(ColorCode, TooShortOrNotHexadecimalIsAbsent) {
+    for (const char* code : {"", "#", "FFF", "#FFCC0", "GGCC00", "FFCC00ZZ", "0X FFCC00"}) {
+        EXPECT_FALSE(MediaObject::ParseColorCode(code)) << code;
+    }
+}

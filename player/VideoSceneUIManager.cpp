@@ -6,6 +6,9 @@
 #include "app/Const.h"
 #include "app/Master.h"
 #include "catalogue/IMedia.h"
+#include "engagement/BackGroundMusic.h"
+#include "engagement/SoundClips.h"
+#include "engagement/Sounds.h"
 #include "catalogue/IPlaylist.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -111,8 +114,10 @@ void VideoSceneUIManager::ConnectPlayer() {
 }
 
 void VideoSceneUIManager::PlayWelcomeSound() {
-    if (Master::instance()->usersettings()->GetSessionCount() > Const::playWelcomeSoundCount) return;
-    // Sounds::PlayAudio(SoundClips::WELCOME) goes here with the sound effects.
+    // The sound player stays silent when the user has switched sounds off.
+    if (Master::instance()->usersettings()->GetSessionCount() <= Const::playWelcomeSoundCount) {
+        Master::instance()->sounds()->PlayAudio(SoundClips::WELCOME);
+    }
 }
 
 void VideoSceneUIManager::SetUpSeekControls() {
@@ -257,11 +262,11 @@ void VideoSceneUIManager::OnMouseDown(engine::Vec3 position) {
 }
 
 void VideoSceneUIManager::PauseBackGroundMusic() {
-    // BackGroundMusic::PauseBackGroundMusic() goes here with the background music.
+    if (auto* music = BackGroundMusic::instance()) music->PauseBackGroundMusic();
 }
 
 void VideoSceneUIManager::ResumeBackGroundMusic() {
-    // BackGroundMusic::ResumeBackGroundMusic() goes here with the background music.
+    if (auto* music = BackGroundMusic::instance()) music->ResumeBackGroundMusic();
 }
 
 }  // namespace kesto

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Master.h"
 #include "engine/Resources.h"
+#include "storage/UserSetting.h"
 #include "engine/Time.h"
 #include "engine/VideoPlayer.h"
 #include "engine/ui/Animator.h"
@@ -296,6 +298,38 @@ TEST_F(VideoSceneUIManagerTest, APressOnTheCatalogueSparklesThereButNotWhileTheP
     Frames(1);
     Touch(1);
     EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST_F(VideoSceneUIManagerTest, TheWelcomeSoundPlaysWhenTheScreenStartsInTheFirstSessionOnly) {
+    EXPECT_EQ(Trace::Find("sound", {{"clip", "WELCOME"}}).size(), 1u);
+    PlayAndWaitUntilPrepared(0);
+    screen->HideVideoPlayer();
+    EXPECT_EQ(Trace::Find("sound", {{"clip", "WELCOME"}}).size(), 1u);
+
+    Restart();
+    Frames(1);
+    EXPECT_TRUE(Trace::Find("sound", {{"clip", "WELCOME"}}).empty());
+}
+
+TEST_F(VideoSceneUIManagerTest, TheMusicPausesWhileThePlayerIsOpenAndResumesOnlyWhenSwitchedOn) {
+    const auto musicOps = [] {
+        std::vector<std::string> ops;
+        for (const auto& event : Trace::Find("music")) {
+            if (event["op"] != "volume") ops.push_back(event["op"]);
+        }
+        return ops;
+    };
+    Trace::ClearRecorded();
+    playlist->OnMediaClicked(playlist->Media(0));
+    playlist->OnMediaClicked(playlist->Media(1));
+    screen->HideVideoPlayer();
+    EXPECT_EQ(musicOps(), (std::vector<std::string>{"pause", "play"}));
+
+    Master::instance()->usersettings()->SetBGMusicVal(false);
+    Trace::ClearRecorded();
+    playlist->OnMediaClicked(playlist->Media(0));
+    screen->HideVideoPlayer();
+    EXPECT_EQ(musicOps(), (std::vector<std::string>{"pause"}));
 }
 
 }  // namespace

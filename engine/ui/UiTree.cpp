@@ -19,10 +19,7 @@ struct Inherited {
 
 void Walk(GameObject* object, Inherited state, std::vector<UiItem>& items) {
     if (object->IsMarkedForDestroy() || !object->activeSelf()) return;
-    if (auto* canvas = object->GetComponent<Canvas>()) {
-        // A canvas inside another one that is switched off hides its part of the tree, as a
-        // root canvas that is switched off hides all of it.
-        if (!canvas->enabled()) return;
+    if (object->GetComponent<Canvas>()) {
         state.placement = RectTransform::Screen();
     } else if (auto* rect = object->GetComponent<RectTransform>()) {
         state.placement = rect->PlaceIn(state.placement);

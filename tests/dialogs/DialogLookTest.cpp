@@ -35,6 +35,15 @@ struct Spot {
 
 class DialogLookTest : public kesto::testing::DialogsFixture {
 protected:
+    // The colours below are the dialogs' own over an empty screen: the catalogue beneath them
+    // is put away.
+    void SetUp() override {
+        DialogsFixture::SetUp();
+        for (const char* path : {"Rhyme/Canvas/Background", "Rhyme/Canvas/Catalogue"}) {
+            if (GameObject* below = World::FindByPath(path)) below->SetActive(false);
+        }
+    }
+
     static Rgb At(const Texture& picture, int x, int y) {
         const std::uint8_t* p = picture.Pixel(x, y);
         return {p[0], p[1], p[2]};

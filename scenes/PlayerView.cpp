@@ -250,7 +250,9 @@ VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObje
     screen->adBorder = adBorder;
     BuildControls(panel, screen);
     BindSeekBar(screen, playerObject);
-    BuildTouchEffect(canvas, screen);
+    // The sparkle belongs to the catalogue: on its canvas it lies under the dialogs that come
+    // later, and goes with the catalogue while the player is open.
+    BuildTouchEffect(catalogue.thumbnailCanvas ? catalogue.thumbnailCanvas->gameObject() : canvas, screen);
     BuildBackKeyHandlers(screen);
     return screen;
 }

@@ -115,6 +115,8 @@ TEST_F(BackKeyTest, WhileAVideoPlaysBackClosesThePlayerAndTheNextPressAsksToQuit
     EXPECT_EQ(Count("player", {{"op", "close"}}), 1u);
     EXPECT_FALSE(screen->IsVideoPlayerOpened());
     EXPECT_EQ(GateShows(), 0u);
+    // The press switched its own handler off: its repeat window simply ends with it.
+    for (const auto& line : LogLines("error")) EXPECT_EQ(line.find("Routine not started"), std::string::npos) << line;
     EXPECT_TRUE(screen->mainSceneUserInput->gameObject()->activeInHierarchy());
     EXPECT_FALSE(screen->userInput->gameObject()->activeInHierarchy());
 

@@ -13,6 +13,7 @@
 #include "scenes/CatalogueView.h"
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/PlayerView.h"
 
 namespace kesto::scenes {
 
@@ -32,18 +33,23 @@ void BuildStart() {
 }
 
 void BuildRhyme() {
-    // The catalogue scene: the playlist with its media items, the player screen and its seek bar,
-    // the main-screen controls and the back-key handlers are built here as they land.
-    BuildCatalogueScene(nullptr);
+    // The catalogue scene: the catalogue with its playlist, the player screen over it with the
+    // back-key handlers, and the dialogs; the main-screen controls join as they land. The
+    // playlist finds the player when it wakes, so the player's object comes first.
+    GameObject* playerObject = PlayerView::BuildVideoPlayer();
+    BuildCatalogueScene(playerObject, PlayerScreen::Built);
 }
 
 }  // namespace
 
-Playlist* BuildCatalogueScene(GameObject* playerObject) {
+Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    auto* catalogueCanvas = canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::RectTransform>()->SetStretched();
     Playlist* playlist = BuildCatalogueView(canvas, playerObject);
+    if (screen == PlayerScreen::Built) {
+        PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
+    }
     // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
     DialogTemplates::BuildDialogLayer(canvas);
     playlist->toastMessenger = canvas->Find("Toast")->GetComponent<ui::dialogs::Toast>();

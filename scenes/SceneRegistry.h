@@ -16,9 +16,12 @@ constexpr const char* FIRST_SCENE = "Start";
 // "Rhyme". Call once before the first scene is loaded.
 void RegisterScenes();
 
-// The contents of "Rhyme" on one canvas: the catalogue, then the dialog layer on top, with the
-// playlist's scene references wired. `playerObject` carries the player.
-Playlist* BuildCatalogueScene(engine::GameObject* playerObject);
+enum class PlayerScreen { Built, Absent };
+
+// The contents of "Rhyme": the catalogue on its canvas, the player screen over it (on a canvas of
+// its own) when asked for, then the dialog layer on top of the catalogue, with the playlist's scene
+// references wired. `playerObject` carries the player wrapper.
+Playlist* BuildCatalogueScene(engine::GameObject* playerObject, PlayerScreen screen);
 
 // Registers the app's own scenario commands (the parental gate's). Call before a scenario is
 // read.

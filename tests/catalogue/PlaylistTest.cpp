@@ -122,7 +122,7 @@ protected:
         SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
             auto* playerObject = GameObject::Create("Player");
             playerObject->AddComponent<RecordingPlayer>();
-            scenes::BuildCatalogueScene(playerObject);
+            scenes::BuildCatalogueScene(playerObject, scenes::PlayerScreen::Absent);
         });
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);

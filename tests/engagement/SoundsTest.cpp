@@ -50,6 +50,9 @@ TEST_F(SoundsTest, EveryIdentifierPlaysItsOwnClipWhileSoundsAreOnAndNoneWhileOff
 
 TEST_F(SoundsTest, ANewEffectCutsOffTheOnePlaying) {
     StartApp();
+    // The catalogue scene starts: in the first session the player screen says its welcome.
+    Frames(1);
+    Trace::ClearRecorded();
     auto* source = Effects()->EffectSource();
     Effects()->PlayAudio(SoundClips::WELCOME);
     Frames(1);

@@ -26,6 +26,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/ScrollView.h"
 #include "player/IPlayer.h"
+#include "player/VideoSceneUIManager.h"
 #include "sdk/AnalyticsService.h"
 #include "services/KestoInternet.h"
 #include "storage/DateUtils.h"
@@ -349,9 +350,8 @@ void Playlist::CloseLastDialog() {
     if (dialogs && dialogs->lastDialogOpened) dialogs->lastDialogOpened->Close();
 }
 
-// Until the player screen is in the scene the up-next picture is a trace event of its own.
 void Playlist::ShowUpNext(const std::optional<engine::Sprite>& sprite) {
-    engine::Trace::Emit({{"ev", "catalogue"}, {"op", "up_next"}, {"picture", sprite.has_value()}});
+    if (videoSceneUiManager) videoSceneUiManager->SetNextClicked(sprite);
 }
 
 }  // namespace kesto

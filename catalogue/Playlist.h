@@ -23,6 +23,7 @@ namespace kesto {
 
 class IMedia;
 class IPlayer;
+class VideoSceneUIManager;
 namespace ui::dialogs {
 class Toast;
 }
@@ -45,6 +46,7 @@ public:
     engine::ScrollView* bigThumbnailParent = nullptr;
     engine::ParticleEffect* mediaPoppingParticle = nullptr;
     engine::GameObject* playerReference = nullptr;
+    VideoSceneUIManager* videoSceneUiManager = nullptr;
     ui::dialogs::Toast* toastMessenger = nullptr;
     std::int32_t interstitialCount = 2;
     std::int32_t currentInterstitialCount = 0;

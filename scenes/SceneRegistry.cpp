@@ -48,7 +48,8 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
     canvas->AddComponent<engine::RectTransform>()->SetStretched();
     Playlist* playlist = BuildCatalogueView(canvas, playerObject);
     if (screen == PlayerScreen::Built) {
-        PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
+        playlist->videoSceneUiManager =
+            PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
     }
     // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
     DialogTemplates::BuildDialogLayer(canvas);

@@ -414,7 +414,6 @@ TEST_F(PlaylistTest, AutoDownloadFetchesTheMissingVideosOneAfterAnother) {
     // The automatic one says nothing and never passes through DOWNLOADING.
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading Video !!"}));
     EXPECT_TRUE(Trace::Find("media", {{"name", "E"}, {"status", "DOWNLOADING"}}).empty());
-    EXPECT_EQ(Trace::Find("catalogue", {{"op", "up_next"}}).size(), 2u);
 }
 
 TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {

@@ -1,5 +1,6 @@
 #include "engine/Scenario.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,10 @@ bool Matches(const nlohmann::json& event, const UntilSpec& spec) {
     return true;
 }
 
+// Runs frames until a matching event appears. The timeout counts scaled frames of the virtual
+// clock, but never ends the wait before as many real seconds have passed: work on other threads
+// (a video being opened, a transfer) runs on real time, and on the virtual clock frames can go
+// by far faster than that work.
 std::string RunUntil(const Scenario::Command& command) {
     std::string error;
     auto spec = ParseUntil(command.args, error);
@@ -99,9 +104,12 @@ std::string RunUntil(const Scenario::Command& command) {
     int token = Trace::AddListener([&](const nlohmann::json& event) {
         if (Matches(event, *spec)) seen = true;
     });
-    const long long limit = std::llround(spec->timeout / HeadlessBackend::VIRTUAL_FRAME_SECONDS);
-    for (long long frame = 0; frame < limit && !seen && !Application::IsQuitRequested(); ++frame) {
+    const long long frameLimit = std::llround(spec->timeout / HeadlessBackend::VIRTUAL_FRAME_SECONDS);
+    const auto realLimit = std::chrono::steady_clock::now() + std::chrono::duration<double>(spec->timeout);
+    for (long long frame = 0; !seen && !Application::IsQuitRequested(); ++frame) {
+        if (frame >= frameLimit && std::chrono::steady_clock::now() >= realLimit) break;
         Engine::RunFrame();
+        Engine::GetBackend()->WaitForNextFrame();
     }
     Trace::RemoveListener(token);
     if (seen) return "";

@@ -111,8 +111,10 @@ void Trace::Emit(Json event) {
     {
         std::lock_guard lock(s.mutex);
         if (!s.file && !s.recording && s.listeners.empty()) return;
-        Json line = {{"frame", Time::FrameCount()}, {"t", Time::TimeSinceStart()}};
-        line.update(event);
+        Json line = event;
+        // The engine's frame and time are every line's own; an event never replaces them.
+        line["frame"] = Time::FrameCount();
+        line["t"] = Time::TimeSinceStart();
         if (s.file) {
             const std::string text = FileLine(line);
             std::fprintf(s.file, "%s\n", text.c_str());

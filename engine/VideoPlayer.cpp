@@ -96,7 +96,7 @@ void VideoPlayer::OnError(const std::string& reason) {
 void VideoPlayer::Emit(const char* op, Trace::Json fields) const {
     fields["ev"] = "video";
     fields["op"] = op;
-    fields["frame"] = decoder.Frame();
+    fields["video_frame"] = decoder.Frame();
     fields["frames"] = decoder.FrameCount();
     fields["time"] = decoder.Time();
     Trace::Emit(std::move(fields));

@@ -70,7 +70,8 @@ TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
     auto error = Scenario::Run(commands);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
-    EXPECT_EQ(Time::FrameCount(), 151);
+    // At least the virtual second; more frames when a real second had not passed yet.
+    EXPECT_GE(Time::FrameCount(), 151);
 }
 
 TEST_F(ScenarioTest, NetForcesReachability) {

@@ -139,7 +139,7 @@ TEST_F(VideoPlayerTest, ASeekReportsItsTargetAtOnceAndCompletesOnce) {
     ASSERT_EQ(VideoEvents("seek").size(), 1u);
     EXPECT_EQ(VideoEvents("seek")[0]["target"], 50);
     ASSERT_EQ(VideoEvents("seek_completed").size(), 1u);
-    EXPECT_EQ(VideoEvents("seek_completed")[0]["frame"], 50);
+    EXPECT_EQ(VideoEvents("seek_completed")[0]["video_frame"], 50);
 }
 
 TEST_F(VideoPlayerTest, StopRewindsToFrameZeroAndStaysThere) {

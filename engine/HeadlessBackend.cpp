@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/FrameGate.h"
 
 namespace kesto::engine {
 
@@ -15,7 +16,15 @@ double HeadlessBackend::Now() {
 }
 
 void HeadlessBackend::WaitForNextFrame() {
-    if (clock == ClockKind::Virtual) return;
+    if (clock == ClockKind::Virtual) {
+        // No real time passes between virtual frames, except a bounded moment for background
+        // work that the next frame would otherwise outrun (a video's due picture).
+        const auto limit = std::chrono::steady_clock::now() + MAX_GATE_WAIT;
+        while (FrameGate::IsHeld() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return;
+    }
     const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     nextFrame += std::chrono::microseconds(1000000 / rate);
     const auto now = std::chrono::steady_clock::now();

@@ -21,6 +21,8 @@ public:
     void WaitForNextFrame() override;
 
     static constexpr double VIRTUAL_FRAME_SECONDS = 1.0 / 60.0;
+    // The longest a virtual frame waits for held background work.
+    static constexpr std::chrono::milliseconds MAX_GATE_WAIT{250};
 
 private:
     ClockKind clock;

@@ -97,10 +97,19 @@ bool Matches(const nlohmann::json& event, const UntilSpec& spec) {
 // clock, but never ends the wait before as many real seconds have passed: work on other threads
 // (a video being opened, a transfer) runs on real time, and on the virtual clock frames can go
 // by far faster than that work.
+// Events since the previous `until` ended (or the run began): an `until` also finds what the
+// commands before it caused, however quickly the answer came (a download that finished while a
+// screenshot was taken).
+std::vector<nlohmann::json>& EventsSinceLastUntil() {
+    static std::vector<nlohmann::json> events;
+    return events;
+}
+
 std::string RunUntil(const Scenario::Command& command) {
     std::string error;
     auto spec = ParseUntil(command.args, error);
     bool seen = false;
+    for (const auto& event : EventsSinceLastUntil()) seen = seen || Matches(event, *spec);
     int token = Trace::AddListener([&](const nlohmann::json& event) {
         if (Matches(event, *spec)) seen = true;
     });
@@ -112,6 +121,7 @@ std::string RunUntil(const Scenario::Command& command) {
         Engine::GetBackend()->WaitForNextFrame();
     }
     Trace::RemoveListener(token);
+    EventsSinceLastUntil().clear();
     if (seen) return "";
     std::ostringstream message;
     message << "no '" << spec->event << "' event";
@@ -227,12 +237,20 @@ std::optional<std::string> Scenario::LoadFile(const std::string& path, std::vect
 }
 
 std::optional<std::string> Scenario::Run(const std::vector<Command>& commands) {
+    EventsSinceLastUntil().clear();
+    const int token = Trace::AddListener([](const nlohmann::json& event) { EventsSinceLastUntil().push_back(event); });
+    std::optional<std::string> failure;
     for (const auto& command : commands) {
         if (Application::IsQuitRequested()) break;
         const std::string error = Commands().at(command.name).action(command);
-        if (!error.empty()) return "line " + std::to_string(command.line) + ": " + command.name + ": " + error;
+        if (!error.empty()) {
+            failure = "line " + std::to_string(command.line) + ": " + command.name + ": " + error;
+            break;
+        }
     }
-    return std::nullopt;
+    Trace::RemoveListener(token);
+    EventsSinceLastUntil().clear();
+    return failure;
 }
 
 void Scenario::RunFrames(long long count) {

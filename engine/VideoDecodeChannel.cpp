@@ -100,6 +100,11 @@ std::optional<DecodedFrame> VideoDecodeChannel::TakeDueFrame(std::uint64_t gener
     return newest;
 }
 
+bool VideoDecodeChannel::IsEmpty() const {
+    std::lock_guard lock(mutex);
+    return frames.empty();
+}
+
 void VideoDecodeChannel::Recycle(std::vector<std::uint8_t> buffer) {
     std::lock_guard lock(mutex);
     if (pool.size() < QUEUE_CAPACITY + 2) pool.push_back(std::move(buffer));

@@ -67,6 +67,8 @@ public:
     void PushFrame(DecodedFrame frame);
     // The frame the UI shows now; frames before it need not be converted.
     std::int64_t DueFrame() const { return dueFrame.load(); }
+    // No decoded frame waits for the UI.
+    bool IsEmpty() const;
 
     // --- UI side ---
     void RequestSeek(const Seek& seek);

@@ -131,8 +131,10 @@ VideoDecodeWorker::Step VideoDecodeWorker::DecodeNext() {
         Deliver(frame, index, true);
         seekTarget.reset();
         av_frame_unref(seekCandidate);
-    } else if (index >= channel.DueFrame()) {
-        // Frames the picture has already passed are not worth converting.
+    } else if (index >= channel.DueFrame() || channel.IsEmpty()) {
+        // Frames the picture has already passed are not worth converting, unless nothing else
+        // waits to be shown: when decoding falls behind the clock (a slow machine, or the
+        // virtual clock of a headless run) a late picture is better than a frozen one.
         Deliver(frame, index, false);
     }
     av_frame_unref(frame);

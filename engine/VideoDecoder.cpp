@@ -1,5 +1,7 @@
 #include "engine/VideoDecoder.h"
 
+#include "engine/FrameGate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,7 @@ constexpr double AUDIO_DRIFT = 0.04;
 VideoDecoder::VideoDecoder() = default;
 
 VideoDecoder::~VideoDecoder() {
+    FrameGate::Release(this);
     StopWorker();
     if (sound) sound->Close();
 }
@@ -150,6 +153,28 @@ bool VideoDecoder::Raise(const Multicast<>& event) {
 }
 
 void VideoDecoder::Update(double videoClockNow) {
+    UpdatePlayback(videoClockNow);
+    UpdateFrameGate();
+}
+
+// Holds the frame gate while the video is opening or the picture that is due has not been
+// decoded yet (and exists: not past the last frame).
+void VideoDecoder::UpdateFrameGate() {
+    bool behind = false;
+    if (channel) {
+        if (!info) {
+            behind = true;
+        } else {
+            const auto due = Frame();
+            const bool dueExists = !lastFrame || due <= *lastFrame;
+            behind = dueExists && (!pictureFrame || *pictureFrame < due);
+        }
+    }
+    if (behind) FrameGate::Hold(this);
+    else FrameGate::Release(this);
+}
+
+void VideoDecoder::UpdatePlayback(double videoClockNow) {
     lastClock = videoClockNow;
     const auto current = preparation;
     for (; answersCarried > 0; --answersCarried) {

@@ -94,6 +94,8 @@ public:
     Multicast<const std::string&> onError;
 
 private:
+    void UpdatePlayback(double videoClockNow);
+    void UpdateFrameGate();
     void StopWorker();
     void StartAudio();
     void HandleReports();

@@ -1,5 +1,7 @@
 #include "engine/WebRequestManager.h"
 
+#include "engine/FrameGate.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -182,6 +184,10 @@ void WebRequestManager::Poll() {
         request->Refresh();
     }
     std::erase_if(active, [](const auto& request) { return request->IsDone(); });
+    // Transfers run on real time: a frame on the virtual clock gives them a moment.
+    static const char holder = 0;
+    if (active.empty()) FrameGate::Release(&holder);
+    else FrameGate::Hold(&holder);
 }
 
 void WebRequestManager::Shutdown() {

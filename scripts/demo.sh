@@ -16,7 +16,8 @@ bash "$root/scripts/make-content.sh" "$content"
 
 # The content server prints the address it listens on; read it from its first line.
 server_log="$out/cdn.log"
-"$build/kesto-cdn" --root "$content" --port 0 >"$server_log" 2>&1 &
+# A short delay on each answer lets the tour show an item while it downloads.
+"$build/kesto-cdn" --root "$content" --port 0 --delay-ms 1500 >"$server_log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 base=""

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/PathSegment.h"
 #include "engine/World.h"
 
 namespace kesto::engine {
@@ -81,16 +82,11 @@ GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty() && current) {
         const auto slash = path.find('/');
-        std::string_view segment = path.substr(0, slash);
-        std::string name(segment);
-        int index = 0;
-        if (auto open = segment.find('['); open != std::string_view::npos && segment.back() == ']') {
-            name = std::string(segment.substr(0, open));
-            index = std::atoi(std::string(segment.substr(open + 1, segment.size() - open - 2)).c_str());
-        }
+        const PathSegment segment = PathSegment::Parse(path.substr(0, slash));
+        int index = segment.index;
         const GameObject* next = nullptr;
         for (auto& child : current->children) {
-            if (child->markedForDestroy || child->objectName != name) continue;
+            if (child->markedForDestroy || child->objectName != segment.name) continue;
             if (index-- == 0) {
                 next = child.get();
                 break;

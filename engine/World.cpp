@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/PathSegment.h"
 #include "engine/SceneManager.h"
 
 namespace kesto::engine {
@@ -26,15 +27,11 @@ WorldState& W() {
     return state;
 }
 
-GameObject* FindAmong(const std::vector<GameObject*>& candidates, std::string_view segment) {
-    std::string name(segment);
-    int index = 0;
-    if (auto open = segment.find('['); open != std::string_view::npos && segment.back() == ']') {
-        name = std::string(segment.substr(0, open));
-        index = std::stoi(std::string(segment.substr(open + 1, segment.size() - open - 2)));
-    }
+GameObject* FindAmong(const std::vector<GameObject*>& candidates, std::string_view text) {
+    const PathSegment segment = PathSegment::Parse(text);
+    int index = segment.index;
     for (auto* candidate : candidates) {
-        if (candidate->IsMarkedForDestroy() || candidate->name() != name) continue;
+        if (candidate->IsMarkedForDestroy() || candidate->name() != segment.name) continue;
         if (index-- == 0) return candidate;
     }
     return nullptr;

@@ -175,3 +175,19 @@ TEST_F(LifecycleTest, DestroyingOnlyAComponentKeepsItsObject) {
     EXPECT_EQ(object->Components().size(), 1u);
     EXPECT_NE(World::FindByPath("Master"), nullptr);
 }
+
+TEST_F(LifecycleTest, PathsPickNamedChildrenByIndexAndMalformedIndexesMatchNothing) {
+    auto* root = GameObject::Create("Root");
+    auto* first = GameObject::Create("Item", root);
+    auto* second = GameObject::Create("Item", root);
+    struct Case {
+        const char* path;
+        GameObject* expected;
+    };
+    for (const Case& c : {Case{"Item", first}, Case{"Item[0]", first}, Case{"Item[1]", second}, Case{"Item[2]", nullptr},
+                          Case{"Item[x]", nullptr}, Case{"Item[-1]", nullptr}, Case{"Item[1", nullptr}}) {
+        EXPECT_EQ(root->Find(c.path), c.expected) << c.path;
+        EXPECT_EQ(World::FindByPath(std::string("Root/") + c.path), c.expected) << c.path;
+    }
+    EXPECT_EQ(World::FindByPath("Root[x]"), nullptr);
+}

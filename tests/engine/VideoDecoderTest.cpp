@@ -13,6 +13,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TestVideos.h"
 
 using kesto::engine::AudioMixer;
@@ -50,17 +51,10 @@ protected:
         video.onError.Subscribe(this, [this](const std::string& reason) { errors.push_back(reason); });
     }
 
-    // Updates without moving the clock until `done` holds; the worker runs meanwhile. The bound is
-    // generous: it only keeps a broken decoder from hanging the suite.
+    // Updates without moving the clock until `done` holds; the worker runs meanwhile.
     bool WaitUntil(const std::function<bool()>& done, VideoDecoder* video = nullptr) {
         if (!video) video = &decoder;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-            video->Update(clock);
-        }
-        return true;
+        return kesto::testing::StepUntil(done, [&] { video->Update(clock); });
     }
 
     void PrepareAndWait(const std::filesystem::path& path) {

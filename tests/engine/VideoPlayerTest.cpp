@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -49,16 +48,6 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         AudioMixer::Shutdown();
-    }
-
-    // Runs engine frames until `done` holds, giving the decoder's worker its time. The bound only
-    // keeps a broken decoder from hanging the suite.
-    static bool FramesUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 1'000'000 && !done(); ++frame) {
-            Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return done();
     }
 
     void PrepareAndWait(const std::filesystem::path& path) {

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "tests/support/StepUntil.h"
+#include "tests/support/HeardEnergy.h"
 #include "tests/support/TestVideos.h"
 
 using kesto::engine::AudioMixer;
@@ -23,6 +24,7 @@ using kesto::engine::Log;
 using kesto::engine::Trace;
 using kesto::engine::VideoAudioOutput;
 using kesto::engine::VideoDecoder;
+using kesto::testing::HeardEnergy;
 using kesto::testing::TestVideos;
 using kesto::testing::VideoContainer;
 using kesto::testing::VideoRate;
@@ -475,15 +477,6 @@ TEST_F(VideoDecoderTest, DestroyingADecoderMidDecodeIsSafe) {
         }
         video.reset();  // mid-open, mid-decode or mid-seek
     }
-}
-
-// Energy of what the mixer would play for the next 800 frames.
-double HeardEnergy() {
-    std::vector<float> block(800 * 2);
-    AudioMixer::Render(block.data(), 800);
-    double sum = 0;
-    for (float sample : block) sum += double(sample) * sample;
-    return sum;
 }
 
 class VideoSoundTest : public VideoDecoderTest {

@@ -14,21 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiBox.h"
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTree.h"
 
 using namespace kesto::engine;
 
 namespace {
-
-GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float width, float height) {
-    auto* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
-    rect->sizeDelta = {width, height};
-    rect->anchoredPosition = {x, y};
-    return object;
-}
 
 // A catalogue of `items` thumbnails in a scroll view, each an image, a button and a caption:
 // the largest tree the app shows.
@@ -38,14 +30,14 @@ void BuildCatalogue(long items) {
     Application::SetScreen(1280, 720, 96);
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* view = Box(canvas, "Catalogue", 0, 100, 1280, 400);
+    GameObject* view = UiBox::TopLeft(canvas, "Catalogue", 0, 100, 1280, 400);
     view->AddComponent<Image>();
-    GameObject* content = Box(view, "Content", 0, 0, 300.0f * items, 400);
+    GameObject* content = UiBox::TopLeft(view, "Content", 0, 0, 300.0f * items, 400);
     for (long i = 0; i < items; ++i) {
-        GameObject* item = Box(content, "Item", 300.0f * i, 20, 280, 360);
+        GameObject* item = UiBox::TopLeft(content, "Item", 300.0f * i, 20, 280, 360);
         item->AddComponent<Image>();
         item->AddComponent<Button>();
-        Box(item, "Caption", 0, 300, 280, 60)->AddComponent<Label>("Rhyme " + std::to_string(i));
+        UiBox::TopLeft(item, "Caption", 0, 300, 280, 60)->AddComponent<Label>("Rhyme " + std::to_string(i));
     }
     view->AddComponent<ScrollView>()->content = content->GetComponent<RectTransform>();
 }

@@ -2,17 +2,15 @@
 
 #include <thread>
 
-#include "engine/Application.h"
 #include "engine/FrameGate.h"
 
 namespace kesto::engine {
 
-HeadlessBackend::HeadlessBackend(ClockKind kind)
-    : clock(kind), start(std::chrono::steady_clock::now()), nextFrame(start) {}
+HeadlessBackend::HeadlessBackend(ClockKind kind) : clock(kind) {}
 
 double HeadlessBackend::Now() {
     if (clock == ClockKind::Virtual) return static_cast<double>(++virtualFrames) * VIRTUAL_FRAME_SECONDS;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return pacer.SecondsSinceStart();
 }
 
 void HeadlessBackend::WaitForNextFrame() {
@@ -25,11 +23,7 @@ void HeadlessBackend::WaitForNextFrame() {
         }
         return;
     }
-    const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-    nextFrame += std::chrono::microseconds(1000000 / rate);
-    const auto now = std::chrono::steady_clock::now();
-    if (nextFrame < now) nextFrame = now;
-    std::this_thread::sleep_until(nextFrame);
+    pacer.WaitForNextFrame();
 }
 
 }  // namespace kesto::engine

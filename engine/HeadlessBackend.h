@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/Backend.h"
+#include "engine/FramePacer.h"
 
 namespace kesto::engine {
 
@@ -27,8 +28,7 @@ public:
 private:
     ClockKind clock;
     long long virtualFrames = 0;
-    std::chrono::steady_clock::time_point start;
-    std::chrono::steady_clock::time_point nextFrame;
+    FramePacer pacer;
 };
 
 }  // namespace kesto::engine

@@ -1,7 +1,5 @@
 #include "engine/WindowBackend.h"
 
-#include <thread>
-
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -22,7 +20,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open() {
 }
 
 WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
-    : window(std::move(opened)), start(std::chrono::steady_clock::now()), nextFrame(start) {
+    : window(std::move(opened)) {
     FollowSize(window->Size());
     auto hooks = Application::GetPlatformHooks();
     Window* target = window.get();
@@ -37,7 +35,7 @@ WindowBackend::~WindowBackend() {
     Application::SetPlatformHooks(std::move(hooks));
 }
 
-double WindowBackend::Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+double WindowBackend::Now() { return pacer.SecondsSinceStart(); }
 
 void WindowBackend::PumpEvents() {
     for (const InputEvent& event : window->PollEvents()) Deliver(event);
@@ -75,11 +73,7 @@ void WindowBackend::Render() {
 void WindowBackend::WaitForNextFrame() {
     // With vsync the present already waited for the screen; pacing by the clock as well keeps
     // the rate right where vsync is missing or faster than the target.
-    const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-    nextFrame += std::chrono::microseconds(1000000 / rate);
-    const auto now = std::chrono::steady_clock::now();
-    if (nextFrame < now) nextFrame = now;
-    std::this_thread::sleep_until(nextFrame);
+    pacer.WaitForNextFrame();
 }
 
 }  // namespace kesto::engine

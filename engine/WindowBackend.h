@@ -1,9 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "engine/Backend.h"
+#include "engine/FramePacer.h"
 #include "engine/render/Window.h"
 
 namespace kesto::engine {
@@ -31,8 +31,7 @@ private:
     static void FollowSize(PixelSize size);
 
     std::unique_ptr<Window> window;
-    std::chrono::steady_clock::time_point start;
-    std::chrono::steady_clock::time_point nextFrame;
+    FramePacer pacer;
 };
 
 }  // namespace kesto::engine

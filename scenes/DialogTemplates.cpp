@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBox.h"
 
 namespace kesto::scenes {
 
@@ -25,6 +26,7 @@ using engine::GameObject;
 using engine::Image;
 using engine::Label;
 using engine::RectTransform;
+using engine::UiBox;
 using engine::Vec2;
 using ui::dialogs::Dialogs;
 using ui::dialogs::GenericDialog;
@@ -43,23 +45,6 @@ const char* const SKY = "#4FB3D9";
 const char* const CORAL = "#F26B6B";
 const char* const TANGERINE = "#FF9F43";
 
-// A rectangle whose top-left corner is at (x, y) in its parent's rectangle.
-GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float width, float height) {
-    auto* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
-    rect->sizeDelta = {width, height};
-    rect->anchoredPosition = {x, y};
-    return object;
-}
-
-GameObject* Panel(GameObject* parent, const std::string& name, float x, float y, float width, float height,
-                  const char* color) {
-    auto* object = Box(parent, name, x, y, width, height);
-    object->AddComponent<Image>(Hex(color));
-    return object;
-}
-
 // A rectangle of a fixed size in the middle of the screen.
 GameObject* Centred(GameObject* parent, const std::string& name, float width, float height) {
     auto* object = GameObject::Create(name, parent);
@@ -69,7 +54,7 @@ GameObject* Centred(GameObject* parent, const std::string& name, float width, fl
 
 Label* Text(GameObject* parent, const std::string& name, float x, float y, float width, float height,
             const std::string& text, int size, const char* color) {
-    auto* label = Box(parent, name, x, y, width, height)->AddComponent<Label>(text, size);
+    auto* label = UiBox::TopLeft(parent, name, x, y, width, height)->AddComponent<Label>(text, size);
     label->color = Hex(color);
     label->raycastTarget = false;
     return label;
@@ -98,7 +83,7 @@ Image* Card(GameObject* root, const char* frame) {
 // A big "X" in the top-right corner of a card `width` wide that closes `dialog`.
 GameObject* CloseButton(GameObject* card, float width, ui::dialogs::DialogBase* dialog) {
     constexpr float SIZE = 80;
-    GameObject* close = Panel(card, "Close", width - SIZE - 18, 18, SIZE, SIZE, CORAL);
+    GameObject* close = UiBox::Panel(card, "Close", width - SIZE - 18, 18, SIZE, SIZE, Hex(CORAL));
     close->AddComponent<Button>()->onClick.Subscribe(dialog, &ui::dialogs::DialogBase::Close);
     Caption(close, "X", 44, CREAM);
     return close;
@@ -128,7 +113,7 @@ void AddKeypad(GameObject* gate, ParentalDialog* dialog, float left, float top) 
     for (int i = 0; i < 9; ++i) {
         const float x = left + static_cast<float>(i % 3) * (KEY + GAP);
         const float y = top + static_cast<float>(i / 3) * (KEY + GAP);
-        GameObject* key = Panel(gate, "Key", x, y, KEY, KEY, SUNNY);
+        GameObject* key = UiBox::Panel(gate, "Key", x, y, KEY, KEY, Hex(SUNNY));
         Caption(key, std::to_string(i + 1), 64, PURPLE);
         const int digit = i + 1;
         key->AddComponent<Button>()->onClick.Subscribe([dialog, digit] { dialog->KeyPress(digit); });
@@ -145,7 +130,7 @@ GameObject* BuildParentalDialog(GameObject* parent) {
 
     Text(gate, "Title", 50, 60, 490, 70, "Ask a grown-up!", 52, PURPLE)->weight = engine::FontWeight::Bold;
     Text(gate, "Hint", 50, 150, 490, 90, "Grown-ups: tap these numbers in order", 30, INK);
-    Panel(gate, "WordsBack", 40, 270, 510, 200, "#FFE8B0")->GetComponent<Image>()->raycastTarget = false;
+    UiBox::Panel(gate, "WordsBack", 40, 270, 510, 200, Hex("#FFE8B0"))->GetComponent<Image>()->raycastTarget = false;
     dialog->p_text = Text(gate, "Words", 60, 280, 470, 180, "", 54, "#D2452B");
     dialog->p_text->weight = engine::FontWeight::Bold;
     dialog->k_default_color = Hex(SUNNY);
@@ -160,7 +145,7 @@ GameObject* BuildParentalDialog(GameObject* parent) {
 // One button of the generic dialog with its caption; `press` is its handler.
 Label* DialogButton(GameObject* card, GenericDialog* dialog, const char* name, float x, const char* color,
                     void (GenericDialog::*press)(), GameObject*& button) {
-    button = Panel(card, name, x, 350, 320, 104, color);
+    button = UiBox::Panel(card, name, x, 350, 320, 104, Hex(color));
     button->AddComponent<Button>()->onClick.Subscribe(dialog, press);
     return Caption(button, "", 40, "#FFFFFF");
 }

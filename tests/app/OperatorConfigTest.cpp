@@ -1,7 +1,6 @@
 #include "app/OperatorConfig.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -10,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "tests/support/TempFolder.h"
 
 using kesto::OperatorConfig;
 using kesto::engine::Log;
@@ -21,9 +21,7 @@ namespace {
 class OperatorConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kesto-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.Path().empty());
         path = folder / "operator.json";
         Log::SetEcho(false);
         Trace::StartRecording();
@@ -32,8 +30,6 @@ protected:
         Trace::StopRecording();
         Log::SetEcho(false);
         OperatorConfig::Set(OperatorConfig{});
-        std::error_code error;
-        fs::remove_all(folder, error);
     }
 
     void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -46,7 +42,7 @@ protected:
         return lines;
     }
 
-    fs::path folder;
+    kesto::testing::TempFolder folder;
     fs::path path;
 };
 

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Master.h"
@@ -88,19 +87,6 @@ protected:
                 transfer->progressFrames.push_back(Time::FrameCount());
             });
         return transfer;
-    }
-
-    // Runs frames until the condition holds. The transfers run on real threads, so the bound is
-    // generous wall-clock time that only guards against a hang.
-    template <typename Condition>
-    static bool FramesUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     static std::vector<std::string> DownloadOps(const std::string& url) {

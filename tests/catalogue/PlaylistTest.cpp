@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AppGlobalConst.h"
@@ -156,18 +155,6 @@ protected:
         std::vector<std::string> texts;
         for (const auto& e : Trace::Find("toast")) texts.push_back(e["text"]);
         return texts;
-    }
-
-    // The transfers run on real threads: the bound guards against a hang only.
-    template <typename Condition>
-    static bool FramesUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     kesto::testing::TempFolder assets;

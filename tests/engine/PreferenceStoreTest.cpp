@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
 using kesto::engine::PreferenceStore;
@@ -25,17 +26,13 @@ namespace {
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kesto-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.Path().empty());
         path = folder / "prefs.db";
         Log::SetEcho(false);
         Trace::StartRecording();
     }
     void TearDown() override {
         Trace::StopRecording();
-        std::error_code error;
-        fs::remove_all(folder, error);
     }
 
     std::vector<std::string> ErrorLines() const {
@@ -48,13 +45,13 @@ protected:
 
     std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
             if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
         }
         return found;
     }
 
-    fs::path folder;
+    kesto::testing::TempFolder folder;
     fs::path path;
 };
 
@@ -241,7 +238,7 @@ TEST_F(PreferenceStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts
 
     for (const auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
-        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
         damage();
         Trace::ClearRecorded();
         {

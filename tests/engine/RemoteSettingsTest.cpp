@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
 using kesto::engine::RemoteSettings;
@@ -65,9 +66,7 @@ bool AnyLineContains(const std::vector<std::string>& lines, const std::string& p
 class RemoteSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kesto-remote-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.Path().empty());
         cache = folder / "remote_settings.json";
         Log::SetEcho(false);
         RemoteSettings::Clear();
@@ -77,11 +76,9 @@ protected:
         RemoteSettings::StopRefresh();
         RemoteSettings::Clear();
         Trace::StopRecording();
-        std::error_code error;
-        fs::remove_all(folder, error);
     }
 
-    fs::path folder;
+    kesto::testing::TempFolder folder;
     fs::path cache;
 };
 
@@ -315,7 +312,7 @@ TEST_F(RemoteSettingsTest, ARefreshReplacesTheCacheOnlyWithAGoodAnswer) {
         } else {
             EXPECT_EQ(ReadFile(cache), OLD_CACHE);
         }
-        for (const auto& entry : fs::directory_iterator(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
             EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind";
         }
     }

@@ -13,6 +13,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "tests/support/StepUntil.h"
+#include "tests/support/HeardEnergy.h"
 #include "tests/support/TestVideos.h"
 
 using kesto::engine::AudioMixer;
@@ -22,6 +24,7 @@ using kesto::engine::Log;
 using kesto::engine::Trace;
 using kesto::engine::VideoAudioOutput;
 using kesto::engine::VideoDecoder;
+using kesto::testing::HeardEnergy;
 using kesto::testing::TestVideos;
 using kesto::testing::VideoContainer;
 using kesto::testing::VideoRate;
@@ -50,17 +53,10 @@ protected:
         video.onError.Subscribe(this, [this](const std::string& reason) { errors.push_back(reason); });
     }
 
-    // Updates without moving the clock until `done` holds; the worker runs meanwhile. The bound is
-    // generous: it only keeps a broken decoder from hanging the suite.
+    // Updates without moving the clock until `done` holds; the worker runs meanwhile.
     bool WaitUntil(const std::function<bool()>& done, VideoDecoder* video = nullptr) {
         if (!video) video = &decoder;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-            video->Update(clock);
-        }
-        return true;
+        return kesto::testing::StepUntil(done, [&] { video->Update(clock); });
     }
 
     void PrepareAndWait(const std::filesystem::path& path) {
@@ -481,15 +477,6 @@ TEST_F(VideoDecoderTest, DestroyingADecoderMidDecodeIsSafe) {
         }
         video.reset();  // mid-open, mid-decode or mid-seek
     }
-}
-
-// Energy of what the mixer would play for the next 800 frames.
-double HeardEnergy() {
-    std::vector<float> block(800 * 2);
-    AudioMixer::Render(block.data(), 800);
-    double sum = 0;
-    for (float sample : block) sum += double(sample) * sample;
-    return sum;
 }
 
 class VideoSoundTest : public VideoDecoderTest {

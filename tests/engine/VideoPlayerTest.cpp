@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -13,9 +12,11 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HeardEnergy.h"
 #include "tests/support/TestVideos.h"
 
 using namespace kesto::engine;
+using kesto::testing::HeardEnergy;
 using kesto::testing::TestVideos;
 using kesto::testing::VideoContainer;
 using kesto::testing::VideoRate;
@@ -25,15 +26,6 @@ namespace {
 
 constexpr VideoRate RATE_25{25, 1};
 constexpr VideoRate RATE_2997{30000, 1001};
-
-// Energy of what the mixer would play for the next 800 sample frames.
-double HeardEnergy() {
-    std::vector<float> block(800 * 2);
-    AudioMixer::Render(block.data(), 800);
-    double sum = 0;
-    for (float sample : block) sum += double(sample) * sample;
-    return sum;
-}
 
 // A video-player component on an object of a headless engine, with its events counted.
 class VideoPlayerTest : public kesto::testing::EngineFixture {
@@ -49,16 +41,6 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         AudioMixer::Shutdown();
-    }
-
-    // Runs engine frames until `done` holds, giving the decoder's worker its time. The bound only
-    // keeps a broken decoder from hanging the suite.
-    static bool FramesUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 1'000'000 && !done(); ++frame) {
-            Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return done();
     }
 
     void PrepareAndWait(const std::filesystem::path& path) {

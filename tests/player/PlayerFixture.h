@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -43,16 +41,6 @@ protected:
         });
         manager->SetCurrentTime([this](const std::string& text) { reports.back().text = text; });
         Frames(1);  // the wrapper starts
-    }
-
-    // Runs engine frames until `done` holds, giving the decoder's worker its time. The bound only
-    // keeps a broken decoder from hanging the suite.
-    static bool FramesUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 1'000'000 && !done(); ++frame) {
-            engine::Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return done();
     }
 
     void PlayAndWaitUntilPrepared(const std::filesystem::path& path) {

@@ -1,6 +1,5 @@
 #include "sdk/LocalAnalyticsService.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "gtest/gtest.h"
+#include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
 using kesto::engine::Trace;
@@ -23,17 +23,11 @@ namespace {
 class LocalAnalyticsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kesto-analytics-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.Path().empty());
         Log::SetEcho(false);
         Trace::StartRecording();
     }
-    void TearDown() override {
-        Trace::StopRecording();
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
+    void TearDown() override { Trace::StopRecording(); }
 
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
@@ -42,13 +36,13 @@ protected:
         return lines;
     }
 
-    fs::path folder;
+    kesto::testing::TempFolder folder;
 };
 
 }  // namespace
 
 TEST_F(LocalAnalyticsServiceTest, EveryCallIsOneLineInTheFileAndOneTraceEvent) {
-    LocalAnalyticsService service(folder);
+    LocalAnalyticsService service(folder.Path());
     service.SetAnalyticsCollectionEnabled(true);
     service.LogEvent("video_start", "Playing", "Twinkle Twinkle");
     service.SetUserProperty("user_session_count", "3");
@@ -72,7 +66,7 @@ TEST_F(LocalAnalyticsServiceTest, EveryCallIsOneLineInTheFileAndOneTraceEvent) {
 }
 
 TEST_F(LocalAnalyticsServiceTest, CollectionOffDropsEventsAndProperties) {
-    LocalAnalyticsService service(folder);
+    LocalAnalyticsService service(folder.Path());
     service.SetAnalyticsCollectionEnabled(false);
     service.LogEvent("rate_us", "1", "");
     service.SetUserProperty("video_count", "2");
@@ -82,7 +76,7 @@ TEST_F(LocalAnalyticsServiceTest, CollectionOffDropsEventsAndProperties) {
 }
 
 TEST_F(LocalAnalyticsServiceTest, CallsFromManyThreadsGiveWholeLines) {
-    LocalAnalyticsService service(folder);
+    LocalAnalyticsService service(folder.Path());
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&service, t] {

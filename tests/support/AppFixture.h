@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "services/netStatus/NetStatusService.h"
 #include "storage/DateUtils.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace kesto::testing {
 
@@ -36,9 +35,8 @@ protected:
                                                   std::chrono::hours{12}};
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kesto-app-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        ASSERT_FALSE(dataFolder.Path().empty());
+        dataDir = dataFolder.Path();
         engine::RemoteSettings::Clear();
         OperatorConfig::Set(OperatorConfig{});
         DateUtils::SetNowForTest(NOW);
@@ -49,8 +47,6 @@ protected:
         EndRun();
         engine::RemoteSettings::Clear();
         DateUtils::SetNowForTest(std::nullopt);
-        std::error_code error;
-        std::filesystem::remove_all(dataDir, error);
     }
 
     void Restart() {
@@ -77,6 +73,8 @@ protected:
     std::filesystem::path dataDir;
 
 private:
+    TempFolder dataFolder;
+
     void BeginRun() {
         ResetStatics();
         engine::Application::SetPersistentDataPath(dataDir.string());

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "tests/support/StepUntil.h"
 
 namespace kesto::testing {
 
@@ -35,6 +36,12 @@ protected:
 
     // Runs frames until `seconds` more of real time have passed on the virtual clock.
     static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
+
+    // Runs frames until `done` holds, for work on real threads; false if it hung (see HANG_GUARD).
+    template <typename Done>
+    static bool FramesUntil(Done&& done) {
+        return StepUntil(done, [] { engine::Engine::RunFrame(); });
+    }
 };
 
 }  // namespace kesto::testing

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalogue/IMedia.h"
@@ -180,16 +179,6 @@ protected:
     // 4 s at 25 frames per second, no sound.
     static std::filesystem::path Video() {
         return TestVideos::Video(VideoContainer::Mp4H264, VideoRate{25, 1}, VideoSound::None);
-    }
-
-    // Runs frames until `done` holds, giving the decoder's worker its time. The bound only keeps
-    // a broken decoder from hanging the suite.
-    static bool FramesUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 1'000'000 && !done(); ++frame) {
-            engine::Engine::RunFrame();
-            std::this_thread::yield();
-        }
-        return done();
     }
 
     // Runs frames until the video given last has been prepared and has started playing.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiBox.h"
 #include "tests/support/EngineFixture.h"
 
 namespace kesto::testing {
@@ -36,21 +37,13 @@ protected:
     // A widget of `size` whose top-left corner is at (x, y) in its parent's rectangle.
     static engine::GameObject* Box(engine::GameObject* parent, const std::string& name, float x, float y, float width,
                                    float height) {
-        auto* object = engine::GameObject::Create(name, parent);
-        auto* rect = object->AddComponent<engine::RectTransform>();
-        rect->anchorMin = rect->anchorMax = {0, 0};
-        rect->pivot = {0, 0};
-        rect->sizeDelta = {width, height};
-        rect->anchoredPosition = {x, y};
-        return object;
+        return engine::UiBox::TopLeft(parent, name, x, y, width, height);
     }
 
     // A box with a plain image of `color`.
     static engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, float x, float y,
                                      float width, float height, engine::Color color = engine::Color::White()) {
-        auto* object = Box(parent, name, x, y, width, height);
-        object->AddComponent<engine::Image>(color);
-        return object;
+        return engine::UiBox::Panel(parent, name, x, y, width, height, color);
     }
 
     static void Tap(float x, float y) {

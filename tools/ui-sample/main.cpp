@@ -25,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiBox.h"
 #include "engine/ui/UiScreenshot.h"
 
 using namespace kesto::engine;
@@ -32,22 +33,6 @@ using namespace kesto::engine;
 namespace {
 
 Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
-
-GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float width, float height) {
-    auto* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
-    rect->sizeDelta = {width, height};
-    rect->anchoredPosition = {x, y};
-    return object;
-}
-
-GameObject* Panel(GameObject* parent, const std::string& name, float x, float y, float width, float height,
-                  const char* color) {
-    auto* object = Box(parent, name, x, y, width, height);
-    object->AddComponent<Image>(Hex(color));
-    return object;
-}
 
 Label* Caption(GameObject* parent, const std::string& text, int size, Color color = Color::White()) {
     auto* object = GameObject::Create("Caption", parent);
@@ -62,19 +47,22 @@ void BuildScene() {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     canvasObject->AddComponent<RectTransform>();
-    Panel(canvasObject, "Background", 0, 0, 1280, 720, "#FFF4D6")->GetComponent<RectTransform>()->SetStretched();
+    UiBox::Panel(canvasObject, "Background", 0, 0, 1280, 720, Hex("#FFF4D6"))
+        ->GetComponent<RectTransform>()
+        ->SetStretched();
 
-    auto* title = Box(canvasObject, "Title", 40, 24, 1200, 60)->AddComponent<Label>("Kesto Rhymes: widget sample", 40);
+    auto* title =
+        UiBox::TopLeft(canvasObject, "Title", 40, 24, 1200, 60)->AddComponent<Label>("Kesto Rhymes: widget sample", 40);
     title->weight = FontWeight::Bold;
     title->horizontal = HorizontalAlign::Left;
     title->color = Hex("#5A3E9B");
 
     // The catalogue strip: a horizontal scroll view of thumbnails.
-    GameObject* scroll = Panel(canvasObject, "Catalogue", 40, 110, 1200, 300, "#FFE2A8");
-    GameObject* content = Box(scroll, "Content", 0, 0, 8 * 290 + 20, 300);
+    GameObject* scroll = UiBox::Panel(canvasObject, "Catalogue", 40, 110, 1200, 300, Hex("#FFE2A8"));
+    GameObject* content = UiBox::TopLeft(scroll, "Content", 0, 0, 8 * 290 + 20, 300);
     const char* colours[] = {"#F26B6B", "#F2A93B", "#7BC96F", "#4FB3D9", "#9B7BD9", "#F27BB5", "#5BC2A8", "#D9A05B"};
     for (int i = 0; i < 8; ++i) {
-        GameObject* item = Panel(content, "Item", 20 + 290.0f * i, 20, 270, 260, colours[i]);
+        GameObject* item = UiBox::Panel(content, "Item", 20 + 290.0f * i, 20, 270, 260, Hex(colours[i]));
         item->AddComponent<Button>();
         Caption(item, "Rhyme " + std::to_string(i + 1), 30);
         if (i == 0) {
@@ -86,20 +74,20 @@ void BuildScene() {
     scroll->AddComponent<ScrollView>()->content = content->GetComponent<RectTransform>();
 
     // A button, a switch, a slider and an input field along the bottom.
-    GameObject* play = Panel(canvasObject, "Play", 40, 450, 220, 90, "#5A3E9B");
+    GameObject* play = UiBox::Panel(canvasObject, "Play", 40, 450, 220, 90, Hex("#5A3E9B"));
     play->AddComponent<Button>();
     Caption(play, "Play", 36)->weight = FontWeight::Bold;
 
-    GameObject* music = Panel(canvasObject, "Music", 300, 465, 120, 60, "#C9C2B0");
-    GameObject* knob = Panel(music, "On", 60, 0, 60, 60, "#7BC96F");
+    GameObject* music = UiBox::Panel(canvasObject, "Music", 300, 465, 120, 60, Hex("#C9C2B0"));
+    GameObject* knob = UiBox::Panel(music, "On", 60, 0, 60, 60, Hex("#7BC96F"));
     auto* toggle = music->AddComponent<Toggle>();
     toggle->checkmark = knob->GetComponent<Image>();
     toggle->SetIsOn(true, ChangeNotice::Silent);
-    auto* musicLabel = Box(canvasObject, "MusicLabel", 300, 530, 120, 30)->AddComponent<Label>("Music", 22);
+    auto* musicLabel = UiBox::TopLeft(canvasObject, "MusicLabel", 300, 530, 120, 30)->AddComponent<Label>("Music", 22);
     musicLabel->color = Hex("#5A3E9B");
 
-    GameObject* seek = Panel(canvasObject, "Seek", 460, 485, 400, 20, "#C9C2B0");
-    GameObject* fill = Panel(seek, "Fill", 0, 0, 0, 0, "#F26B6B");
+    GameObject* seek = UiBox::Panel(canvasObject, "Seek", 460, 485, 400, 20, Hex("#C9C2B0"));
+    GameObject* fill = UiBox::Panel(seek, "Fill", 0, 0, 0, 0, Hex("#F26B6B"));
     auto* fillRect = fill->GetComponent<RectTransform>();
     fillRect->anchorMin = {0, 0};
     fillRect->anchorMax = {0, 1};
@@ -107,21 +95,21 @@ void BuildScene() {
     slider->fillRect = fillRect;
     slider->SetValue(0.4f, ChangeNotice::Silent);
 
-    GameObject* answer = Panel(canvasObject, "Answer", 900, 465, 340, 60, "#FFFFFF");
+    GameObject* answer = UiBox::Panel(canvasObject, "Answer", 900, 465, 340, 60, Hex("#FFFFFF"));
     auto* field = answer->AddComponent<InputField>();
-    GameObject* text = Box(answer, "Text", 12, 0, 316, 60);
+    GameObject* text = UiBox::TopLeft(answer, "Text", 12, 0, 316, 60);
     field->textComponent = text->AddComponent<Label>("", 28);
     field->textComponent->horizontal = HorizontalAlign::Left;
     field->textComponent->raycastTarget = false;
     field->SetText("7 + 5 = 12", ChangeNotice::Silent);
 
     // Wrapped text and a ring, to see alignment and filled images.
-    auto* note = Box(canvasObject, "Note", 40, 580, 700, 120)->AddComponent<Label>(
+    auto* note = UiBox::TopLeft(canvasObject, "Note", 40, 580, 700, 120)->AddComponent<Label>(
         "Tap a rhyme to download it; tap it again to watch. Long lines wrap inside their rectangle.", 24);
     note->horizontal = HorizontalAlign::Left;
     note->vertical = VerticalAlign::Top;
     note->color = Hex("#333333");
-    auto* ring = Panel(canvasObject, "Progress", 1140, 580, 100, 100, "#4FB3D9")->GetComponent<Image>();
+    auto* ring = UiBox::Panel(canvasObject, "Progress", 1140, 580, 100, 100, Hex("#4FB3D9"))->GetComponent<Image>();
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     ring->fillAmount = 0.65f;

@@ -1,18 +1,18 @@
 #include "engine/FrameGate.h"
 
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace kesto::engine {
 
 namespace {
 std::mutex gateMutex;
-std::set<const void*> holders;
+std::map<const void*, GateWait> holders;
 }  // namespace
 
-void FrameGate::Hold(const void* holder) {
+void FrameGate::Hold(const void* holder, GateWait wait) {
     std::lock_guard lock(gateMutex);
-    holders.insert(holder);
+    holders[holder] = wait;
 }
 
 void FrameGate::Release(const void* holder) {
@@ -21,6 +21,14 @@ void FrameGate::Release(const void* holder) {
 }
 
 bool FrameGate::IsHeld() {
+    std::lock_guard lock(gateMutex);
+    for (const auto& [holder, wait] : holders) {
+        if (wait == GateWait::UntilReleased) return true;
+    }
+    return false;
+}
+
+bool FrameGate::WantsPacing() {
     std::lock_guard lock(gateMutex);
     return !holders.empty();
 }

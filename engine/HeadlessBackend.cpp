@@ -15,12 +15,16 @@ double HeadlessBackend::Now() {
 
 void HeadlessBackend::WaitForNextFrame() {
     if (clock == ClockKind::Virtual) {
-        // No real time passes between virtual frames, except a bounded moment for background
-        // work that the next frame would otherwise outrun (a video's due picture).
-        const auto limit = std::chrono::steady_clock::now() + MAX_GATE_WAIT;
+        // No real time passes between virtual frames, except what background work asks for:
+        // a bounded moment for a result due now (a video's picture), a real frame's time for
+        // work that runs on real time (a transfer).
+        const auto now = std::chrono::steady_clock::now();
+        const auto limit = now + MAX_GATE_WAIT;
         while (FrameGate::IsHeld() && std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (FrameGate::WantsPacing()) std::this_thread::sleep_until(lastVirtualFrame + REAL_FRAME);
+        lastVirtualFrame = std::chrono::steady_clock::now();
         return;
     }
     pacer.WaitForNextFrame();

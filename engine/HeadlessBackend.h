@@ -24,11 +24,14 @@ public:
     static constexpr double VIRTUAL_FRAME_SECONDS = 1.0 / 60.0;
     // The longest a virtual frame waits for held background work.
     static constexpr std::chrono::milliseconds MAX_GATE_WAIT{250};
+    // A frame's real time at 60 frames a second, for work that asks for pacing.
+    static constexpr std::chrono::microseconds REAL_FRAME{16667};
 
 private:
     ClockKind clock;
     long long virtualFrames = 0;
     FramePacer pacer;
+    std::chrono::steady_clock::time_point lastVirtualFrame = std::chrono::steady_clock::now();
 };
 
 }  // namespace kesto::engine

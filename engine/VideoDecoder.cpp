@@ -170,7 +170,7 @@ void VideoDecoder::UpdateFrameGate() {
             behind = dueExists && (!pictureFrame || *pictureFrame < due);
         }
     }
-    if (behind) FrameGate::Hold(this);
+    if (behind) FrameGate::Hold(this, GateWait::UntilReleased);
     else FrameGate::Release(this);
 }
 

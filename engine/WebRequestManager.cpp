@@ -187,7 +187,7 @@ void WebRequestManager::Poll() {
     // Transfers run on real time: a frame on the virtual clock gives them a moment.
     static const char holder = 0;
     if (active.empty()) FrameGate::Release(&holder);
-    else FrameGate::Hold(&holder);
+    else FrameGate::Hold(&holder, GateWait::RealFramePace);
 }
 
 void WebRequestManager::Shutdown() {

@@ -40,7 +40,12 @@ protected:
     // Runs frames until `done` holds, for work on real threads; false if it hung (see HANG_GUARD).
     template <typename Done>
     static bool FramesUntil(Done&& done) {
-        return StepUntil(done, [] { engine::Engine::RunFrame(); });
+        // Like a headless run: between frames the backend gives held background work (a video
+        // opening, a transfer) its moment, so virtual time does not run away while it works.
+        return StepUntil(done, [] {
+            engine::Engine::RunFrame();
+            engine::Engine::GetBackend()->WaitForNextFrame();
+        });
     }
 };
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/HttpClientPolicy.h"
 #include "engine/Log.h"
 
 namespace kesto::engine {
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* LOG_PREFIX = "[remote] ";
 constexpr long CONNECT_TIMEOUT_SECONDS = 10;
 constexpr long TOTAL_TIMEOUT_SECONDS = 30;
-constexpr long MAX_REDIRECTS = 5;
 
 using Json = nlohmann::json;
 
@@ -117,16 +117,9 @@ Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
     }
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    HttpClientPolicy::Apply(curl);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
-    // Signals cannot carry timeouts on a thread other than the main one.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);

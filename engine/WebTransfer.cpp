@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/HttpClientPolicy.h"
 #include "engine/ImageCodec.h"
 
 namespace kesto::engine {
 
 namespace {
 
-constexpr long MAX_REDIRECTS = 5;
 constexpr long CONNECT_TIMEOUT_SECONDS = 30;
 // Larger reads than curl's default 16 KiB keep a fast local transfer from being bound by
 // callback overhead.
@@ -55,15 +55,7 @@ CURL* WebTransfer::Open() {
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    // Signals cannot be used for timeouts on a thread of a bigger program.
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    // This is an HTTP client: a URL or a redirect to file:// or another scheme is refused.
-    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+    HttpClientPolicy::Apply(handle_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
     curl_easy_setopt(handle_, CURLOPT_USERAGENT, "KestoRhymes/" KESTO_VERSION);

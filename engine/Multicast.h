@@ -52,7 +52,14 @@ public:
 
     // A callable under a key of the caller's choosing (often `this`).
     void Subscribe(const void* key, Callback callback) { Add(CallbackIdentity::Key(key), std::move(callback)); }
-    void Unsubscribe(const void* key) { Remove(CallbackIdentity::Key(key)); }
+    void Unsubscribe(const void* key) {
+        Remove(CallbackIdentity::Key(key));
+        // A token's registration is gone with it: the token is no longer kept.
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const auto& entry) { return entry->identity == CallbackIdentity::Key(key); })) {
+            std::erase_if(tokens, [&](const auto& token) { return token.get() == key; });
+        }
+    }
 
     // A callable with no identity of its own: returns a token that unsubscribes it.
     const void* Subscribe(Callback callback) {

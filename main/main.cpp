@@ -102,7 +102,9 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     engine::UiScreenshot::SetDirectory(options.screenshotDir);
     // Headless runs are silent by definition; otherwise the sound card, or silence without one.
     // The silent output is moved on by the frame clock, so sounds end when they would be heard to.
-    engine::AudioMixer::Init(options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+    // A run that fell back to headless (no display) is silent too.
+    const bool headless = dynamic_cast<engine::HeadlessBackend*>(engine::Engine::GetBackend()) != nullptr;
+    engine::AudioMixer::Init(headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
     engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
         engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
     });

@@ -1,6 +1,6 @@
 #include "ads/AdCalls.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::ads {
 

@@ -1,8 +1,8 @@
 #include "app/AppGlobalConst.h"
 
 #include "app/OperatorConfig.h"
-#include "engine/Preferences.h"
-#include "engine/RemoteSettings.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/RemoteSettings.h"
 #include "storage/PreferenceKeys.h"
 
 namespace kesto {

@@ -8,8 +8,8 @@
 #include <typeinfo>
 
 #include "app/LiveRef.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace kesto {
 

@@ -2,8 +2,8 @@
 
 #include "app/AdServices.h"
 #include "app/AppGlobalConst.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/core/Log.h"
 
 namespace kesto {
 

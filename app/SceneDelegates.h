@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/Multicast.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Multicast.h"
+#include "engine/core/SceneManager.h"
 
 namespace kesto {
 

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "bench/LoopbackDownload.h"
-#include "engine/WebRequest.h"
-#include "engine/WebRequestManager.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestManager.h"
 
 using kesto::bench::LoopbackDownload;
 using kesto::engine::WebRequest;

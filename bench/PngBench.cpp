@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/ImageCodec.h"
+#include "engine/media/ImageCodec.h"
 
 using kesto::engine::ImageCodec;
 using kesto::engine::Texture;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 
 using kesto::engine::PreferenceStore;
 namespace fs = std::filesystem;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessBackend.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/core/Log.h"
 
 using namespace kesto::engine;
 

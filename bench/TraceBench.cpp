@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 // The cost of an event when nothing listens: every subsystem emits freely, so this must be tiny.
 static void BM_TraceEmitWithoutListeners(benchmark::State& state) {

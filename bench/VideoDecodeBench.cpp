@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/Log.h"
-#include "engine/VideoDecoder.h"
+#include "engine/core/Log.h"
+#include "engine/media/VideoDecoder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestVideos.h"
 

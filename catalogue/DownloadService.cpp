@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Trace.h"
-#include "engine/WebRequest.h"
+#include "engine/core/Trace.h"
+#include "engine/net/WebRequest.h"
 
 namespace kesto {
 

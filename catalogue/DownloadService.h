@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/IDownloadService.h"
-#include "engine/Routine.h"
+#include "engine/time/Routine.h"
 #include "services/IRoutineService.h"
 
 namespace kesto {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Files.h"
+#include "engine/core/Log.h"
+#include "engine/store/Resources.h"
 
 namespace kesto {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "catalogue/IMedia.h"
-#include "engine/AudioClip.h"
-#include "engine/Sprite.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Sprite.h"
 
 namespace kesto {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/MediaStatus.h"
-#include "engine/Sprite.h"
+#include "engine/media/Sprite.h"
 
 namespace kesto::engine {
 class ParticleEffect;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalogue/IMedia.h"
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/media/Sprite.h"
 #include "engine/render/Color.h"
 
 namespace kesto::engine {

@@ -10,8 +10,8 @@
 #include "dialogs/LabelledAction.h"
 #include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/media/Sprite.h"
 
 namespace kesto::engine {
 class GameObject;

@@ -3,8 +3,8 @@
 #include "app/Master.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/Sounds.h"
-#include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::ui::dialogs {
 

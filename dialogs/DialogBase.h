@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/IDialog.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace kesto::ui::dialogs {
 

@@ -4,10 +4,10 @@
 #include "dialogs/DialogBase.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Prefabs.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefabs.h"
 #include "engine/ui/Image.h"
 
 namespace kesto::ui::dialogs {

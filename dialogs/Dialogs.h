@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/LabelledAction.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace kesto::engine {
 class Image;

@@ -1,6 +1,6 @@
 #include "dialogs/GenericDialog.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
 
 namespace kesto::ui::dialogs {

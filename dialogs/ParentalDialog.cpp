@@ -2,8 +2,8 @@
 
 #include "app/Master.h"
 #include "engagement/Sounds.h"
-#include "engine/Application.h"
-#include "engine/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/DialogBase.h"
-#include "engine/Routine.h"
+#include "engine/time/Routine.h"
 #include "engine/render/Color.h"
 
 namespace kesto::engine {

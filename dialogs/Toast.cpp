@@ -1,7 +1,7 @@
 #include "dialogs/Toast.h"
 
-#include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Label.h"
 

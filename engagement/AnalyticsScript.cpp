@@ -8,8 +8,8 @@
 
 #include "app/LiveRef.h"
 #include "app/analytics/AnalyticsEvents.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"
 
 namespace kesto {

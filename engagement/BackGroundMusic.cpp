@@ -2,10 +2,10 @@
 
 #include "app/Master.h"
 #include "app/SceneDelegates.h"
-#include "engine/AudioSourceComponent.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Trace.h"
+#include "engine/media/AudioSourceComponent.h"
+#include "engine/core/Log.h"
+#include "engine/store/Resources.h"
+#include "engine/core/Trace.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/Master.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/Resources.h"
+#include "engine/core/Trace.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

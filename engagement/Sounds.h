@@ -4,8 +4,8 @@
 
 #include "app/LiveRef.h"
 #include "engagement/SoundClips.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSourceComponent.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSourceComponent.h"
 
 namespace kesto {
 

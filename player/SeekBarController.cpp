@@ -1,7 +1,7 @@
 #include "player/SeekBarController.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "player/IPlayer.h"
 #include "player/IPlayerScreen.h"
 #include "player/ISeekBarListener.h"

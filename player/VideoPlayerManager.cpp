@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/AudioSourceComponent.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/VideoPlayer.h"
+#include "engine/media/AudioSourceComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/media/VideoPlayer.h"
 
 namespace kesto {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Multicast.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Multicast.h"
+#include "engine/time/Routine.h"
 #include "player/IPlayer.h"
 #include "player/ISeekBarListener.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Input.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
-#include "engine/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Routine.h"
+#include "engine/media/Sprite.h"
+#include "engine/core/Vec3.h"
 
 namespace kesto {
 

@@ -2,9 +2,9 @@
 
 #include "catalogue/MediaObject.h"
 #include "catalogue/Playlist.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/store/Resources.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

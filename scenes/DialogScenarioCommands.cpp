@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "dialogs/ParentalDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Scenario.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Scenario.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"

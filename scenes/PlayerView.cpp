@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/Resources.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"

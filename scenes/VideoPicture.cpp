@@ -1,7 +1,7 @@
 #include "scenes/VideoPicture.h"
 
-#include "engine/Sprite.h"
-#include "engine/VideoPlayer.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 

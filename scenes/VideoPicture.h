@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/media/Texture.h"
 
 namespace kesto::engine {
 class AspectRatioFitter;

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "sdk/LocalAnalyticsService.h"
 
 namespace kesto::sdk {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <fstream>
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::sdk {
 

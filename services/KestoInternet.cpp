@@ -1,6 +1,6 @@
 #include "services/KestoInternet.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace kesto {
 

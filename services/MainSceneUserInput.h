@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Multicast.h"
-#include "engine/Vec3.h"
+#include "engine/core/Multicast.h"
+#include "engine/core/Vec3.h"
 #include "services/UserInput.h"
 
 namespace kesto {

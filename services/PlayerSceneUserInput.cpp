@@ -1,6 +1,6 @@
 #include "services/PlayerSceneUserInput.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "player/VideoSceneUIManager.h"
 
 namespace kesto {

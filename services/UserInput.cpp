@@ -1,7 +1,7 @@
 #include "services/UserInput.h"
 
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Time.h"
 
 namespace kesto {
 

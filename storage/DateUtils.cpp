@@ -4,8 +4,8 @@
 #include <ctime>
 #include <limits>
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/store/Preferences.h"
 
 namespace kesto {
 

@@ -1,8 +1,8 @@
 #include "storage/LocalStorage.h"
 
 #include "app/AppConstants.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/store/Preferences.h"
 #include "storage/DateUtils.h"
 
 namespace kesto {

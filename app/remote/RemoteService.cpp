@@ -1,7 +1,7 @@
 #include "app/remote/RemoteService.h"
 
 #include "app/OperatorConfig.h"
-#include "engine/RemoteSettings.h"
+#include "engine/store/RemoteSettings.h"
 
 namespace kesto::remote {
 

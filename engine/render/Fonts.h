@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/TextStyle.h"
 

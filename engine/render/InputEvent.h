@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Key.h"
+#include "engine/platform/Key.h"
 #include "engine/render/PixelSize.h"
 
 namespace kesto::engine {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Color.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/PixelSize.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/Texture.h"
+#include "engine/media/Texture.h"
 
 namespace kesto::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec3.h"
+#include "engine/core/Vec3.h"
 
 namespace kesto::engine {
 

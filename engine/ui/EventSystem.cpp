@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 

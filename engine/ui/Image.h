@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Sprite.h"
+#include "engine/media/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 

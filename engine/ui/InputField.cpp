@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/EventSystem.h"
 
 namespace kesto::engine {

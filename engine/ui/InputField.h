@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Multicast.h"
+#include "engine/core/Multicast.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 

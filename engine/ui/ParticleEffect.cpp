@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "engine/render/Renderer.h"
 
 namespace kesto::engine {

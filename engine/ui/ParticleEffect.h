@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Vec2.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 

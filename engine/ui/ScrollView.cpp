@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectMask.h"
 
 namespace kesto::engine {

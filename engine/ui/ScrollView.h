@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Multicast.h"
+#include "engine/core/Multicast.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 

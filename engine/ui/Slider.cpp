@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Multicast.h"
+#include "engine/core/Multicast.h"
 #include "engine/ui/Selectable.h"
 
 namespace kesto::engine {

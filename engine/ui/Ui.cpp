@@ -1,6 +1,6 @@
 #include "engine/ui/Ui.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 
 namespace kesto::engine {

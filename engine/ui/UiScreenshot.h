@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Texture.h"
+#include "engine/media/Texture.h"
 
 namespace kesto::engine {
 

@@ -1,6 +1,6 @@
 #include "services/appstate/AppStateHost.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace kesto::appstate {
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "app/LiveRef.h"
-#include "engine/Component.h"
-#include "engine/Multicast.h"
+#include "engine/core/Component.h"
+#include "engine/core/Multicast.h"
 
 namespace kesto::appstate {
 

@@ -1,6 +1,6 @@
 #include "services/appstate/AppStateService.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace kesto::appstate {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/LiveRef.h"
-#include "engine/Multicast.h"
+#include "engine/core/Multicast.h"
 #include "services/appstate/APPSTATETYPE.h"
 #include "services/appstate/AppStateHost.h"
 

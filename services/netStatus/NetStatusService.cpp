@@ -1,7 +1,7 @@
 #include "services/netStatus/NetStatusService.h"
 
-#include "engine/Application.h"
-#include "engine/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/core/Trace.h"
 #include "services/routines/RoutineHost.h"
 
 namespace kesto::netStatus {

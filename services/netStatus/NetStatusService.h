@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Multicast.h"
-#include "engine/Routine.h"
+#include "engine/core/Multicast.h"
+#include "engine/time/Routine.h"
 #include "services/netStatus/NETSTATUS.h"
 #include "services/routines/IRoutineService.h"
 

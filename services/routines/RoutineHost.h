@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/LiveRef.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "services/routines/IRoutineObjService.h"
 
 namespace kesto::routines {

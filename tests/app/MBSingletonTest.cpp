@@ -1,7 +1,7 @@
 #include "app/MBSingleton.h"
 
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;

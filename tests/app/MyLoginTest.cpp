@@ -1,9 +1,9 @@
 #include "app/MyLogin.h"
 
 #include "app/AppGlobalConst.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/RemoteSettings.h"
+#include "engine/platform/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/RemoteSettings.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;

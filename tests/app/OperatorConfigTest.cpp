@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "tests/support/TempFolder.h"
 
 using kesto::OperatorConfig;

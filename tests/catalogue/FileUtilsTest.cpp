@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Resources.h"
+#include "engine/store/Files.h"
+#include "engine/store/Resources.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/FakeMedia.h"
 #include "tests/support/TempFolder.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "catalogue/MediaObject.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 using namespace kesto;
 using engine::Color;

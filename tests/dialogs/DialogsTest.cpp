@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Key.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Key.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 using namespace kesto;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Scenario.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Scenario.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "scenes/SceneRegistry.h"

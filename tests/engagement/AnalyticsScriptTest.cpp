@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"
 #include "tests/support/AppFixture.h"
 

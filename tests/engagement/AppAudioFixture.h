@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/Master.h"
-#include "engine/AudioMixer.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/core/World.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
 #include "tests/support/AppFixture.h"

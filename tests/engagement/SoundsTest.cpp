@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/Resources.h"
-#include "engine/Trace.h"
+#include "engine/store/Resources.h"
+#include "engine/core/Trace.h"
 #include "tests/engagement/AppAudioFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/media/VideoPlayer.h"
 #include "player/VideoPlayerManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestVideos.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioSourceComponent.h"
-#include "engine/Trace.h"
+#include "engine/media/AudioSourceComponent.h"
+#include "engine/core/Trace.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace kesto;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/Master.h"
-#include "engine/Resources.h"
+#include "engine/store/Resources.h"
 #include "storage/UserSetting.h"
-#include "engine/Time.h"
-#include "engine/VideoPlayer.h"
+#include "engine/time/Time.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "gtest/gtest.h"
 #include "tests/support/TempFolder.h"
 

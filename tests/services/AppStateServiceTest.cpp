@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "services/appstate/AppStateService.h"
 #include "tests/support/AppFixture.h"
 

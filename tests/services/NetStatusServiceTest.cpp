@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "services/netStatus/NetStatusService.h"
 #include "tests/support/AppFixture.h"
 

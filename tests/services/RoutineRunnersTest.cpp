@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "services/RoutineService.h"
 #include "services/routines/RoutineHost.h"
 #include "tests/support/AppFixture.h"

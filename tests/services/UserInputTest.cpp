@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Time.h"
 #include "services/UserInput.h"
 #include "tests/support/EngineFixture.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/Preferences.h"
+#include "engine/store/Preferences.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;

@@ -1,6 +1,6 @@
 #include "storage/LocalStorage.h"
 
-#include "engine/Preferences.h"
+#include "engine/store/Preferences.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Preferences.h"
+#include "engine/store/Preferences.h"
 #include "storage/LocalStorage.h"
 #include "tests/support/AppFixture.h"
 

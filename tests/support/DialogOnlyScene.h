@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/SceneDelegates.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/DialogTemplates.h"

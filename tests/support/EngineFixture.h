@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/HeadlessBackend.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+#include "engine/core/Trace.h"
 #include "tests/support/StepUntil.h"
 
 namespace kesto::testing {

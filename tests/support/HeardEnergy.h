@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/AudioMixer.h"
+#include "engine/media/AudioMixer.h"
 
 namespace kesto::testing {
 

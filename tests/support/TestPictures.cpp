@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/ImageCodec.h"
+#include "engine/media/ImageCodec.h"
 
 namespace kesto::testing {
 

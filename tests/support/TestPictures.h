@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/media/Texture.h"
 
 namespace kesto::testing {
 

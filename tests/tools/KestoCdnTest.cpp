@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/WebRequest.h"
-#include "engine/WebRequestManager.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessBackend.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
-#include "engine/WindowBackend.h"
+#include "engine/platform/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/WindowBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Routine.h"
+
+namespace kesto::engine {
+
+class GameObject;
+
+// Shared between a component and whatever outlives a call into it (routine states, delayed
+// calls): `alive` turns false when the component is destroyed.
+struct ComponentLife {
+    class Component* component = nullptr;
+    bool alive = true;
+};
+
+// The base of every scene component. Hooks run in this order: Awake (when the component is added
+// to an object that is active in the hierarchy, otherwise at the object's first activation),
+// OnEnable (after Awake and at every later activation), Start (once, before the first Update),
+// Update / FixedUpdate / LateUpdate every frame while active, OnDisable at deactivation,
+// OnDestroy at destruction.
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* gameObject() const { return owner; }
+    const std::string& name() const;
+
+    // A disabled component gets no Update and no routines, but stays on its object.
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not marked for destruction.
+    bool IsActiveAndEnabled() const;
+
+    // Routines: the first step runs at once, up to the first wait. A routine ends when it returns,
+    // when it is stopped, or when this component's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Delayed calls on scaled time. They keep firing while the object is inactive and die with
+    // the component.
+    DelayedCallId Invoke(std::function<void()> call, double delaySeconds);
+    DelayedCallId InvokeRepeating(std::function<void()> call, double delaySeconds, double periodSeconds);
+    void CancelInvoke(DelayedCallId id);
+    void CancelInvoke();
+
+    const std::shared_ptr<ComponentLife>& Life() const { return life; }
+    bool IsMarkedForDestroy() const { return markedForDestroy; }
+
+    // Frame loop: Start runs once, before the first Update.
+    bool HasStarted() const { return started; }
+    void RunStart() {
+        started = true;
+        Start();
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner = nullptr;
+    std::shared_ptr<ComponentLife> life;
+    std::vector<RoutineHandle> routines;
+    std::vector<DelayedCallId> delayedCalls;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool onEnableCalled = false;
+    bool markedForDestroy = false;
+};
+
+}  // namespace kesto::engine

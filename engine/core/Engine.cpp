@@ -1,0 +1,143 @@
+#include "engine/core/Engine.h"
+
+#include <map>
+
+#include "engine/platform/Application.h"
+#include "engine/core/Component.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/platform/Input.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Permissions.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+namespace kesto::engine {
+
+namespace {
+struct EngineState {
+    std::unique_ptr<Backend> backend;
+    std::map<FrameHook, Multicast<>> hooks;
+    double fixedTimeOwed = 0;
+    bool paused = false;
+    bool quitting = false;
+};
+
+EngineState& E() {
+    static EngineState state;
+    return state;
+}
+
+void StartPending(Component& component) {
+    if (!component.HasStarted()) component.RunStart();
+}
+}  // namespace
+
+void Engine::Start(std::unique_ptr<Backend> backend) {
+    auto& e = E();
+    e.backend = std::move(backend);
+    e.fixedTimeOwed = 0;
+    e.paused = false;
+    e.quitting = false;
+    Time::Reset();
+}
+
+bool Engine::IsStarted() { return E().backend != nullptr; }
+Backend* Engine::GetBackend() { return E().backend.get(); }
+
+Multicast<>& Engine::Hook(FrameHook hook) { return E().hooks[hook]; }
+
+void Engine::RunFrame() {
+    auto& e = E();
+    Time::BeginFrame(e.backend->Now());
+
+    // 1. Platform events and the input snapshot of this frame.
+    e.backend->PumpEvents();
+    Hook(FrameHook::Input).Invoke();
+    Input::BeginFrame();
+    Hook(FrameHook::AfterInput).Invoke();
+
+    // 2. Fixed steps, as many as scaled time owes.
+    e.fixedTimeOwed += Time::DeltaTime();
+    while (e.fixedTimeOwed >= Time::FIXED_STEP - 1e-9) {
+        e.fixedTimeOwed -= Time::FIXED_STEP;
+        World::ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    }
+
+    // 3. Start of components that have not started, then Update of every active component.
+    World::ForEachActiveComponent(StartPending);
+    World::ForEachActiveComponent([](Component& c) {
+        if (c.HasStarted()) c.Update();
+    });
+
+    // 4. Routines whose waits ended.
+    Hook(FrameHook::BeforeRoutines).Invoke();
+    RoutineScheduler::ResumeDue();
+
+    // 5. Delayed calls that are due.
+    DelayedCalls::FireDue();
+
+    // 6. LateUpdate.
+    World::ForEachActiveComponent([](Component& c) {
+        if (c.HasStarted()) c.LateUpdate();
+    });
+
+    // 7. Scene loads asked for in an earlier frame; the new components start before the next
+    // frame's Update.
+    SceneManager::LoadPending();
+
+    // 8. Rendering.
+    e.backend->Render();
+    Hook(FrameHook::Render).Invoke();
+
+    // 9. End-of-frame routines.
+    RoutineScheduler::ResumeEndOfFrame();
+
+    // 10. Work posted to the main thread by other threads.
+    MainThreadQueue::RunPending();
+
+    // 11. Destruction of what was marked.
+    World::DestroyMarked();
+
+    Hook(FrameHook::AfterFrame).Invoke();
+}
+
+void Engine::Run(long long maxFrames) {
+    for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (E().quitting || Application::IsQuitRequested()) break;
+        RunFrame();
+        E().backend->WaitForNextFrame();
+    }
+}
+
+void Engine::SetPaused(bool paused) {
+    E().paused = paused;
+    World::ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+bool Engine::IsPaused() { return E().paused; }
+
+void Engine::Quit() {
+    if (E().quitting) return;
+    E().quitting = true;
+    World::ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    Trace::Emit({{"ev", "app"}, {"op", "quit"}});
+    Application::Quit();
+}
+
+void Engine::Shutdown() {
+    World::Reset();
+    RoutineScheduler::Reset();
+    DelayedCalls::Reset();
+    MainThreadQueue::Clear();
+    SceneManager::Reset();
+    Input::Reset();
+    Application::Reset();
+    Permissions::Reset();
+    E().hooks.clear();
+    E().backend.reset();
+}
+
+}  // namespace kesto::engine

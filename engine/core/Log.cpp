@@ -1,0 +1,32 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+
+#include "engine/core/Trace.h"
+
+namespace kesto::engine {
+
+namespace {
+std::atomic<bool> enabled{true};
+std::atomic<bool> echo{true};
+std::mutex outputMutex;
+
+void Write(const char* level, std::string_view text) {
+    const bool on = enabled.load();
+    Trace::Emit({{"ev", "log"}, {"level", level}, {"text", std::string(text)}, {"on", on}});
+    if (on && echo.load()) {
+        std::lock_guard lock(outputMutex);
+        std::cerr << "[" << level << "] " << text << '\n';
+    }
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write("info", text); }
+void Log::Error(std::string_view text) { Write("error", text); }
+void Log::SetEnabled(bool on) { enabled = on; }
+bool Log::IsEnabled() { return enabled; }
+void Log::SetEcho(bool on) { echo = on; }
+
+}  // namespace kesto::engine

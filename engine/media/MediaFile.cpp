@@ -1,0 +1,155 @@
+#include "engine/media/MediaFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+namespace kesto::engine {
+
+// Serves libavformat's reads and seeks from a byte span.
+struct MediaFile::MemoryReader {
+    std::span<const std::uint8_t> bytes;
+    std::int64_t position = 0;
+    AVIOContext* io = nullptr;
+
+    ~MemoryReader() {
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+
+    static int Read(void* opaque, std::uint8_t* buffer, int size) {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        const auto left = static_cast<std::int64_t>(self->bytes.size()) - self->position;
+        if (left <= 0) return AVERROR_EOF;
+        const auto count = static_cast<int>(std::min<std::int64_t>(left, size));
+        std::memcpy(buffer, self->bytes.data() + self->position, static_cast<std::size_t>(count));
+        self->position += count;
+        return count;
+    }
+
+    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        const auto size = static_cast<std::int64_t>(self->bytes.size());
+        switch (whence & ~AVSEEK_FORCE) {
+            case AVSEEK_SIZE: return size;
+            case SEEK_SET: break;
+            case SEEK_CUR: offset += self->position; break;
+            case SEEK_END: offset += size; break;
+            default: return -1;
+        }
+        if (offset < 0 || offset > size) return -1;
+        self->position = offset;
+        return offset;
+    }
+};
+
+namespace {
+int AbortRequested(void* opaque) {
+    return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
+}
+}  // namespace
+
+MediaFile::MediaFile() = default;
+
+MediaFile::~MediaFile() {
+    avformat_close_input(&format);
+    // The custom I/O context is not freed by avformat_close_input; MemoryReader does it.
+    memory.reset();
+}
+
+bool MediaFile::OpenFile(const std::string& path, std::string& error, const std::atomic<bool>* abort) {
+    format = avformat_alloc_context();
+    if (abort) {
+        format->interrupt_callback.callback = AbortRequested;
+        format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(abort);
+    }
+    const int opened = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    if (opened < 0) {
+        error = ErrorText(opened);
+        return false;
+    }
+    return Probe(error);
+}
+
+bool MediaFile::OpenBytes(std::span<const std::uint8_t> bytes, std::string& error) {
+    constexpr int BUFFER_SIZE = 32 * 1024;
+    memory = std::make_unique<MemoryReader>();
+    memory->bytes = bytes;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(BUFFER_SIZE));
+    memory->io = avio_alloc_context(buffer, BUFFER_SIZE, 0, memory.get(), &MemoryReader::Read, nullptr,
+                                    &MemoryReader::Seek);
+    if (!memory->io) {
+        av_free(buffer);
+        error = "out of memory";
+        return false;
+    }
+    format = avformat_alloc_context();
+    format->pb = memory->io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const int opened = avformat_open_input(&format, nullptr, nullptr, nullptr);
+    if (opened < 0) {
+        error = ErrorText(opened);
+        return false;
+    }
+    return Probe(error);
+}
+
+bool MediaFile::Probe(std::string& error) {
+    const int found = avformat_find_stream_info(format, nullptr);
+    if (found < 0) {
+        error = ErrorText(found);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> MediaFile::BestStream(StreamKind kind) const {
+    if (!format) return std::nullopt;
+    const AVMediaType type = kind == StreamKind::Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+    const int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+    if (index < 0) return std::nullopt;
+    // A cover picture in a sound file is a "video" stream of one frame, not a video.
+    if (kind == StreamKind::Video && (format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+AVCodecContext* MediaFile::OpenDecoder(int streamIndex, Threading threading, std::string& error) const {
+    const AVStream* stream = format->streams[streamIndex];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) {
+        error = std::string("no decoder for codec ") + avcodec_get_name(stream->codecpar->codec_id);
+        return nullptr;
+    }
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    int result = avcodec_parameters_to_context(context, stream->codecpar);
+    if (result >= 0) {
+        context->pkt_timebase = stream->time_base;
+        if (threading == Threading::Automatic) {
+            context->thread_count = 0;
+            context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        }
+        result = avcodec_open2(context, codec, nullptr);
+    }
+    if (result < 0) {
+        error = ErrorText(result);
+        avcodec_free_context(&context);
+        return nullptr;
+    }
+    return context;
+}
+
+std::string MediaFile::ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace kesto::engine

@@ -1,0 +1,306 @@
+#include "engine/media/VideoDecodeWorker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/media/AudioFormat.h"
+#include "engine/core/Log.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kesto::engine {
+
+VideoDecodeWorker::VideoDecodeWorker(std::string videoPath, VideoDecodeChannel& decodeChannel,
+                                     std::shared_ptr<AudioStream> audioOut, Sound soundWanted)
+    : path(std::move(videoPath)), channel(decodeChannel), audio(std::move(audioOut)), sound(soundWanted) {}
+
+VideoDecodeWorker::~VideoDecodeWorker() {
+    av_frame_free(&seekCandidate);
+    av_frame_free(&soundFrame);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    sws_freeContext(scaler);
+    avcodec_free_context(&audioDecoder);
+    avcodec_free_context(&video);
+}
+
+void VideoDecodeWorker::Run() {
+    std::string error;
+    if (!Open(error)) {
+        if (!channel.ShouldQuit()) channel.ReportError(error);
+        return;
+    }
+    channel.ReportPrepared(Describe());
+    bool atEnd = false;
+    while (!channel.ShouldQuit()) {
+        if (auto seek = channel.TakeSeek()) {
+            DoSeek(*seek);
+            atEnd = false;
+        } else if (atEnd) {
+            channel.WaitForRequest();
+        } else if (seekTarget || channel.WaitForRoom()) {
+            // A seek needs no room: asking for it emptied the queue of older frames.
+            atEnd = DecodeNext() == Step::End;
+        }
+    }
+}
+
+bool VideoDecodeWorker::Open(std::string& error) {
+    if (!file.OpenFile(path, error, &channel.QuitFlag())) return false;
+    const auto best = file.BestStream(MediaFile::StreamKind::Video);
+    if (!best) {
+        error = "no video stream";
+        return false;
+    }
+    videoStream = *best;
+    video = file.OpenDecoder(videoStream, MediaFile::Threading::Automatic, error);
+    if (!video) return false;
+    const AVStream* stream = file.Format()->streams[videoStream];
+    frameRate = av_q2d(av_guess_frame_rate(file.Format(), const_cast<AVStream*>(stream), nullptr));
+    if (!(frameRate > 0)) {
+        Log::Info("[video] " + path + " states no frame rate; assuming 25");
+        frameRate = 25;
+    }
+    videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    soundFrame = av_frame_alloc();
+    seekCandidate = av_frame_alloc();
+    if (sound == Sound::On && audio) OpenSound();
+    return true;
+}
+
+void VideoDecodeWorker::OpenSound() {
+    const auto best = file.BestStream(MediaFile::StreamKind::Audio);
+    if (!best) return;
+    std::string error;
+    audioDecoder = file.OpenDecoder(*best, MediaFile::Threading::Single, error);
+    if (!audioDecoder) {
+        // The picture is still worth showing without its sound.
+        Log::Error("[video] cannot decode the sound of " + path + ": " + error);
+        return;
+    }
+    audioStream = *best;
+}
+
+VideoInfo VideoDecodeWorker::Describe() const {
+    const AVFormatContext* format = file.Format();
+    const AVStream* stream = format->streams[videoStream];
+    VideoInfo info;
+    info.frameRate = frameRate;
+    info.width = stream->codecpar->width;
+    info.height = stream->codecpar->height;
+    info.hasAudio = file.BestStream(MediaFile::StreamKind::Audio).has_value();
+    if (stream->nb_frames > 0) {
+        info.frameCount = stream->nb_frames;
+        return info;
+    }
+    // Containers such as WebM do not count frames; the duration of the picture does.
+    double seconds = 0;
+    if (stream->duration != AV_NOPTS_VALUE) {
+        seconds = stream->duration * av_q2d(stream->time_base);
+    } else if (format->duration != AV_NOPTS_VALUE) {
+        const double formatStart = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / double(AV_TIME_BASE);
+        seconds = formatStart + format->duration / double(AV_TIME_BASE) - videoStart;
+    }
+    info.frameCount = std::max<std::int64_t>(0, std::llround(seconds * frameRate));
+    return info;
+}
+
+VideoDecodeWorker::Step VideoDecodeWorker::DecodeNext() {
+    if (!ReceiveVideoFrame()) {
+        if (seekTarget) FinishSeek();
+        channel.ReportEnd(generation, lastIndex);
+        return Step::End;
+    }
+    const std::int64_t index = FrameIndex(frame);
+    lastIndex = std::max(lastIndex, index);
+    if (seekTarget && index < *seekTarget) {
+        // Short of the target: keep it in case the data ends before the target is reached.
+        av_frame_unref(seekCandidate);
+        av_frame_move_ref(seekCandidate, frame);
+        seekCandidateIndex = index;
+        return Step::Frame;
+    }
+    if (seekTarget) {
+        Deliver(frame, index, true);
+        seekTarget.reset();
+        av_frame_unref(seekCandidate);
+    } else if (index >= channel.DueFrame() || channel.IsEmpty()) {
+        // Frames the picture has already passed are not worth converting, unless nothing else
+        // waits to be shown: when decoding falls behind the clock (a slow machine, or the
+        // virtual clock of a headless run) a late picture is better than a frozen one.
+        Deliver(frame, index, false);
+    }
+    av_frame_unref(frame);
+    return Step::Frame;
+}
+
+bool VideoDecodeWorker::ReceiveVideoFrame() {
+    while (!channel.ShouldQuit()) {
+        const int received = avcodec_receive_frame(video, frame);
+        if (received == 0) return true;
+        if (received != AVERROR(EAGAIN) || drained) return false;
+        if (!FeedPacket()) {
+            // The end of the data: let the decoders give up the frames they still hold.
+            avcodec_send_packet(video, nullptr);
+            if (audioDecoder) DecodeSound(nullptr);
+            drained = true;
+        }
+    }
+    return false;
+}
+
+bool VideoDecodeWorker::FeedPacket() {
+    while (true) {
+        const int read = av_read_frame(file.Format(), packet);
+        if (read < 0) {
+            if (read != AVERROR_EOF && !channel.ShouldQuit()) {
+                Log::Error("[video] cannot read " + path + ": " + MediaFile::ErrorText(read) +
+                           "; playing what was read");
+            }
+            return false;
+        }
+        const int index = packet->stream_index;
+        if (index == videoStream) {
+            SkipUnneededPictures(packet);
+            // A damaged packet costs its own picture only; decoding goes on with the next one.
+            avcodec_send_packet(video, packet);
+            av_packet_unref(packet);
+            return true;
+        }
+        if (index == audioStream) DecodeSound(packet);
+        av_packet_unref(packet);
+    }
+}
+
+void VideoDecodeWorker::SkipUnneededPictures(const AVPacket* videoPacket) {
+    // On the way from a key frame to a seek's target, pictures that no other picture refers to
+    // are never shown: the decoder may drop them. Close to the target everything is decoded, as
+    // the target itself may be such a picture.
+    constexpr std::int64_t DECODE_ALL_WITHIN = 4;
+    bool skip = false;
+    if (seekTarget && videoPacket->pts != AV_NOPTS_VALUE) {
+        const double seconds = videoPacket->pts * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
+        skip = std::llround(seconds * frameRate) < *seekTarget - DECODE_ALL_WITHIN;
+    }
+    video->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+void VideoDecodeWorker::DecodeSound(const AVPacket* soundPacket) {
+    if (avcodec_send_packet(audioDecoder, soundPacket) < 0 && soundPacket) return;
+    while (avcodec_receive_frame(audioDecoder, soundFrame) == 0) {
+        std::vector<float> samples;
+        std::string error;
+        const double startTime = SoundTime(soundFrame);
+        if (resampler.Convert(soundFrame, samples, error)) PushSound(std::move(samples), startTime);
+        av_frame_unref(soundFrame);
+    }
+    if (!soundPacket) {
+        std::vector<float> tail;
+        resampler.Flush(tail);
+        PushSound(std::move(tail), nextSoundTime);
+    }
+}
+
+void VideoDecodeWorker::PushSound(std::vector<float> samples, double startTime) {
+    const auto frames = static_cast<std::int64_t>(samples.size() / AudioFormat::CHANNELS);
+    nextSoundTime = startTime + static_cast<double>(frames) / AudioFormat::SAMPLE_RATE;
+    if (seekTarget) {
+        // Sound before the seek's target is not played: cut it off at the target's time.
+        const double targetTime = static_cast<double>(*seekTarget) / frameRate;
+        const auto skip = std::clamp<std::int64_t>(
+            std::llround((targetTime - startTime) * AudioFormat::SAMPLE_RATE), 0, frames);
+        samples.erase(samples.begin(), samples.begin() + skip * AudioFormat::CHANNELS);
+        startTime += static_cast<double>(skip) / AudioFormat::SAMPLE_RATE;
+    }
+    audio->Push(std::move(samples), startTime);
+}
+
+void VideoDecodeWorker::DoSeek(const VideoDecodeChannel::Seek& seek) {
+    generation = seek.generation;
+    seekTarget = seek.target;
+    av_frame_unref(seekCandidate);
+    seekCandidateIndex = -1;
+    lastIndex = -1;
+    if (audioDecoder) {
+        audio->Clear();
+        resampler.Reset();
+        avcodec_flush_buffers(audioDecoder);
+    }
+    const AVStream* stream = file.Format()->streams[videoStream];
+    const std::int64_t startPts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    const std::int64_t targetPts =
+        startPts + std::llround(static_cast<double>(seek.target) / frameRate / av_q2d(stream->time_base));
+    // Backward: the key frame at or before the target, from which decoding reaches the target.
+    int sought = av_seek_frame(file.Format(), videoStream, targetPts, AVSEEK_FLAG_BACKWARD);
+    if (sought < 0) sought = av_seek_frame(file.Format(), videoStream, startPts, AVSEEK_FLAG_BACKWARD);
+    if (sought < 0) {
+        Log::Error("[video] cannot seek in " + path + ": " + MediaFile::ErrorText(sought));
+    }
+    avcodec_flush_buffers(video);
+    drained = false;
+}
+
+void VideoDecodeWorker::FinishSeek() {
+    if (seekCandidateIndex >= 0) {
+        Deliver(seekCandidate, seekCandidateIndex, true);
+    } else {
+        // No picture at all: still complete the seek, which its caller waits for.
+        channel.PushFrame(DecodedFrame{*seekTarget, {}, generation, true});
+    }
+    av_frame_unref(seekCandidate);
+    seekTarget.reset();
+}
+
+void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, bool seekResult) {
+    const AVStream* stream = file.Format()->streams[videoStream];
+    const std::size_t size = static_cast<std::size_t>(stream->codecpar->width) * stream->codecpar->height * 4;
+    DecodedFrame decoded{index, channel.TakeBuffer(size), generation, seekResult};
+    if (!Convert(picture, decoded.rgba)) decoded.rgba.clear();
+    channel.PushFrame(std::move(decoded));
+}
+
+bool VideoDecodeWorker::Convert(const AVFrame* picture, std::vector<std::uint8_t>& rgba) {
+    const AVStream* stream = file.Format()->streams[videoStream];
+    const int width = stream->codecpar->width;
+    const int height = stream->codecpar->height;
+    // A picture whose size changed mid-stream is scaled to the size the video was prepared with.
+    SwsContext* cached = sws_getCachedContext(scaler, picture->width, picture->height,
+                                              static_cast<AVPixelFormat>(picture->format), width, height,
+                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!cached) return false;
+    if (cached != scaler || picture->colorspace != colorspace || picture->color_range != colorRange) {
+        scaler = cached;
+        colorspace = picture->colorspace;
+        colorRange = picture->color_range;
+        // High-definition video uses other colour coefficients than the default (BT.601).
+        const int space = colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : colorspace;
+        sws_setColorspaceDetails(scaler, sws_getCoefficients(space), colorRange == AVCOL_RANGE_JPEG,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    }
+    std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    return true;
+}
+
+std::int64_t VideoDecodeWorker::FrameIndex(const AVFrame* picture) const {
+    const std::int64_t timestamp = picture->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE) return lastIndex + 1;
+    const double seconds = timestamp * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
+    return std::llround(seconds * frameRate);
+}
+
+double VideoDecodeWorker::SoundTime(const AVFrame* soundPicture) const {
+    const std::int64_t timestamp = soundPicture->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE) return nextSoundTime;
+    return timestamp * av_q2d(file.Format()->streams[audioStream]->time_base) - videoStart;
+}
+
+}  // namespace kesto::engine

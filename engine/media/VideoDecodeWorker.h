@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/media/AudioResampler.h"
+#include "engine/media/AudioStream.h"
+#include "engine/media/MediaFile.h"
+#include "engine/media/VideoDecodeChannel.h"
+
+extern "C" {
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+}
+
+namespace kesto::engine {
+
+// The decoding thread's side of a video: opens and probes the file, then decodes ahead into the
+// channel's queue (pictures converted to RGBA) and the sound into an audio stream, and carries
+// out seeks. Owns every FFmpeg object it uses; they are created and freed on its thread.
+class VideoDecodeWorker {
+public:
+    enum class Sound { Off, On };
+
+    // `audio` receives the sound when `sound` is On and the file has any; may be null.
+    VideoDecodeWorker(std::string path, VideoDecodeChannel& channel, std::shared_ptr<AudioStream> audio, Sound sound);
+    ~VideoDecodeWorker();
+    VideoDecodeWorker(const VideoDecodeWorker&) = delete;
+    VideoDecodeWorker& operator=(const VideoDecodeWorker&) = delete;
+
+    // The thread's body: returns when the channel asks it to quit or the file cannot be opened.
+    void Run();
+
+private:
+    bool Open(std::string& error);
+    VideoInfo Describe() const;
+    void OpenSound();
+
+    enum class Step { Frame, End };
+    // Decodes up to the next picture and hands it over (or finishes the data).
+    Step DecodeNext();
+    // Reads packets until the video decoder has a frame; false at the end of the data.
+    bool ReceiveVideoFrame();
+    bool FeedPacket();
+    void SkipUnneededPictures(const AVPacket* videoPacket);
+    void DecodeSound(const AVPacket* packet);
+    void PushSound(std::vector<float> samples, double startTime);
+
+    void DoSeek(const VideoDecodeChannel::Seek& seek);
+    void FinishSeek();
+    void Deliver(const AVFrame* frame, std::int64_t index, bool seekResult);
+    bool Convert(const AVFrame* frame, std::vector<std::uint8_t>& rgba);
+
+    std::int64_t FrameIndex(const AVFrame* frame) const;
+    double SoundTime(const AVFrame* frame) const;
+
+    std::string path;
+    VideoDecodeChannel& channel;
+    std::shared_ptr<AudioStream> audio;
+    Sound sound;
+
+    MediaFile file;
+    int videoStream = -1;
+    int audioStream = -1;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audioDecoder = nullptr;
+    AudioResampler resampler;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    AVFrame* soundFrame = nullptr;
+    bool drained = false;  // the end of the data was sent to the decoders
+
+    double frameRate = 0;
+    double videoStart = 0;  // seconds of the first picture; the media clock counts from it
+    std::int64_t lastIndex = -1;
+    double nextSoundTime = 0;  // where the next sound block starts when it carries no time
+    int colorspace = -1;
+    int colorRange = -1;
+    std::uint64_t generation = 0;
+
+    // A seek in progress: frames before the target are decoded but not converted.
+    std::optional<std::int64_t> seekTarget;
+    AVFrame* seekCandidate = nullptr;  // the newest frame short of the target
+    std::int64_t seekCandidateIndex = -1;
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,76 @@
+#include "engine/net/WebRequest.h"
+
+#include <algorithm>
+
+#include "engine/core/Trace.h"
+#include "engine/net/WebRequestManager.h"
+#include "engine/net/WebTransfer.h"
+
+namespace kesto::engine {
+
+namespace {
+
+const char* ResultName(WebRequestResult result) {
+    switch (result) {
+        case WebRequestResult::Success: return "success";
+        case WebRequestResult::ConnectionError: return "connection_error";
+        case WebRequestResult::ProtocolError: return "protocol_error";
+        case WebRequestResult::DecodeError: return "decode_error";
+        case WebRequestResult::InProgress: break;
+    }
+    return "in_progress";
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind));
+    WebRequestManager::Start(request);
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, BodyKind kind)
+    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind)) {}
+
+WebRequest::~WebRequest() = default;
+
+void WebRequest::Refresh() {
+    if (done_) return;
+    progress_ = std::max(progress_, transfer_->Progress());
+    std::optional<WebOutcome> outcome = transfer_->TakeOutcome();
+    if (!outcome) return;
+    done_ = true;
+    result_ = outcome->result;
+    status_ = outcome->status;
+    errorText_ = std::move(outcome->errorText);
+    body_ = std::move(outcome->body);
+    picture_ = std::move(outcome->picture);
+    if (result_ == WebRequestResult::Success) progress_ = 1.0f;
+    EmitEnd(outcome->bytesReceived);
+}
+
+void WebRequest::Abort() {
+    if (done_) return;
+    done_ = true;
+    result_ = WebRequestResult::ConnectionError;
+    errorText_ = "Request aborted";
+    WebRequestManager::Cancel(transfer_);
+    EmitEnd(0);
+}
+
+void WebRequest::EndByShutdown() {
+    if (done_) return;
+    done_ = true;
+    result_ = WebRequestResult::ConnectionError;
+    errorText_ = "Request aborted";
+}
+
+void WebRequest::EmitEnd(std::size_t bytes) const {
+    Trace::Emit({{"ev", "http"},
+                 {"url", url_},
+                 {"result", ResultName(result_)},
+                 {"status", status_},
+                 {"bytes", bytes}});
+}
+
+}  // namespace kesto::engine

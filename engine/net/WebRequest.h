@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/AsyncOperation.h"
+#include "engine/media/Texture.h"
+
+namespace kesto::engine {
+
+class WebTransfer;
+
+// What the caller wants of the body: the bytes as they came, text, or a decoded picture.
+enum class BodyKind { Bytes, Text, Picture };
+
+enum class WebRequestResult {
+    InProgress,
+    Success,
+    // Unreachable host, DNS failure, reset, connection-phase timeout, a body shorter than its
+    // Content-Length, or an abort.
+    ConnectionError,
+    // The server answered with a status of 400 or above.
+    ProtocolError,
+    // The transfer succeeded but a picture body could not be decoded.
+    DecodeError,
+};
+
+// One HTTP GET. The transfer runs on the network thread; what this object shows changes only
+// when WebRequestManager::Poll runs on the UI thread (once per frame), so a routine sees one
+// consistent state for a whole frame. All members: UI thread.
+class WebRequest final : public AsyncOperation {
+public:
+    // Starts the transfer at once. The manager keeps the request alive until it ends, so a
+    // caller may drop it and still have the transfer finish.
+    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+
+    bool IsDone() const override { return done_; }
+    // 0..1 of the announced size; 0 while the size is unknown; 1 once succeeded. Never falls.
+    float Progress() const { return progress_; }
+    WebRequestResult Result() const { return result_; }
+    // The HTTP status of the final answer; 0 when none came.
+    long Status() const { return status_; }
+    // Why the request failed; empty on success.
+    const std::string& ErrorText() const { return errorText_; }
+    // The whole body once done (also the error page of a protocol error; empty after a
+    // connection error).
+    const std::vector<std::uint8_t>& Body() const { return body_; }
+    std::string Text() const { return std::string(body_.begin(), body_.end()); }
+    // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
+    TexturePtr Picture() const { return picture_; }
+    const std::string& Url() const { return url_; }
+
+    // Stops the transfer: the request is done at once with a connection error. No effect on a
+    // request that is already done.
+    void Abort();
+
+    ~WebRequest() override;
+
+private:
+    friend class WebRequestManager;
+
+    WebRequest(std::string url, BodyKind kind);
+    // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
+    void Refresh();
+    // Manager: the network thread has stopped for good; ends the request without a trace event.
+    void EndByShutdown();
+    void EmitEnd(std::size_t bytes) const;
+
+    std::string url_;
+    std::shared_ptr<WebTransfer> transfer_;
+    bool done_ = false;
+    float progress_ = 0.0f;
+    WebRequestResult result_ = WebRequestResult::InProgress;
+    long status_ = 0;
+    std::string errorText_;
+    std::vector<std::uint8_t> body_;
+    TexturePtr picture_;
+};
+
+}  // namespace kesto::engine

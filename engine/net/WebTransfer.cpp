@@ -1,0 +1,187 @@
+#include "engine/net/WebTransfer.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "engine/net/HttpClientPolicy.h"
+#include "engine/media/ImageCodec.h"
+
+namespace kesto::engine {
+
+namespace {
+
+constexpr long CONNECT_TIMEOUT_SECONDS = 30;
+// Larger reads than curl's default 16 KiB keep a fast local transfer from being bound by
+// callback overhead.
+constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
+
+std::string TrimLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+// A large body fills fresh memory one page fault per 4 KiB page; huge pages cut the faults of
+// a video-sized buffer by a factor of 512. Only a hint: where the system declines, nothing
+// changes.
+void AskForHugePages(void* buffer, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HUGE_PAGE = 2 << 20;
+    if (bytes < 2 * HUGE_PAGE) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(buffer) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(HUGE_PAGE - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
+WebTransfer::WebTransfer(std::string url, BodyKind kind) : url_(std::move(url)), kind_(kind) {}
+
+WebTransfer::~WebTransfer() {
+    if (handle_) curl_easy_cleanup(handle_);
+}
+
+CURL* WebTransfer::Open() {
+    handle_ = curl_easy_init();
+    if (!handle_) {
+        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr});
+        return nullptr;
+    }
+    curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    HttpClientPolicy::Apply(handle_);
+    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+    curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
+    curl_easy_setopt(handle_, CURLOPT_USERAGENT, "KestoRhymes/" KESTO_VERSION);
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
+    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+    return handle_;
+}
+
+void WebTransfer::ReserveFromContentLength() {
+    reserved_ = true;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) {
+        return;
+    }
+    // Sized once from the announcement, the buffer is never copied while growing, so the peak
+    // is about one copy of the body.
+    body_.reserve(static_cast<std::size_t>(length));
+    AskForHugePages(body_.data(), body_.capacity());
+}
+
+std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<WebTransfer*>(self);
+    const std::size_t bytes = size * count;
+    // No exception may cross into curl; running out of memory fails the transfer instead.
+    try {
+        if (!transfer.reserved_) transfer.ReserveFromContentLength();
+        // Same element type on both sides, so this is one block copy rather than a byte loop.
+        const auto* first = reinterpret_cast<const std::uint8_t*>(data);
+        transfer.body_.insert(transfer.body_.end(), first, first + bytes);
+    } catch (const std::bad_alloc&) {
+        transfer.outOfMemory_ = true;
+        return 0;
+    } catch (const std::length_error&) {
+        transfer.outOfMemory_ = true;
+        return 0;
+    }
+    return bytes;
+}
+
+std::size_t WebTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<WebTransfer*>(self);
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    // Every answer of a redirect chain starts with its status line; the last one is the one
+    // whose body we keep.
+    if (line.starts_with("HTTP/")) {
+        try {
+            transfer.statusLine_ = TrimLineEnd(std::string(line));
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+    }
+    return bytes;
+}
+
+int WebTransfer::OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<WebTransfer*>(self);
+    transfer.expected_ = totalDown;
+    transfer.received_ = nowDown;
+    return 0;
+}
+
+float WebTransfer::Progress() const {
+    const curl_off_t expected = expected_.load();
+    if (expected <= 0) return 0.0f;
+    const double fraction = static_cast<double>(received_.load()) / static_cast<double>(expected);
+    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
+
+WebOutcome WebTransfer::Judge(CURLcode code) {
+    WebOutcome outcome;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.status);
+    outcome.bytesReceived = body_.size();
+    // A part of a body is of no use to anyone; it is freed at once.
+    if (outOfMemory_ || code != CURLE_OK) body_ = {};
+    if (outOfMemory_) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = "Not enough memory for the body";
+        return outcome;
+    }
+    if (code != CURLE_OK) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(code);
+        return outcome;
+    }
+    outcome.body = std::move(body_);
+    if (outcome.status >= 400) {
+        outcome.result = WebRequestResult::ProtocolError;
+        outcome.errorText = statusLine_.empty() ? "HTTP " + std::to_string(outcome.status) : statusLine_;
+        return outcome;
+    }
+    outcome.result = WebRequestResult::Success;
+    if (kind_ == BodyKind::Picture) {
+        std::string error;
+        if (auto picture = ImageCodec::Decode(outcome.body, &error)) {
+            outcome.picture = std::make_shared<Texture>(std::move(*picture));
+        } else {
+            outcome.result = WebRequestResult::DecodeError;
+            outcome.errorText = error;
+        }
+    }
+    return outcome;
+}
+
+void WebTransfer::Complete(CURLcode code) { Publish(Judge(code)); }
+
+void WebTransfer::CompleteWithError(const std::string& reason) {
+    body_ = {};
+    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr});
+}
+
+void WebTransfer::Publish(WebOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    outcome_ = std::move(outcome);
+}
+
+std::optional<WebOutcome> WebTransfer::TakeOutcome() {
+    std::lock_guard lock(mutex_);
+    std::optional<WebOutcome> taken = std::move(outcome_);
+    outcome_.reset();
+    return taken;
+}
+
+}  // namespace kesto::engine

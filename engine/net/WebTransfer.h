@@ -1,0 +1,73 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/media/Texture.h"
+#include "engine/net/WebRequest.h"
+
+namespace kesto::engine {
+
+// How a transfer ended, handed from the network thread to the UI thread in one piece.
+struct WebOutcome {
+    WebRequestResult result = WebRequestResult::InProgress;
+    long status = 0;
+    std::string errorText;
+    std::vector<std::uint8_t> body;
+    std::size_t bytesReceived = 0;
+    TexturePtr picture;
+};
+
+// The network thread's side of one request: the curl handle, the body as it arrives and the
+// outcome. Progress and the outcome are the only things other threads read.
+class WebTransfer {
+public:
+    WebTransfer(std::string url, BodyKind kind);
+    ~WebTransfer();
+    WebTransfer(const WebTransfer&) = delete;
+    WebTransfer& operator=(const WebTransfer&) = delete;
+
+    // Network thread: makes the configured curl handle, or completes the transfer with the
+    // reason and gives nullptr.
+    CURL* Open();
+    CURL* Handle() const { return handle_; }
+    // Network thread: curl has finished the transfer with `code`.
+    void Complete(CURLcode code);
+    // Ends the transfer with a connection error of the given reason.
+    void CompleteWithError(const std::string& reason);
+
+    // Any thread.
+    float Progress() const;
+    // Any thread: the outcome once, after the transfer has ended.
+    std::optional<WebOutcome> TakeOutcome();
+
+private:
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+    static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
+    void ReserveFromContentLength();
+    WebOutcome Judge(CURLcode code);
+    void Publish(WebOutcome outcome);
+
+    std::string url_;
+    BodyKind kind_;
+    CURL* handle_ = nullptr;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    std::string statusLine_;
+    std::vector<std::uint8_t> body_;
+    bool reserved_ = false;
+    bool outOfMemory_ = false;
+
+    std::atomic<curl_off_t> received_{0};
+    std::atomic<curl_off_t> expected_{0};
+    std::mutex mutex_;
+    std::optional<WebOutcome> outcome_;
+};
+
+}  // namespace kesto::engine

@@ -1,0 +1,278 @@
+#include "engine/platform/Scenario.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/Input.h"
+#include "engine/core/Trace.h"
+
+namespace kesto::engine {
+
+namespace {
+
+struct Entry {
+    Scenario::Check check;
+    Scenario::Action action;
+};
+
+std::map<std::string, Entry>& Commands();
+
+std::string ExpectCount(const std::vector<std::string>& args, std::size_t count, const std::string& usage) {
+    return args.size() == count ? "" : "usage: " + usage;
+}
+
+std::string ExpectNumber(const std::vector<std::string>& args, const std::string& usage) {
+    if (args.size() != 1 || !Scenario::ParseNumber(args[0]) || *Scenario::ParseNumber(args[0]) < 0) {
+        return "usage: " + usage;
+    }
+    return "";
+}
+
+// A field value in `until`: numbers and booleans compare as JSON, everything else as text.
+nlohmann::json FieldValue(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    if (auto number = Scenario::ParseNumber(text)) {
+        if (std::floor(*number) == *number && text.find('.') == std::string::npos) return static_cast<long long>(*number);
+        return *number;
+    }
+    return text;
+}
+
+struct UntilSpec {
+    std::string event;
+    nlohmann::json fields = nlohmann::json::object();
+    double timeout = 30;
+};
+
+std::optional<UntilSpec> ParseUntil(const std::vector<std::string>& args, std::string& error) {
+    UntilSpec spec;
+    if (args.empty()) {
+        error = "usage: until EVENT [KEY=VALUE ...] [timeout SECONDS]";
+        return std::nullopt;
+    }
+    spec.event = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "timeout") {
+            auto seconds = i + 1 < args.size() ? Scenario::ParseNumber(args[i + 1]) : std::nullopt;
+            if (!seconds || *seconds <= 0 || i + 2 != args.size()) {
+                error = "timeout needs a number of seconds at the end of the line";
+                return std::nullopt;
+            }
+            spec.timeout = *seconds;
+            break;
+        }
+        auto equals = args[i].find('=');
+        if (equals == std::string::npos || equals == 0) {
+            error = "expected KEY=VALUE, got '" + args[i] + "'";
+            return std::nullopt;
+        }
+        spec.fields[args[i].substr(0, equals)] = FieldValue(args[i].substr(equals + 1));
+    }
+    return spec;
+}
+
+bool Matches(const nlohmann::json& event, const UntilSpec& spec) {
+    if (event.value("ev", "") != spec.event) return false;
+    for (const auto& [key, value] : spec.fields.items()) {
+        if (!event.contains(key)) return false;
+        const auto& actual = event[key];
+        if (actual == value) continue;
+        // "3" matches 3.0, and a text value matches the text form of a number.
+        if (actual.is_number() && value.is_number() && actual.get<double>() == value.get<double>()) continue;
+        if (actual.is_string() && !value.is_string() && actual.get<std::string>() == value.dump()) continue;
+        return false;
+    }
+    return true;
+}
+
+// Runs frames until a matching event appears. The timeout counts scaled frames of the virtual
+// clock, but never ends the wait before as many real seconds have passed: work on other threads
+// (a video being opened, a transfer) runs on real time, and on the virtual clock frames can go
+// by far faster than that work.
+// Events since the previous `until` ended (or the run began): an `until` also finds what the
+// commands before it caused, however quickly the answer came (a download that finished while a
+// screenshot was taken).
+std::vector<nlohmann::json>& EventsSinceLastUntil() {
+    static std::vector<nlohmann::json> events;
+    return events;
+}
+
+std::string RunUntil(const Scenario::Command& command) {
+    std::string error;
+    auto spec = ParseUntil(command.args, error);
+    bool seen = false;
+    for (const auto& event : EventsSinceLastUntil()) seen = seen || Matches(event, *spec);
+    int token = Trace::AddListener([&](const nlohmann::json& event) {
+        if (Matches(event, *spec)) seen = true;
+    });
+    const long long frameLimit = std::llround(spec->timeout / HeadlessBackend::VIRTUAL_FRAME_SECONDS);
+    const auto realLimit = std::chrono::steady_clock::now() + std::chrono::duration<double>(spec->timeout);
+    for (long long frame = 0; !seen && !Application::IsQuitRequested(); ++frame) {
+        if (frame >= frameLimit && std::chrono::steady_clock::now() >= realLimit) break;
+        Engine::RunFrame();
+        Engine::GetBackend()->WaitForNextFrame();
+    }
+    Trace::RemoveListener(token);
+    EventsSinceLastUntil().clear();
+    if (seen) return "";
+    std::ostringstream message;
+    message << "no '" << spec->event << "' event";
+    if (!spec->fields.empty()) message << " with " << spec->fields.dump();
+    message << " within " << spec->timeout << " s";
+    return message.str();
+}
+
+void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
+    commands["wait"] = {[](auto& a) { return ExpectNumber(a, "wait SECONDS"); },
+                        [](const Scenario::Command& c) {
+                            Scenario::RunSeconds(*Scenario::ParseNumber(c.args[0]));
+                            return std::string();
+                        }};
+    commands["frames"] = {[](auto& a) { return ExpectNumber(a, "frames N"); },
+                          [](const Scenario::Command& c) {
+                              Scenario::RunFrames(std::llround(*Scenario::ParseNumber(c.args[0])));
+                              return std::string();
+                          }};
+    commands["net"] = {[](auto& a) {
+                           return a.size() == 1 && (a[0] == "on" || a[0] == "off") ? "" : "usage: net on|off";
+                       },
+                       [](const Scenario::Command& c) {
+                           Application::ForceReachability(c.args[0] == "on"
+                                                              ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                              : NetworkReachability::NotReachable);
+                           return std::string();
+                       }};
+    commands["pause"] = {[](auto& a) { return ExpectCount(a, 0, "pause"); },
+                         [](const Scenario::Command&) {
+                             Engine::SetPaused(true);
+                             return std::string();
+                         }};
+    commands["resume"] = {[](auto& a) { return ExpectCount(a, 0, "resume"); },
+                          [](const Scenario::Command&) {
+                              Engine::SetPaused(false);
+                              return std::string();
+                          }};
+    commands["quit"] = {[](auto& a) { return ExpectCount(a, 0, "quit"); },
+                        [](const Scenario::Command&) {
+                            Engine::Quit();
+                            return std::string();
+                        }};
+    commands["key"] = {[](auto& a) {
+                           return a.size() == 1 && KeyFromName(a[0]) ? "" : "usage: key NAME";
+                       },
+                       [](const Scenario::Command& c) {
+                           // Down in one frame, up in the next: the press is seen exactly once.
+                           const Key key = *KeyFromName(c.args[0]);
+                           Input::QueueKeyDown(key);
+                           Input::QueueKeyUp(key);
+                           Scenario::RunFrames(2);
+                           return std::string();
+                       }};
+    commands["until"] = {[](auto& a) {
+                             std::string error;
+                             ParseUntil(a, error);
+                             return error;
+                         },
+                         RunUntil};
+}
+
+std::map<std::string, Entry>& Commands() {
+    static std::map<std::string, Entry> commands = [] {
+        std::map<std::string, Entry> built;
+        RegisterBuiltIns(built);
+        return built;
+    }();
+    return commands;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (stream >> word) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+void Scenario::RegisterCommand(const std::string& name, Check check, Action action) {
+    Commands()[name] = Entry{std::move(check), std::move(action)};
+}
+
+bool Scenario::IsRegistered(const std::string& name) { return Commands().count(name) != 0; }
+
+std::optional<std::string> Scenario::Load(const std::string& text, std::vector<Command>& commands) {
+    commands.clear();
+    std::istringstream stream(text);
+    std::string line;
+    for (int number = 1; std::getline(stream, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        auto words = Words(line);
+        if (words.empty()) continue;
+        auto found = Commands().find(words[0]);
+        if (found == Commands().end()) return "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+        Command command{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
+        if (auto error = found->second.check(command.args); !error.empty()) {
+            return "line " + std::to_string(number) + ": " + error;
+        }
+        commands.push_back(std::move(command));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Scenario::LoadFile(const std::string& path, std::vector<Command>& commands) {
+    std::ifstream file(path);
+    if (!file) return "cannot read scenario " + path;
+    std::stringstream text;
+    text << file.rdbuf();
+    return Load(text.str(), commands);
+}
+
+std::optional<std::string> Scenario::Run(const std::vector<Command>& commands) {
+    EventsSinceLastUntil().clear();
+    const int token = Trace::AddListener([](const nlohmann::json& event) { EventsSinceLastUntil().push_back(event); });
+    std::optional<std::string> failure;
+    for (const auto& command : commands) {
+        if (Application::IsQuitRequested()) break;
+        const std::string error = Commands().at(command.name).action(command);
+        if (!error.empty()) {
+            failure = "line " + std::to_string(command.line) + ": " + command.name + ": " + error;
+            break;
+        }
+    }
+    Trace::RemoveListener(token);
+    EventsSinceLastUntil().clear();
+    return failure;
+}
+
+void Scenario::RunFrames(long long count) {
+    for (long long i = 0; i < count && !Application::IsQuitRequested(); ++i) {
+        Engine::RunFrame();
+        Engine::GetBackend()->WaitForNextFrame();
+    }
+}
+
+void Scenario::RunSeconds(double seconds) {
+    RunFrames(std::llround(seconds / HeadlessBackend::VIRTUAL_FRAME_SECONDS));
+}
+
+std::optional<double> Scenario::ParseNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        double value = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace kesto::engine

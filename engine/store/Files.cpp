@@ -1,0 +1,268 @@
+#include "engine/store/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace kesto::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* APP_ID = "kesto-rhymes";
+// Large writes go out in slices so that a test can stop the process between two of them.
+constexpr std::size_t WRITE_SLICE = 1 << 20;
+
+struct FilesState {
+    std::mutex mutex;
+    std::optional<fs::path> dataFolder;
+    std::optional<fs::path> streamingAssetsFolder;
+    std::function<void(WriteStage)> writeHook;
+};
+
+FilesState& State() {
+    static FilesState state;
+    return state;
+}
+
+std::atomic<unsigned> temporaryCounter{0};
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return fs::current_path();
+}
+
+fs::path DefaultDataFolder() {
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / APP_ID;
+    }
+    return HomeFolder() / ".local" / "share" / APP_ID;
+}
+
+void EnsureFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) Log::Error("Could not create the folder " + folder.string() + ": " + error.message());
+}
+
+void RunWriteHook(WriteStage stage) {
+    std::function<void(WriteStage)> hook;
+    {
+        std::lock_guard lock(State().mutex);
+        hook = State().writeHook;
+    }
+    if (hook) hook(stage);
+}
+
+std::string ErrnoText(const std::string& what, const fs::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes every byte, resuming after interruptions and short writes.
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    bool announcedPart = false;
+    while (written < bytes.size()) {
+        const std::size_t slice = std::min(WRITE_SLICE, bytes.size() - written);
+        const ssize_t n = ::write(fd, bytes.data() + written, slice);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        written += static_cast<std::size_t>(n);
+        if (!announcedPart && written < bytes.size()) {
+            announcedPart = true;
+            RunWriteHook(WriteStage::PartlyWritten);
+        }
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here does not undo a finished write.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void EmitFileEvent(const char* op, const fs::path& path) {
+    Trace::Emit({{"ev", "file"}, {"op", op}, {"path", Files::RelativeToDataFolder(path)}});
+}
+
+}  // namespace
+
+void Files::SetDataFolder(const Path& folder) {
+    {
+        std::lock_guard lock(State().mutex);
+        State().dataFolder = folder;
+    }
+    EnsureFolder(folder);
+}
+
+Files::Path Files::DataFolder() {
+    fs::path folder;
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().dataFolder) State().dataFolder = DefaultDataFolder();
+        folder = *State().dataFolder;
+    }
+    if (!fs::is_directory(folder)) EnsureFolder(folder);
+    return folder;
+}
+
+void Files::SetStreamingAssetsFolder(const Path& folder) {
+    std::lock_guard lock(State().mutex);
+    State().streamingAssetsFolder = folder;
+}
+
+void Files::UseDefaultFolders() {
+    std::lock_guard lock(State().mutex);
+    State().dataFolder.reset();
+    State().streamingAssetsFolder.reset();
+}
+
+Files::Path Files::StreamingAssetsFolder() {
+    {
+        std::lock_guard lock(State().mutex);
+        if (State().streamingAssetsFolder) return *State().streamingAssetsFolder;
+    }
+    return DataFolder() / "StreamingAssets";
+}
+
+std::string Files::WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes) {
+    if (path.filename().empty()) return "Could not write " + path.string() + ": no file name";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path temporary =
+        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(temporaryCounter++));
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText("Could not write", path);
+
+    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
+        const std::string error = ErrnoText("Could not write", path);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    if (::close(fd) != 0) {
+        const std::string error = ErrnoText("Could not write", path);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    RunWriteHook(WriteStage::BeforeRename);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string error = ErrnoText("Could not replace", path);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    SyncFolder(folder);
+    EmitFileEvent("write", path);
+    return {};
+}
+
+std::string Files::WriteAllText(const Path& path, std::string_view text) {
+    return WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const Path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const auto size = fs::file_size(path, error);
+    if (error) return std::nullopt;
+    std::vector<std::uint8_t> bytes(size);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> Files::ReadAllText(const Path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+bool Files::Exists(const Path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool Files::IsDirectory(const Path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::string Files::CreateDirectories(const Path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) return "Could not create the folder " + path.string() + ": " + error.message();
+    return {};
+}
+
+std::string Files::DeleteFile(const Path& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return "Could not delete " + path.string() + ": it is a folder";
+    const bool removed = fs::remove(path, error);
+    if (error) return "Could not delete " + path.string() + ": " + error.message();
+    if (removed) EmitFileEvent("delete", path);
+    return {};
+}
+
+std::string Files::DeleteDirectory(const Path& path) {
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_directory(status)) return "Could not delete " + path.string() + ": it is not a folder";
+    fs::remove_all(path, error);
+    if (error) return "Could not delete " + path.string() + ": " + error.message();
+    EmitFileEvent("delete", path);
+    return {};
+}
+
+std::string Files::RelativeToDataFolder(const Path& path) {
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error).lexically_normal();
+    if (error) return path.generic_string();
+    fs::path data;
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().dataFolder) State().dataFolder = DefaultDataFolder();
+        data = *State().dataFolder;
+    }
+    fs::path base = fs::absolute(data, error).lexically_normal();
+    if (error) return path.generic_string();
+    // "/data/" would otherwise end in an empty element that no child path shares.
+    if (base.has_parent_path() && base.filename().empty()) base = base.parent_path();
+    const fs::path relative = full.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return path.generic_string();
+    return relative.generic_string();
+}
+
+void Files::SetWriteHookForTests(std::function<void(WriteStage)> hook) {
+    std::lock_guard lock(State().mutex);
+    State().writeHook = std::move(hook);
+}
+
+}  // namespace kesto::engine

@@ -1,0 +1,266 @@
+#include "engine/store/RemoteSettings.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/net/HttpClientPolicy.h"
+#include "engine/core/Log.h"
+
+namespace kesto::engine {
+
+namespace {
+
+constexpr const char* LOG_PREFIX = "[remote] ";
+constexpr long CONNECT_TIMEOUT_SECONDS = 10;
+constexpr long TOTAL_TIMEOUT_SECONDS = 30;
+
+using Json = nlohmann::json;
+
+// The values of this run. Only the UI thread touches them; the refresh thread writes the file.
+Json& Values() {
+    static Json values = Json::object();
+    return values;
+}
+
+const Json* Find(const std::string& key) {
+    const Json& values = Values();
+    const auto found = values.find(key);
+    return found == values.end() ? nullptr : &*found;
+}
+
+// The refresh thread and its abort flag. Destroyed at exit, which cancels a refresh that nobody
+// stopped instead of letting a joinable thread end the process.
+struct Refresh {
+    std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> abort{false};
+    std::atomic<bool> running{false};
+
+    void Stop() {
+        std::lock_guard lock(mutex);
+        abort = true;
+        if (thread.joinable()) thread.join();
+        abort = false;
+    }
+    ~Refresh() { Stop(); }
+};
+
+Refresh& RefreshState() {
+    static Refresh refresh;
+    return refresh;
+}
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// libcurl calls this about once a second even while nothing arrives; a non-zero answer aborts.
+int CheckAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+bool WriteAll(int descriptor, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
+        if (n < 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A temporary file in the same folder, flushed to disk and renamed over the target: a reader
+// sees the old file or the new one, never a part of either.
+bool ReplaceFileAtomically(const std::filesystem::path& target, const std::string& text) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temporary = (folder / (target.filename().string() + ".tmp.XXXXXX")).string();
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return false;
+    const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lives in the folder; syncing it keeps the new name after a power cut.
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
+}
+
+struct Answer {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
+    Answer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.code = CURLE_FAILED_INIT;
+        return answer;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    HttpClientPolicy::Apply(curl);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    answer.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_easy_cleanup(curl);
+    answer.error = errorText[0] ? errorText : curl_easy_strerror(answer.code);
+    return answer;
+}
+
+void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
+                std::atomic<bool>& abort) {
+    const Answer answer = Fetch(url, abort);
+    if (answer.code == CURLE_ABORTED_BY_CALLBACK) {
+        Log::Info(std::string(LOG_PREFIX) + "refresh stopped before it finished; cache unchanged");
+        return;
+    }
+    if (answer.code != CURLE_OK) {
+        Log::Error(std::string(LOG_PREFIX) + "refresh failed: " + answer.error + "; cache unchanged");
+        return;
+    }
+    if (answer.status != 200) {
+        Log::Error(std::string(LOG_PREFIX) + "refresh failed: HTTP " +
+                   std::to_string(answer.status) + "; cache unchanged");
+        return;
+    }
+    const Json parsed = Json::parse(answer.body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error(std::string(LOG_PREFIX) +
+                   "refresh failed: the answer is not a JSON object; cache unchanged");
+        return;
+    }
+    if (!ReplaceFileAtomically(cachePath, answer.body)) {
+        Log::Error(std::string(LOG_PREFIX) + "cannot write " + cachePath.string() +
+                   "; cache unchanged");
+        return;
+    }
+    Log::Info(std::string(LOG_PREFIX) + "refreshed settings saved to " + cachePath.string() +
+              " for the next run");
+}
+
+}  // namespace
+
+void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
+    Clear();
+    std::error_code error;
+    if (!std::filesystem::exists(cachePath, error)) {
+        Log::Info(std::string(LOG_PREFIX) + "no cached settings at " + cachePath.string() +
+                  " yet; defaults apply");
+        return;
+    }
+    std::ifstream input(cachePath, std::ios::binary);
+    std::stringstream text;
+    text << input.rdbuf();
+    if (!input) {
+        Log::Error(std::string(LOG_PREFIX) + "cannot read cached settings " + cachePath.string() +
+                   "; defaults apply");
+        return;
+    }
+    const Json parsed = Json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error(std::string(LOG_PREFIX) + "cached settings " + cachePath.string() +
+                   " are not a JSON object; defaults apply");
+        return;
+    }
+    Values() = parsed;
+}
+
+bool RemoteSettings::GetBool(const std::string& key, bool defaultValue) {
+    const Json* value = Find(key);
+    return value && value->is_boolean() ? value->get<bool>() : defaultValue;
+}
+
+std::int32_t RemoteSettings::GetInt(const std::string& key, std::int32_t defaultValue) {
+    const Json* value = Find(key);
+    if (!value || !value->is_number_integer()) return defaultValue;
+    constexpr auto MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr auto MIN = std::numeric_limits<std::int32_t>::min();
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        return number <= static_cast<std::uint64_t>(MAX) ? static_cast<std::int32_t>(number)
+                                                         : defaultValue;
+    }
+    const auto number = value->get<std::int64_t>();
+    return number >= MIN && number <= MAX ? static_cast<std::int32_t>(number) : defaultValue;
+}
+
+float RemoteSettings::GetFloat(const std::string& key, float defaultValue) {
+    const Json* value = Find(key);
+    if (!value || !value->is_number()) return defaultValue;
+    const auto number = value->get<double>();
+    // Beyond the float range the conversion is undefined; such a value is not a float setting.
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        return defaultValue;
+    }
+    return static_cast<float>(number);
+}
+
+std::string RemoteSettings::GetString(const std::string& key, const std::string& defaultValue) {
+    const Json* value = Find(key);
+    return value && value->is_string() ? value->get<std::string>() : defaultValue;
+}
+
+bool RemoteSettings::HasKey(const std::string& key) { return Find(key) != nullptr; }
+
+void RemoteSettings::StartRefresh(const std::string& url, const std::filesystem::path& cachePath) {
+    if (url.empty()) {
+        Log::Info(std::string(LOG_PREFIX) + "no refresh address configured; cache kept as it is");
+        return;
+    }
+    // The line also brings the log up before the refresh state, so the log outlives the thread
+    // at exit.
+    Log::Info(std::string(LOG_PREFIX) + "refreshing settings in the background");
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    Refresh& refresh = RefreshState();
+    std::lock_guard lock(refresh.mutex);
+    if (refresh.running) {
+        Log::Info(std::string(LOG_PREFIX) + "a refresh is already running; not starting another");
+        return;
+    }
+    if (refresh.thread.joinable()) refresh.thread.join();
+    refresh.running = true;
+    refresh.thread = std::thread([url, cachePath, &refresh] {
+        RunRefresh(url, cachePath, refresh.abort);
+        refresh.running = false;
+    });
+}
+
+void RemoteSettings::StopRefresh() { RefreshState().Stop(); }
+
+bool RemoteSettings::IsRefreshing() { return RefreshState().running; }
+
+void RemoteSettings::SetValuesForTest(const nlohmann::json& values) {
+    Values() = values.is_object() ? values : Json::object();
+}
+
+void RemoteSettings::Clear() { Values() = Json::object(); }
+
+}  // namespace kesto::engine

@@ -1,0 +1,260 @@
+#include "engine/time/RoutineScheduler.h"
+
+#include <queue>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace kesto::engine {
+
+namespace {
+
+// Waits compare times with a little slack, since sums of 1/60 s steps are not exact.
+constexpr double TIME_EPSILON = 1e-6;
+
+struct Waiting {
+    std::shared_ptr<RoutineState> state;
+    std::uint64_t generation = 0;
+    std::int64_t frame = 0;  // frame in which the wait began
+
+    bool Valid() const { return !state->finished && state->waitGeneration == generation; }
+    bool FromEarlierFrame() const { return frame < Time::FrameCount(); }
+};
+
+struct TimedWaiting {
+    double wake = 0;
+    std::uint64_t sequence = 0;
+    Waiting waiting;
+    bool operator>(const TimedWaiting& other) const {
+        return wake != other.wake ? wake > other.wake : sequence > other.sequence;
+    }
+};
+
+using TimedHeap = std::priority_queue<TimedWaiting, std::vector<TimedWaiting>, std::greater<>>;
+
+struct FrameWaiting {
+    Waiting waiting;
+};
+
+struct ConditionWaiting {
+    Waiting waiting;
+    std::function<bool()> condition;
+};
+
+struct OperationWaiting {
+    Waiting waiting;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+struct Queues {
+    TimedHeap scaled;
+    TimedHeap real;
+    std::vector<FrameWaiting> nextFrame;
+    std::vector<Waiting> endOfFrame;
+    std::vector<ConditionWaiting> conditions;
+    std::vector<OperationWaiting> operations;
+    std::vector<Waiting> awaitedEnded;  // routines whose awaited routine has ended
+    std::uint64_t sequence = 0;
+};
+
+Queues& Q() {
+    static Queues queues;
+    return queues;
+}
+
+Waiting Make(RoutineState& state) {
+    return Waiting{state.shared_from_this(), state.waitGeneration, Time::FrameCount()};
+}
+
+void Finish(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished) return;
+    state->finished = true;
+    if (state->coroutine) {
+        state->coroutine.destroy();
+        state->coroutine = {};
+    }
+    for (auto& waiter : state->waiters) {
+        if (!waiter->finished) Q().awaitedEnded.push_back(Waiting{waiter, waiter->waitGeneration, -1});
+    }
+    state->waiters.clear();
+}
+
+void Resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished) return;
+    if (!state->owner || !state->owner->alive) {
+        Finish(state);
+        return;
+    }
+    ++state->waitGeneration;
+    state->running = true;
+    state->coroutine.resume();
+    state->running = false;
+    if (state->stopRequested || state->coroutine.done()) Finish(state);
+}
+
+// Moves the due entries of a heap into `due`; entries of this frame go back into the heap.
+void TakeDue(TimedHeap& heap, double now, std::vector<Waiting>& due) {
+    std::vector<TimedWaiting> later;
+    while (!heap.empty() && heap.top().wake <= now + TIME_EPSILON) {
+        TimedWaiting entry = heap.top();
+        heap.pop();
+        if (!entry.waiting.Valid()) continue;
+        if (entry.waiting.FromEarlierFrame()) due.push_back(entry.waiting);
+        else later.push_back(entry);
+    }
+    for (auto& entry : later) heap.push(entry);
+}
+
+template <typename Entry, typename IsDue>
+void TakeDue(std::vector<Entry>& entries, std::vector<Waiting>& due, IsDue isDue) {
+    std::vector<Entry> keep;
+    for (auto& entry : entries) {
+        Waiting& waiting = entry.waiting;
+        if (!waiting.Valid()) continue;
+        if (waiting.FromEarlierFrame() && isDue(entry)) due.push_back(waiting);
+        else keep.push_back(std::move(entry));
+    }
+    entries.swap(keep);
+}
+
+void ResumeAll(const std::vector<Waiting>& due) {
+    for (const auto& waiting : due) {
+        if (waiting.Valid()) Resume(waiting.state);
+    }
+}
+
+void PushTimed(TimedHeap& heap, RoutineState& state, double wake) {
+    heap.push(TimedWaiting{wake, Q().sequence++, Make(state)});
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine ended by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine ended by an unknown exception");
+    }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle) handle.destroy();
+        handle = std::exchange(other.handle, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle) handle.destroy();
+}
+
+Routine::SubRoutineAwaiter Routine::operator co_await() && { return SubRoutineAwaiter{std::move(*this), {}}; }
+
+bool Routine::SubRoutineAwaiter::await_suspend(Routine::Handle waiter) {
+    RoutineState& state = *waiter.promise().state;
+    started = RoutineScheduler::Start(state.owner, std::move(routine));
+    if (!started.IsRunning()) return false;  // ended in its first step: carry on at once
+    RoutineScheduler::WaitRoutine(state, started.State());
+    return true;
+}
+
+void RoutineHandle::await_suspend(Routine::Handle waiter) {
+    RoutineScheduler::WaitRoutine(*waiter.promise().state, state);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const { RoutineScheduler::WaitScaled(*h.promise().state, seconds); }
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::WaitReal(*h.promise().state, seconds);
+}
+void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::WaitNextFrame(*h.promise().state); }
+void EndOfFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::WaitEndOfFrame(*h.promise().state); }
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::WaitCondition(*h.promise().state, condition);
+}
+void WaitForOperation::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::WaitOperation(*h.promise().state, operation);
+}
+
+RoutineHandle RoutineScheduler::Start(const std::shared_ptr<ComponentLife>& owner, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->coroutine = routine.Release();
+    state->owner = owner;
+    if (!state->coroutine) {
+        state->finished = true;
+        return RoutineHandle(state);
+    }
+    state->coroutine.promise().state = state.get();
+    Resume(state);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished) return;
+    if (state->running) state->stopRequested = true;
+    else Finish(state);
+}
+
+void RoutineScheduler::WaitScaled(RoutineState& state, double seconds) {
+    PushTimed(Q().scaled, state, Time::TimeSinceStart() + seconds);
+}
+
+void RoutineScheduler::WaitReal(RoutineState& state, double seconds) {
+    PushTimed(Q().real, state, Time::RealTimeSinceStart() + seconds);
+}
+
+void RoutineScheduler::WaitNextFrame(RoutineState& state) { Q().nextFrame.push_back(FrameWaiting{Make(state)}); }
+void RoutineScheduler::WaitEndOfFrame(RoutineState& state) { Q().endOfFrame.push_back(Make(state)); }
+
+void RoutineScheduler::WaitCondition(RoutineState& state, std::function<bool()> condition) {
+    Q().conditions.push_back(ConditionWaiting{Make(state), std::move(condition)});
+}
+
+void RoutineScheduler::WaitOperation(RoutineState& state, std::shared_ptr<AsyncOperation> operation) {
+    Q().operations.push_back(OperationWaiting{Make(state), std::move(operation)});
+}
+
+void RoutineScheduler::WaitRoutine(RoutineState& state, const std::shared_ptr<RoutineState>& awaited) {
+    if (!awaited || awaited->finished) {
+        Q().awaitedEnded.push_back(Make(state));
+        return;
+    }
+    awaited->waiters.push_back(state.shared_from_this());
+}
+
+void RoutineScheduler::ResumeDue() {
+    auto& q = Q();
+    std::vector<Waiting> due;
+    TakeDue(q.scaled, Time::TimeSinceStart(), due);
+    TakeDue(q.real, Time::RealTimeSinceStart(), due);
+    TakeDue(q.nextFrame, due, [](const FrameWaiting&) { return true; });
+    TakeDue(q.conditions, due, [](const ConditionWaiting& c) { return c.condition(); });
+    TakeDue(q.operations, due, [](const OperationWaiting& o) { return !o.operation || o.operation->IsDone(); });
+    ResumeAll(due);
+    // A routine that ends here wakes the routines waiting for it in this same phase.
+    while (!q.awaitedEnded.empty()) {
+        std::vector<Waiting> woken;
+        woken.swap(q.awaitedEnded);
+        ResumeAll(woken);
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    // Every end-of-frame wait of this frame is due; one that begins while these run waits for
+    // the end of the next frame.
+    std::vector<Waiting> due;
+    due.swap(Q().endOfFrame);
+    ResumeAll(due);
+}
+
+std::size_t RoutineScheduler::TimedWaitCount() { return Q().scaled.size() + Q().real.size(); }
+
+void RoutineScheduler::Reset() { Q() = Queues{}; }
+
+}  // namespace kesto::engine

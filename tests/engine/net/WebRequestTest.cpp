@@ -1,0 +1,302 @@
+#include "engine/net/WebRequest.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+
+#include <cstdlib>
+
+#include "engine/core/Trace.h"
+#include "engine/net/WebRequestManager.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestPictures.h"
+
+using kesto::engine::BodyKind;
+using kesto::engine::Trace;
+using kesto::engine::WebRequest;
+using kesto::engine::WebRequestManager;
+using kesto::engine::WebRequestResult;
+using kesto::testing::TempFolder;
+using kesto::testing::TestHttpServer;
+using kesto::testing::TestPictures;
+using Mode = TestHttpServer::Mode;
+
+namespace {
+
+// Polls the way the frame loop does, until the request is done; the bound is generous and only
+// guards against a hang.
+bool PollUntilDone(const WebRequest& request, std::vector<float>* progress = nullptr) {
+    for (int i = 0; i < 30000 && !request.IsDone(); ++i) {
+        WebRequestManager::Poll();
+        if (progress) progress->push_back(request.Progress());
+        if (!request.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return request.IsDone();
+}
+
+std::vector<std::uint8_t> Numbered(std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + seed) >> 3);
+    return bytes;
+}
+
+// A port on loopback that nothing listens on.
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        Trace::StartRecording();
+    }
+    void TearDown() override {
+        WebRequestManager::Shutdown();
+        Trace::StopRecording();
+    }
+    TestHttpServer server;
+};
+
+}  // namespace
+
+TEST_F(WebRequestTest, EachServerModeEndsWithItsResultStatusBodyAndTraceEvent) {
+    struct Case {
+        const char* path;
+        Mode mode;
+        WebRequestResult result;
+        long status;
+        bool bodyKept;
+    };
+    const std::vector<Case> cases = {
+        {"/ok.mp4", Mode::Ok, WebRequestResult::Success, 200, true},
+        {"/missing.mp4", Mode::NotFound, WebRequestResult::ProtocolError, 404, true},
+        {"/broken.mp4", Mode::ServerError, WebRequestResult::ProtocolError, 500, true},
+        {"/slow.mp4", Mode::Slow, WebRequestResult::Success, 200, true},
+        {"/short.mp4", Mode::CutShort, WebRequestResult::ConnectionError, 200, false},
+        {"/reset.mp4", Mode::Reset, WebRequestResult::ConnectionError, 0, false},
+        {"/moved.mp4", Mode::Redirect, WebRequestResult::Success, 200, true},
+    };
+    server.SetSlowPace(64 * 1024, std::chrono::milliseconds(5));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        // Larger than one network read, so the body is put together from many pieces.
+        server.AddFile(cases[i].path, Numbered(300 * 1024 + i, static_cast<unsigned>(i)), cases[i].mode);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.path);
+        const auto request = WebRequest::Get(server.Url(c.path));
+        EXPECT_FALSE(request->IsDone());
+        EXPECT_EQ(request->Result(), WebRequestResult::InProgress);
+        ASSERT_TRUE(PollUntilDone(*request));
+
+        EXPECT_EQ(request->Result(), c.result);
+        EXPECT_EQ(request->Status(), c.status);
+        EXPECT_EQ(request->ErrorText().empty(), c.result == WebRequestResult::Success) << request->ErrorText();
+        const auto expected = Numbered(300 * 1024 + i, static_cast<unsigned>(i));
+        if (c.bodyKept) {
+            EXPECT_TRUE(request->Body() == expected) << "body of " << request->Body().size() << " bytes";
+        } else {
+            EXPECT_TRUE(request->Body().empty());
+        }
+        EXPECT_EQ(server.RequestCount(c.path), 1);
+
+        const auto events = Trace::Find("http", {{"url", server.Url(c.path)}});
+        ASSERT_EQ(events.size(), 1u);
+        const char* names[] = {"in_progress", "success", "connection_error", "protocol_error", "decode_error"};
+        EXPECT_EQ(events[0]["result"], names[static_cast<int>(c.result)]);
+        EXPECT_EQ(events[0]["status"], c.status);
+        if (c.bodyKept) {
+            EXPECT_EQ(events[0]["bytes"], expected.size());
+        }
+    }
+    EXPECT_EQ(server.RequestCount(TestHttpServer::RedirectTarget("/moved.mp4")), 1);
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+}
+
+TEST_F(WebRequestTest, ProgressClimbsFromZeroToOneAndChangesOnlyInPoll) {
+    const auto body = Numbered(200 * 1024, 3);
+    server.SetSlowPace(10 * 1024, std::chrono::milliseconds(10));
+    server.AddFile("/slow.bin", body, Mode::Slow);
+
+    const auto request = WebRequest::Get(server.Url("/slow.bin"));
+    EXPECT_EQ(request->Progress(), 0.0f);
+    std::vector<float> seen;
+    ASSERT_TRUE(PollUntilDone(*request, &seen));
+    EXPECT_EQ(request->Result(), WebRequestResult::Success);
+    EXPECT_TRUE(request->Body() == body);
+
+    EXPECT_EQ(seen.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress fell";
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 1.0f; }))
+        << "no progress between the start and the end was seen";
+    EXPECT_GE(seen.front(), 0.0f);
+}
+
+TEST_F(WebRequestTest, ManyTransfersRunAtOnce) {
+    constexpr int COUNT = 24;
+    // Each transfer alone takes many pauses; one after the other they would not all have
+    // started before the first one ended.
+    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(20));
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < COUNT; ++i) {
+        const std::string path = "/video" + std::to_string(i) + ".mp4";
+        server.AddFile(path, Numbered(40 * 1024 + i, static_cast<unsigned>(i)), Mode::Slow);
+        requests.push_back(WebRequest::Get(server.Url(path)));
+    }
+    bool allStartedBeforeAnyEnded = false;
+    for (int i = 0; i < 30000; ++i) {
+        WebRequestManager::Poll();
+        const bool anyDone = std::any_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); });
+        if (anyDone) break;
+        int started = 0;
+        for (int j = 0; j < COUNT; ++j) started += server.RequestCount("/video" + std::to_string(j) + ".mp4");
+        allStartedBeforeAnyEnded = started == COUNT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(allStartedBeforeAnyEnded);
+    for (int i = 0; i < COUNT; ++i) {
+        ASSERT_TRUE(PollUntilDone(*requests[i]));
+        EXPECT_EQ(requests[i]->Result(), WebRequestResult::Success);
+        EXPECT_TRUE(requests[i]->Body() == Numbered(40 * 1024 + i, static_cast<unsigned>(i))) << i;
+    }
+    EXPECT_EQ(Trace::Find("http", {{"result", "success"}}).size(), static_cast<std::size_t>(COUNT));
+}
+
+TEST_F(WebRequestTest, UnreachableOrRefusedUrlsAreConnectionErrors) {
+    const std::vector<std::string> urls = {
+        "http://nonexistent.invalid/video.mp4",
+        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/video.mp4",
+        "not a url at all",
+        // Only HTTP and HTTPS are fetched.
+        "file:///etc/hostname",
+    };
+    for (const auto& url : urls) {
+        SCOPED_TRACE(url);
+        const auto request = WebRequest::Get(url);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->Status(), 0);
+        EXPECT_FALSE(request->ErrorText().empty());
+        EXPECT_TRUE(request->Body().empty());
+        EXPECT_EQ(Trace::Find("http", {{"url", url}, {"result", "connection_error"}}).size(), 1u);
+    }
+}
+
+TEST_F(WebRequestTest, TextAndPictureBodies) {
+    const auto pattern = TestPictures::Pattern(33, 20);
+    server.AddFile("/promo.json", std::string("{\"apps\":[]}"));
+    server.AddFile("/icon.png", TestPictures::Png(pattern));
+    server.AddFile("/fake.png", std::string("this is no picture"));
+
+    const auto text = WebRequest::Get(server.Url("/promo.json"), BodyKind::Text);
+    const auto picture = WebRequest::Get(server.Url("/icon.png"), BodyKind::Picture);
+    const auto fake = WebRequest::Get(server.Url("/fake.png"), BodyKind::Picture);
+    ASSERT_TRUE(PollUntilDone(*text));
+    ASSERT_TRUE(PollUntilDone(*picture));
+    ASSERT_TRUE(PollUntilDone(*fake));
+
+    EXPECT_EQ(text->Text(), "{\"apps\":[]}");
+    EXPECT_EQ(text->Picture(), nullptr);
+    ASSERT_EQ(picture->Result(), WebRequestResult::Success);
+    ASSERT_NE(picture->Picture(), nullptr);
+    EXPECT_EQ(picture->Picture()->width, 33);
+    EXPECT_EQ(picture->Picture()->height, 20);
+    EXPECT_EQ(picture->Picture()->pixels, pattern.pixels);
+
+    // Transferred fine but no picture: a failure, never a success without a picture.
+    EXPECT_EQ(fake->Result(), WebRequestResult::DecodeError);
+    EXPECT_EQ(fake->Picture(), nullptr);
+    EXPECT_FALSE(fake->ErrorText().empty());
+    EXPECT_EQ(Trace::Find("http", {{"url", server.Url("/fake.png")}, {"result", "decode_error"}}).size(), 1u);
+}
+
+TEST_F(WebRequestTest, AbortEndsARequestAtOnceAndForGood) {
+    server.SetSlowPace(1024, std::chrono::milliseconds(20));
+    server.AddFile("/slow.mp4", Numbered(100 * 1024, 1), Mode::Slow);
+    const auto request = WebRequest::Get(server.Url("/slow.mp4"));
+    for (int i = 0; i < 30000 && server.RequestCount("/slow.mp4") == 0; ++i) {
+        WebRequestManager::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    request->Abort();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->ErrorText(), "Request aborted");
+
+    // Later frames change nothing, and a second abort is harmless.
+    for (int i = 0; i < 50; ++i) WebRequestManager::Poll();
+    request->Abort();
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_TRUE(request->Body().empty());
+    EXPECT_EQ(Trace::Find("http", {{"url", server.Url("/slow.mp4")}}).size(), 1u);
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+}
+
+TEST_F(WebRequestTest, ShutdownEndsUnfinishedRequestsAndLaterRequestsStillWork) {
+    server.SetSlowPace(1024, std::chrono::milliseconds(50));
+    server.AddFile("/slow.mp4", Numbered(100 * 1024, 1), Mode::Slow);
+    server.AddFile("/ok.json", std::string("[]"));
+    const auto unfinished = WebRequest::Get(server.Url("/slow.mp4"));
+    // A dropped request still belongs to the manager until it ends.
+    WebRequest::Get(server.Url("/slow.mp4"));
+    WebRequestManager::Shutdown();
+    WebRequestManager::Shutdown();
+    EXPECT_TRUE(unfinished->IsDone());
+    EXPECT_EQ(unfinished->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+
+    const auto later = WebRequest::Get(server.Url("/ok.json"), BodyKind::Text);
+    ASSERT_TRUE(PollUntilDone(*later));
+    EXPECT_EQ(later->Text(), "[]");
+}
+
+TEST(WebRequestTls, AServerWithAnUntrustedCertificateIsRefused) {
+    TempFolder temp;
+    const std::string key = (temp / "key.pem").string(), certificate = (temp / "cert.pem").string();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                             "-subj /CN=127.0.0.1 -keyout " + key + " -out " + certificate + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    httplib::SSLServer server(certificate.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/secret.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 100000 && !server.is_running(); ++i) std::this_thread::yield();
+
+    // The server does answer a client that skips the check...
+    httplib::SSLClient trusting("127.0.0.1", port);
+    trusting.enable_server_certificate_verification(false);
+    const auto answer = trusting.Get("/secret.json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    // ...but not ours.
+    const auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/secret.json");
+    const bool done = PollUntilDone(*request);
+    server.stop();
+    serving.join();
+    WebRequestManager::Shutdown();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_TRUE(request->Body().empty());
+    EXPECT_NE(request->ErrorText().find("certificate"), std::string::npos) << request->ErrorText();
+}

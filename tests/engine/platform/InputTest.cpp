@@ -1,0 +1,58 @@
+#include "engine/platform/Input.h"
+
+#include "tests/support/EngineFixture.h"
+
+using namespace kesto::engine;
+
+namespace {
+class InputTest : public kesto::testing::EngineFixture {};
+}  // namespace
+
+TEST_F(InputTest, KeyDownLastsOneFrameWhileHeldLasts) {
+    Input::QueueKeyDown(Key::Back);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Back));
+    EXPECT_TRUE(Input::GetKey(Key::Back));
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+    EXPECT_TRUE(Input::GetKey(Key::Back));
+    Input::QueueKeyUp(Key::Back);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(Key::Back));
+    EXPECT_FALSE(Input::GetKey(Key::Back));
+}
+
+TEST_F(InputTest, PressAndReleaseQueuedTogetherLandInTwoFrames) {
+    Input::QueuePointerDown(10, 20);
+    Input::QueuePointerUp(10, 20);
+    Frames(1);
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::GetTouch()->phase, TouchPhase::Began);
+    Frames(1);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::GetTouch()->phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_FALSE(Input::GetTouch().has_value());
+}
+
+TEST_F(InputTest, TapCountGrowsOnlyForQuickNearbyPresses) {
+    struct Case {
+        int framesBetween;
+        float dx;
+        int expected;
+    };
+    // 18 frames = 0.3 s is still a double tap; 19 frames is not; 100 px away is not.
+    for (const Case& c : {Case{6, 0, 2}, Case{18, 5, 2}, Case{19, 0, 1}, Case{6, 100, 1}}) {
+        Input::Reset();
+        Frames(30);
+        Input::QueuePointerDown(50, 50);
+        Input::QueuePointerUp(50, 50);
+        Frames(c.framesBetween);
+        Input::QueuePointerDown(50 + c.dx, 50);
+        Frames(1);
+        EXPECT_EQ(Input::GetTouch()->tapCount, c.expected) << c.framesBetween << " frames, " << c.dx << " px";
+        Input::QueuePointerUp(50 + c.dx, 50);
+        Frames(1);
+    }
+}
+

@@ -1,0 +1,85 @@
+#include "engine/platform/Scenario.h"
+
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace kesto::engine;
+
+namespace {
+class ScenarioTest : public kesto::testing::EngineFixture {
+protected:
+    void TearDown() override {
+        Application::ForceReachability(std::nullopt);
+        EngineFixture::TearDown();
+    }
+};
+
+class Beacon : public Component {
+public:
+    void Start() override {
+        Invoke([] { Trace::Emit({{"ev", "beacon"}, {"n", 3}, {"label", "x"}}); }, 1.5);
+    }
+};
+}  // namespace
+
+TEST(ScenarioParse, MalformedLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+        {"wait\n", "line 1: usage: wait SECONDS"},
+        {"# comment\n\nframes -3\n", "line 3: usage: frames N"},
+        {"net maybe\n", "line 1: usage: net on|off"},
+        {"until\n", "line 1: usage: until EVENT [KEY=VALUE ...] [timeout SECONDS]"},
+        {"until scene name\n", "line 1: expected KEY=VALUE, got 'name'"},
+        {"until scene timeout\n", "line 1: timeout needs a number of seconds at the end of the line"},
+        {"pause now\n", "line 1: usage: pause"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Scenario::Command> commands;
+        auto error = Scenario::Load(c.text, commands);
+        ASSERT_TRUE(error.has_value()) << c.text;
+        EXPECT_EQ(*error, c.error);
+    }
+    std::vector<Scenario::Command> commands;
+    EXPECT_FALSE(Scenario::Load("wait 0.5 # half a second\nuntil scene name=Rhyme timeout 3\nquit\n", commands));
+    EXPECT_EQ(commands.size(), 3u);
+}
+
+TEST_F(ScenarioTest, WaitAndFramesAdvanceTheVirtualClock) {
+    std::vector<Scenario::Command> commands;
+    ASSERT_FALSE(Scenario::Load("wait 0.5\nframes 6\n", commands));
+    EXPECT_FALSE(Scenario::Run(commands));
+    EXPECT_EQ(Time::FrameCount(), 36);
+}
+
+TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
+    GameObject::Create("Beacon")->AddComponent<Beacon>();
+    std::vector<Scenario::Command> commands;
+    ASSERT_FALSE(Scenario::Load("until beacon n=3 label=x timeout 5\n", commands));
+    EXPECT_FALSE(Scenario::Run(commands));
+    EXPECT_EQ(Time::FrameCount(), 91);  // started in frame 1, due 1.5 s later
+
+    ASSERT_FALSE(Scenario::Load("until beacon n=4 timeout 1\n", commands));
+    auto error = Scenario::Run(commands);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
+    // At least the virtual second; more frames when a real second had not passed yet.
+    EXPECT_GE(Time::FrameCount(), 151);
+}
+
+TEST_F(ScenarioTest, NetForcesReachability) {
+    std::vector<Scenario::Command> commands;
+    ASSERT_FALSE(Scenario::Load("net off\n", commands));
+    Scenario::Run(commands);
+    EXPECT_EQ(Application::InternetReachability(), NetworkReachability::NotReachable);
+    ASSERT_FALSE(Scenario::Load("net on\n", commands));
+    Scenario::Run(commands);
+    EXPECT_NE(Application::InternetReachability(), NetworkReachability::NotReachable);
+}

@@ -1,0 +1,177 @@
+#include "engine/store/Files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/core/Trace.h"
+#include "tests/support/TempFolder.h"
+
+using kesto::engine::Files;
+using kesto::engine::Trace;
+using kesto::engine::WriteStage;
+using kesto::testing::TempFolder;
+
+namespace {
+
+std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t value) { return std::vector<std::uint8_t>(size, value); }
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::SetDataFolder(temp.Path());
+        Trace::StartRecording();
+    }
+    void TearDown() override {
+        Trace::StopRecording();
+        Files::SetWriteHookForTests({});
+        Files::UseDefaultFolders();
+    }
+    TempFolder temp;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, WriteReplacesAnExistingFileWholeAndLeavesNoTemporaryBehind) {
+    const auto folder = temp / "PlayLocalFolder" / "ab12";
+    ASSERT_EQ(Files::CreateDirectories(folder), "");
+    const auto file = folder / "ab12.mp4";
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(3 << 20, 'o')), "");
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(1000, 'n')), "");
+
+    EXPECT_EQ(Files::ReadAllBytes(file), Filled(1000, 'n'));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"ab12.mp4"});
+    const auto writes = Trace::Find("file", {{"op", "write"}, {"path", "PlayLocalFolder/ab12/ab12.mp4"}});
+    EXPECT_EQ(writes.size(), 2u);
+}
+
+TEST_F(FilesTest, FailedWritesReportWhyAndChangeNothing) {
+    // A folder that does not exist, and a target that is a folder.
+    EXPECT_NE(Files::WriteAllBytes(temp / "missing" / "a.bin", Filled(10, 1)), "");
+    ASSERT_EQ(Files::CreateDirectories(temp / "taken"), "");
+    EXPECT_NE(Files::WriteAllBytes(temp / "taken", Filled(10, 1)), "");
+    EXPECT_TRUE(Files::IsDirectory(temp / "taken"));
+    EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(Trace::Find("file").empty());
+}
+
+// A child process is killed with SIGKILL while it is inside a large write; the target must then
+// hold the old bytes (or, when there were none, not exist), never a part of the new ones.
+TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
+    struct Case {
+        WriteStage stage;
+        bool oldFileExists;
+    };
+    for (const Case c : {Case{WriteStage::PartlyWritten, true}, Case{WriteStage::BeforeRename, true},
+                         Case{WriteStage::PartlyWritten, false}, Case{WriteStage::BeforeRename, false}}) {
+        SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(c.stage) << " old " << c.oldFileExists);
+        const auto file = temp / "video.mp4";
+        Files::DeleteFile(file);
+        if (c.oldFileExists) {
+            ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')), "");
+        }
+
+        int signal[2];
+        ASSERT_EQ(pipe(signal), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(signal[0]);
+            const WriteStage wanted = c.stage;
+            const int out = signal[1];
+            Files::SetWriteHookForTests([wanted, out](WriteStage stage) {
+                if (stage != wanted) return;
+                const char ready = 'k';
+                (void)!write(out, &ready, 1);
+                for (;;) pause();
+            });
+            Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
+            _exit(0);
+        }
+        close(signal[1]);
+        char ready = 0;
+        ASSERT_EQ(read(signal[0], &ready, 1), 1) << "the child never reached the stage";
+        close(signal[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        if (c.oldFileExists) {
+            EXPECT_EQ(Files::ReadAllBytes(file), Filled(4096, 'o'));
+        } else {
+            EXPECT_FALSE(Files::Exists(file));
+        }
+    }
+}
+
+TEST_F(FilesTest, ReadsOfAbsentFilesGiveNothing) {
+    EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing").has_value());
+    EXPECT_FALSE(Files::ReadAllText(temp / "nothing").has_value());
+    EXPECT_FALSE(Files::ReadAllText(temp.Path()).has_value());
+    ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", ""), "");
+    EXPECT_EQ(Files::ReadAllText(temp / "empty.txt"), std::string());
+    ASSERT_EQ(Files::WriteAllText(temp / "a.json", "{\"k\":1}\n"), "");
+    EXPECT_EQ(Files::ReadAllText(temp / "a.json"), std::string("{\"k\":1}\n"));
+}
+
+TEST_F(FilesTest, DeletesFilesAndWholeFoldersAndTracesOnlyWhatWasThere) {
+    const auto root = temp / "PlayLocalFolder";
+    ASSERT_EQ(Files::CreateDirectories(root / "a" / "deep"), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "a" / "deep" / "x.mp4", Filled(10, 1)), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "b.bin", Filled(10, 1)), "");
+    Trace::ClearRecorded();
+
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+    EXPECT_FALSE(Files::Exists(root / "b.bin"));
+    EXPECT_NE(Files::DeleteFile(root / "a"), "") << "a folder is not deleted as a file";
+    EXPECT_EQ(Files::DeleteDirectory(root), "");
+    EXPECT_FALSE(Files::Exists(root));
+    EXPECT_EQ(Files::DeleteDirectory(root), "") << "nothing left to delete is no failure";
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+
+    const auto deletes = Trace::Find("file", {{"op", "delete"}});
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(deletes[0]["path"], "PlayLocalFolder/b.bin");
+    EXPECT_EQ(deletes[1]["path"], "PlayLocalFolder");
+}
+
+TEST_F(FilesTest, PathsRelativeToTheDataFolder) {
+    const auto inside = temp / "PlayLocalFolder" / "ab12" / "ab12.mp4";
+    EXPECT_EQ(Files::RelativeToDataFolder(inside), "PlayLocalFolder/ab12/ab12.mp4");
+    EXPECT_EQ(Files::RelativeToDataFolder(temp / "x" / ".." / "y"), "y");
+    EXPECT_EQ(Files::RelativeToDataFolder("/elsewhere/file"), "/elsewhere/file");
+    EXPECT_EQ(Files::RelativeToDataFolder(temp.Path().string() + "-sibling/f"), temp.Path().string() + "-sibling/f");
+
+    Files::SetDataFolder(temp.Path().string() + "/");
+    EXPECT_EQ(Files::RelativeToDataFolder(inside), "PlayLocalFolder/ab12/ab12.mp4");
+}
+
+TEST_F(FilesTest, DefaultFoldersFollowXdgDataHomeAndAreCreated) {
+    const std::string xdg = (temp / "xdg").string();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    Files::UseDefaultFolders();
+    EXPECT_EQ(Files::DataFolder(), temp / "xdg" / "kesto-rhymes");
+    EXPECT_TRUE(Files::IsDirectory(temp / "xdg" / "kesto-rhymes"));
+    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "xdg" / "kesto-rhymes" / "StreamingAssets");
+
+    // A relative XDG_DATA_HOME is to be ignored.
+    const std::string home = (temp / "home").string();
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    setenv("HOME", home.c_str(), 1);
+    Files::UseDefaultFolders();
+    EXPECT_EQ(Files::DataFolder(), temp / "home" / ".local" / "share" / "kesto-rhymes");
+
+    Files::SetStreamingAssetsFolder(temp / "assets");
+    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "assets");
+}

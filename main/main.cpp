@@ -43,6 +43,23 @@ std::filesystem::path DataFolder(const Options& options) {
     return std::filesystem::current_path() / APP_ID;
 }
 
+// The built-in resources: the folder the command line names, else the installed ones beside the
+// program (share/kesto-rhymes/assets relative to its bin folder), else the engine's own default
+// (a build tree's assets).
+void ChooseAssetsFolder(const Options& options) {
+    if (!options.assetsDir.empty()) {
+        engine::Resources::SetRoot(options.assetsDir);
+        return;
+    }
+#ifdef KESTO_ASSETS_FROM_BIN
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    const auto installed = program.parent_path() / KESTO_ASSETS_FROM_BIN;
+    if (std::filesystem::is_directory(installed, error)) engine::Resources::SetRoot(installed.lexically_normal());
+#endif
+}
+
 bool PrepareDataFolder(const Options& options) {
     const auto folder = DataFolder(options);
     std::error_code error;
@@ -61,7 +78,7 @@ bool PrepareDataFolder(const Options& options) {
 // background refresh replaces the cache for the next run.
 void OpenServices(const Options& options) {
     if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
-    if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
+    ChooseAssetsFolder(options);
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";

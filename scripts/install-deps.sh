@@ -14,6 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   imagemagick sox jq
   time espeak-ng xvfb xauth
+  desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The app's main job, end to end: make the demo videos when missing, serve them from a local
-# content server on a free loopback port, point the app at it, and run the app. With a display
+# The app's main job, end to end: make the demo videos when missing, pack them with kesto-pack
+# into a catalogue and the content server's files, serve those from a local content server on a
+# free loopback port, point the app at it, and run the app on the packed catalogue. With a display
 # it opens the window; without one it takes a headless tour (download two rhymes, play one, seek,
 # go to the next, close the player, ask to quit) and leaves its trace and screenshots in
 # build/demo/.
@@ -9,10 +10,15 @@ set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$build/demo"
-content="$build/content"
+videos="$build/content"
+pack="$build/pack"
+content="$pack/content"
 mkdir -p "$out"
 
-bash "$root/scripts/make-content.sh" "$content"
+bash "$root/scripts/make-content.sh" "$videos"
+# Packed on every run, so the operator's tool is exercised with the demo.
+"$build/kesto-pack" "$videos" "$pack" >"$out/pack.log" || { cat "$out/pack.log"; exit 1; }
+tail -n 1 "$out/pack.log"
 
 # The content server prints the address it listens on; read it from its first line.
 server_log="$out/cdn.log"
@@ -35,7 +41,7 @@ rm -rf "$out/data" "$out/screenshots"
 mkdir -p "$out/screenshots"
 printf '{ "contentBaseUrl": "%s" }\n' "$base" >"$out/config.json"
 
-app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --net on)
+app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --assets "$pack/assets" --net on)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "${app[@]}" --trace "$out/trace.jsonl"
 else

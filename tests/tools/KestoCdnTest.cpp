@@ -1,11 +1,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,86 +13,18 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestManager.h"
+#include "tests/support/CdnProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
 
 using kesto::engine::WebRequest;
 using kesto::engine::WebRequestManager;
 using kesto::engine::WebRequestResult;
+using kesto::testing::CdnProcess;
 using kesto::testing::TempFolder;
 using kesto::testing::TestPictures;
 
-extern char** environ;
-
 namespace {
-
-// The content server as a child process, with its standard output on a pipe.
-class CdnProcess {
-public:
-    explicit CdnProcess(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), std::string(KESTO_BUILD_DIR) + "/kesto-cdn");
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        output_ = out[0];
-    }
-    ~CdnProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
-    }
-
-    // The first line the server printed; empty when none came within a generous bound.
-    std::string FirstLine() {
-        std::string line;
-        while (line.find('\n') == std::string::npos) {
-            pollfd ready{output_, POLLIN, 0};
-            if (poll(&ready, 1, 20000) <= 0) return {};
-            char buffer[256];
-            const ssize_t n = read(output_, buffer, sizeof(buffer));
-            if (n <= 0) return {};
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-        return line.substr(0, line.find('\n'));
-    }
-
-    // Sends `signal` and gives the exit status, or -1 when the process did not exit by itself.
-    int StopWith(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
-
-int PortOf(const std::string& line) {
-    const std::string prefix = "listening on http://127.0.0.1:";
-    if (!line.starts_with(prefix) || !line.ends_with("/")) return 0;
-    return std::stoi(line.substr(prefix.size()));
-}
 
 // The status of a GET whose target is sent exactly as given (clients would remove dot segments).
 int RawStatus(int port, const std::string& target) {
@@ -147,7 +76,7 @@ protected:
 
 TEST_F(KestoCdnTest, ServesTheRootOnAFreePortAndNothingOutsideIt) {
     CdnProcess cdn({"--root", (temp / "root").string(), "--port", "0", "--fail-path", "moreapps.json"});
-    const int port = PortOf(cdn.FirstLine());
+    const int port = CdnProcess::PortOf(cdn.FirstLine());
     ASSERT_GT(port, 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
@@ -174,7 +103,7 @@ TEST_F(KestoCdnTest, ServesTheRootOnAFreePortAndNothingOutsideIt) {
 
 TEST_F(KestoCdnTest, StopsCleanlyOnInterrupt) {
     CdnProcess cdn({"--root", (temp / "root").string(), "--port", "0", "--delay-ms", "1"});
-    const int port = PortOf(cdn.FirstLine());
+    const int port = CdnProcess::PortOf(cdn.FirstLine());
     ASSERT_GT(port, 0);
     EXPECT_EQ(RawStatus(port, "/moreapps.json"), 200);
     EXPECT_EQ(cdn.StopWith(SIGINT), 0);

@@ -1,8 +1,13 @@
 #include "tools/kesto-pack/Packer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <system_error>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include "engine/media/ImageCodec.h"
 #include "engine/store/Files.h"
@@ -55,6 +60,8 @@ void Packer::Problem(const std::string& text) {
 }
 
 int Packer::Run() {
+    // The encoders' statistics would bury the packer's own lines; FFmpeg's errors still show.
+    av_log_set_level(AV_LOG_ERROR);
     if (!CheckFolders()) return 0;
     const auto sources = ListSources();
     if (sources.empty()) {
@@ -142,7 +149,15 @@ std::vector<fs::path> Packer::ListSources() const {
         }
         files.push_back(path);
     }
-    std::sort(files.begin(), files.end());
+    // In the order a person reads a folder listing: letter case does not count.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const auto key = [](const fs::path& path) {
+            std::string text = path.string();
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return std::pair{text, path.string()};
+        };
+        return key(a) < key(b);
+    });
     return files;
 }
 

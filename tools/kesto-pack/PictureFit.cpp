@@ -1,8 +1,10 @@
 #include "tools/kesto-pack/PictureFit.h"
 
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libswscale/swscale.h>
 }
 
@@ -25,14 +27,31 @@ std::optional<engine::Texture> PictureFit::Cover(const engine::Texture& picture,
     SwsContext* scaler = sws_getContext(cropWidth, cropHeight, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_RGBA,
                                         SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return std::nullopt;
-    engine::Texture fitted(width, height);
     const std::uint8_t* source[4] = {picture.Pixel(left, top), nullptr, nullptr, nullptr};
     const int sourceStrides[4] = {picture.width * 4, 0, 0, 0};
-    std::uint8_t* target[4] = {fitted.pixels.data(), nullptr, nullptr, nullptr};
-    const int targetStrides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler, source, sourceStrides, 0, cropHeight, target, targetStrides);
+    auto fitted = Scale(scaler, source, sourceStrides, cropHeight, width, height);
     sws_freeContext(scaler);
     return fitted;
+}
+
+std::optional<engine::Texture> PictureFit::Scale(SwsContext* scaler, const std::uint8_t* const planes[],
+                                                 const int strides[], int sourceHeight, int width, int height) {
+    AVFrame* padded = av_frame_alloc();
+    padded->format = AV_PIX_FMT_RGBA;
+    padded->width = width;
+    padded->height = height;
+    std::optional<engine::Texture> texture;
+    if (av_frame_get_buffer(padded, 0) >= 0) {
+        sws_scale(scaler, planes, strides, 0, sourceHeight, padded->data, padded->linesize);
+        texture.emplace(width, height);
+        const auto rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(texture->Pixel(0, y), padded->data[0] + static_cast<std::ptrdiff_t>(y) * padded->linesize[0],
+                        rowBytes);
+        }
+    }
+    av_frame_free(&padded);
+    return texture;
 }
 
 }  // namespace kesto::pack

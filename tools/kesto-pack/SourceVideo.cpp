@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "tools/kesto-pack/PictureFit.h"
+
 namespace kesto::pack {
 
 namespace {
@@ -139,11 +141,8 @@ std::optional<engine::Texture> SourceVideo::ToTexture(const AVFrame* picture) {
                                   picture->width, picture->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
     if (!scaler) return std::nullopt;
-    engine::Texture texture(picture->width, picture->height);
-    std::uint8_t* planes[4] = {texture.pixels.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {picture->width * 4, 0, 0, 0};
-    sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
-    return texture;
+    return PictureFit::Scale(scaler, picture->data, picture->linesize, picture->height, picture->width,
+                             picture->height);
 }
 
 }  // namespace kesto::pack

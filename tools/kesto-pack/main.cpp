@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
-    // The encoders' statistics would bury the tool's own lines; FFmpeg's errors still show.
-    av_log_set_level(AV_LOG_ERROR);
+    // A damaged file's details come in the check's own line; FFmpeg's would only repeat them.
+    av_log_set_level(AV_LOG_FATAL);
     if (check) return Check(paths[0], paths[1]);
     options.source = paths[0];
     options.output = paths[1];

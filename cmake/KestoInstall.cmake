@@ -8,7 +8,11 @@ set(KESTO_ASSETS_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/kesto-rhymes/assets)
 # relocated installation works as well as one under /usr.
 file(RELATIVE_PATH KESTO_ASSETS_FROM_BIN
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KESTO_ASSETS_INSTALL_DIR})
-target_compile_definitions(kesto-rhymes PRIVATE KESTO_ASSETS_FROM_BIN="${KESTO_ASSETS_FROM_BIN}")
+foreach(program kesto-rhymes kesto-pack)
+  if(TARGET ${program})
+    target_compile_definitions(${program} PRIVATE KESTO_ASSETS_FROM_BIN="${KESTO_ASSETS_FROM_BIN}")
+  endif()
+endforeach()
 
 foreach(program kesto-rhymes kesto-cdn kesto-pack)
   if(TARGET ${program})

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$work/stage" >/dev/null
 mv "$work/stage" "$work/usr"
 root="$work/usr"
 
-for f in bin/kesto-rhymes bin/kesto-cdn share/applications/kesto-rhymes.desktop \
+for f in bin/kesto-rhymes bin/kesto-cdn bin/kesto-pack share/applications/kesto-rhymes.desktop \
   share/icons/hicolor/256x256/apps/kesto-rhymes.png share/metainfo/org.kesto.rhymes.metainfo.xml \
   share/man/man1/kesto-rhymes.1 share/kesto-rhymes/assets/thumbnaildata.json; do
   [ -e "$root/$f" ] || { echo "not installed: $f"; exit 1; }
@@ -32,4 +32,9 @@ jq '.mediaButtonInfo |= .[:1]' "$catalogue" >"$work/one.json" && mv "$work/one.j
 grep -q '"ev":"scene".*"name":"Rhyme"' "$work/trace.jsonl" || { echo "the catalogue scene did not load"; exit 1; }
 items=$(grep -c '"ev":"anim","clip":"PopIn","path":"Canvas/Catalogue/Content/Item"' "$work/trace.jsonl" || true)
 [ "$items" -eq 1 ] || { echo "expected the installed catalogue's one item, saw $items"; exit 1; }
+# The installed packer builds on the installed resources when it is given none.
+mkdir -p "$work/videos"
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=160x90:rate=25:duration=1 -c:v libx264 "$work/videos/clip.mp4"
+"$root/bin/kesto-pack" "$work/videos" "$work/pack" >/dev/null
+[ -f "$work/pack/assets/icons/Play.png" ] || { echo "the installed kesto-pack found no base resources"; exit 1; }
 echo "installed, validated and started from $root"

@@ -21,6 +21,18 @@ extern "C" {
 
 namespace {
 
+// The base resources when none are named: the installed app's (share/kesto-rhymes/assets beside
+// the bin folder), else the engine's default (a build tree's assets).
+std::filesystem::path DefaultBaseAssets() {
+#ifdef KESTO_ASSETS_FROM_BIN
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto installed = program.parent_path() / KESTO_ASSETS_FROM_BIN;
+    if (!error && std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
+#endif
+    return kesto::engine::Resources::Root();
+}
+
 int Check(const std::filesystem::path& catalogue, const std::filesystem::path& contentRoot) {
     const auto problems = kesto::pack::CatalogueCheck::Run(catalogue, contentRoot);
     for (const auto& problem : problems) std::cout << problem << "\n";
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
     bool check = false;
     std::vector<std::string> paths;
     kesto::pack::PackOptions options;
-    options.baseAssets = kesto::engine::Resources::Root();
+    options.baseAssets = DefaultBaseAssets();
     app.add_flag("--check", check, "Validate CATALOGUE against its resources and CONTENT_ROOT instead of packing");
     app.add_flag("--webm", options.webm, "Also deliver VP9/Opus .webm files; the catalogue then points at them");
     app.add_option("--frames", options.frames, "Animation frames per item, thumbnail included; 0 for still thumbnails")

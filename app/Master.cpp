@@ -9,6 +9,7 @@
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/Sounds.h"
+#include "engagement/push/CloudMessaging.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -41,6 +42,11 @@ Master::~Master() = default;
 AnalyticsScript* Master::analytics() {
     if (!_analytics) _analytics = gameObject()->AddComponent<AnalyticsScript>();
     return _analytics;
+}
+
+CloudMessaging* Master::messaging() {
+    if (!_messaging) _messaging = std::make_unique<CloudMessaging>([this] { return dialogs(); });
+    return _messaging.get();
 }
 
 IDownloadService* Master::downloader() {
@@ -112,10 +118,8 @@ void Master::InitializeManagers() {
 // went with the old scene).
 void Master::SetAudioSourcesOnSounds() { sounds()->SetAudioSources(); }
 
-void Master::InitializeMessaging() {
-    // Filled in with push messaging: messaging()->Initialize(), which subscribes to the push topic
-    // unless an earlier initialisation already succeeded.
-}
+// Subscribes to the push topic unless an earlier initialisation already succeeded.
+void Master::InitializeMessaging() { messaging()->Initialize(); }
 
 // The first scene carries the background-music object, so its component is awake by now.
 void Master::InitializeBackGroundMusic() {

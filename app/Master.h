@@ -9,6 +9,7 @@
 namespace kesto {
 
 class AnalyticsScript;
+class CloudMessaging;
 class IDownloadService;
 class Sounds;
 class UserSetting;
@@ -29,6 +30,8 @@ public:
 
     // The managers, each made by the first caller that touches it.
     AnalyticsScript* analytics();
+    // Push messaging; it finds the dialog manager through this master.
+    CloudMessaging* messaging();
     // A DownloadService with this master as its routine runner, so transfers survive scene loads.
     IDownloadService* downloader();
     // Absent until the catalogue scene's dialog manager has registered itself.
@@ -60,9 +63,10 @@ private:
     // version is newer than the one the user last received.
     engine::Routine LateInit();
 
-    // The messaging and promoted-apps list fields join these with their parts; each is made on
-    // first access like the ones here.
+    // The promoted-apps list field joins these with its part; each is made on first access like
+    // the ones here.
     AnalyticsScript* _analytics = nullptr;
+    std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     ui::dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;

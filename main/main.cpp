@@ -26,6 +26,7 @@
 #include "engine/ui/UiScreenshot.h"
 #include "main/CommandLine.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/messaging/MessagingService.h"
 
 using namespace kesto;
 
@@ -90,6 +91,8 @@ void CloseServices() {
     engine::WebRequestManager::Shutdown();
     engine::RemoteSettings::StopRefresh();
     engine::Preferences::Save();
+    // Stops the messaging stand-in's threads while everything they use still exists.
+    sdk::messaging::MessagingService::Use(nullptr);
 }
 
 // Frames to run without a scenario: --frames, else --seconds, else until quit.

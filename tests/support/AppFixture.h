@@ -15,6 +15,7 @@
 #include "engine/store/RemoteSettings.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/LocalAnalyticsService.h"
+#include "sdk/messaging/MessagingService.h"
 #include "services/KestoInternet.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
@@ -87,6 +88,8 @@ private:
         EngineFixture::TearDown();
         engine::Preferences::Use(nullptr);
         sdk::AnalyticsService::Use(nullptr);
+        // The next run makes its messaging stand-in anew, over its own data folder.
+        sdk::messaging::MessagingService::Use(nullptr);
         engine::Application::Reset();
         engine::Application::ForceReachability(std::nullopt);
     }

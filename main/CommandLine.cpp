@@ -20,6 +20,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot-dir", options.screenshotDir, "Folder for the scenario's screenshots");
     app.add_option("--assets", options.assetsDir, "Built-in resources folder (default: the installed assets)");
+    app.add_option("--send-push", options.sendPushPath,
+                   "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
+        ->check(CLI::ExistingFile);
     std::string network;
     app.add_option("--net", network, "Force network reachability")->check(CLI::IsMember({"on", "off"}));
     try {

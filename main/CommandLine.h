@@ -19,6 +19,7 @@ struct Options {
     std::string screenshotDir;
     std::string assetsDir;
     std::optional<bool> network;  // forces reachability on or off
+    std::string sendPushPath;     // a message file to put into the push inbox, then exit
 };
 
 // Parses argv. Returns the exit code to end with at once (0 after --help or --version, 2 after

@@ -25,6 +25,7 @@
 #include "engine/ui/UiScenarioCommands.h"
 #include "engine/ui/UiScreenshot.h"
 #include "main/CommandLine.h"
+#include "main/SendPush.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/messaging/MessagingService.h"
 
@@ -157,6 +158,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
 int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+    if (!options.sendPushPath.empty()) return SendPush(options.sendPushPath, DataFolder(options));
 
     // A scenario is checked whole before any frame runs.
     engine::UiScenarioCommands::Register();

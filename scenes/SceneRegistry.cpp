@@ -14,6 +14,7 @@
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/PlayerView.h"
+#include "scenes/PushScenarioCommands.h"
 
 namespace kesto::scenes {
 
@@ -64,6 +65,9 @@ void RegisterScenes() {
     RegisterCatalogueTemplates();
 }
 
-void RegisterScenarioCommands() { DialogScenarioCommands::Register(); }
+void RegisterScenarioCommands() {
+    DialogScenarioCommands::Register();
+    PushScenarioCommands::Register();
+}
 
 }  // namespace kesto::scenes

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowBackend.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopLinks.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@ WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
     auto hooks = Application::GetPlatformHooks();
     Window* target = window.get();
     hooks.sendToBackground = [target] { target->Minimize(); };
+    hooks.openUrl = &DesktopLinks::Open;
     Application::SetPlatformHooks(std::move(hooks));
 }
 

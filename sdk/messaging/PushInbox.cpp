@@ -64,7 +64,7 @@ std::string NewFileName() {
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     char name[64];
-    std::snprintf(name, sizeof name, "%016lld-%d-%u.json", static_cast<long long>(millis), static_cast<int>(::getpid()),
+    std::snprintf(name, sizeof name, "%016lld-%d-%06u.json", static_cast<long long>(millis), static_cast<int>(::getpid()),
                   writeCounter++);
     return name;
 }

@@ -102,3 +102,65 @@ TEST_F(HeadlessRunTest, ScenarioUntilTimeoutFailsTheRun) {
     std::ofstream(script) << "until scene name=Nowhere timeout 1\n";
     EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 1);
 }
+
+TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWithoutStoppingTheNext) {
+    const auto data = (folder / "data").string();
+    const auto write = [&](const char* name, const char* text) {
+        const auto path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    };
+    EXPECT_EQ(RunApp({"--send-push", write("first.json", R"({"from": "first", "data": {"promo": "https://kesto.example/a"}})"),
+                      "--data-dir", data}),
+              0);
+    EXPECT_EQ(RunApp({"--send-push", write("bad.json", R"({"from": 7})"), "--data-dir", data}), 2)
+        << "a malformed message is refused before it reaches the inbox";
+    // One put in by hand, between the two sent ones.
+    const auto inbox = folder / "data" / "push-inbox";
+    std::ofstream(inbox / "0000000000000001-by-hand.json") << R"({"from": )";
+    EXPECT_EQ(RunApp({"--send-push", write("second.json", R"({"from": "second", "data": {"update": "99.0"}})"), "--data-dir", data}),
+              0);
+
+    const auto script = folder / "inbox.scenario";
+    // The inbox is taken in name order, so the second message comes last.
+    std::ofstream(script) << "until push op=received from=second timeout 20\n";
+    const auto events = Run("inbox", {"--script", script.string()});
+    EXPECT_EQ(Matching(events, {{"ev", "push"}, {"op", "received"}}).size(), 2u);
+    EXPECT_EQ(Matching(events, {{"ev", "url"}, {"url", "https://kesto.example/a"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "log"},
+                                {"text", "[messaging] malformed message 0000000000000001-by-hand.json (not JSON): moved to rejected/"}})
+                  .size(),
+              1u);
+    EXPECT_TRUE(std::filesystem::exists(inbox / "rejected" / "0000000000000001-by-hand.json"));
+    for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
+        EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " was left in the inbox";
+    }
+}
+
+TEST_F(HeadlessRunTest, ScenarioCommandsDeliverMessagesAndSteerTheSubscriptionAndTheCheck) {
+    const auto script = folder / "push.scenario";
+    std::ofstream(script) << "until push op=token\n"
+                             "push title=Hi from=me promo=https://kesto.example/x update=99.0\n";
+    auto events = Run("push", {"--script", script.string()});
+    EXPECT_EQ(Matching(events, {{"ev", "push"}, {"op", "received"}, {"from", "me"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "title: Hi"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "url"}, {"url", "https://kesto.example/x"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
+
+    std::ofstream(script) << "push-subscribe fail InvalidTopic\n"
+                             "push-check UnavailableOther\n"
+                             // The stand-in ends the subscription first, so it has ended by now.
+                             "until push op=check\n"
+                             "push update=99.0\n";
+    events = Run("refused", {"--script", script.string()});
+    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "SubscribeAsync encounted an error."}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "Error.InvalidTopic: the subscription to kesto_all failed"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "Could not resolve all Firebase dependencies: UnavailableOther"}}).size(), 1u);
+    EXPECT_TRUE(Matching(events, {{"ev", "push"}, {"op", "received"}}).empty()) << "nobody listens";
+
+    for (const char* line : {"push promo", "push-check maybe", "push-subscribe fail NoSuchCode", "push-subscribe available"}) {
+        std::ofstream(script) << line << "\n";
+        EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 2) << line;
+    }
+}

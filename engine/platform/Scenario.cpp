@@ -1,8 +1,11 @@
 #include "engine/platform/Scenario.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -100,29 +103,54 @@ bool Matches(const nlohmann::json& event, const UntilSpec& spec) {
 // Events since the previous `until` ended (or the run began): an `until` also finds what the
 // commands before it caused, however quickly the answer came (a download that finished while a
 // screenshot was taken).
-std::vector<nlohmann::json>& EventsSinceLastUntil() {
-    static std::vector<nlohmann::json> events;
-    return events;
-}
+// Trace listeners run on whichever thread emits (SDK callbacks, background work), so what they
+// touch is locked, and held by the listener itself: one may still be running after it was removed.
+class EventsSinceLastUntil {
+public:
+    static void Append(const nlohmann::json& event) {
+        std::lock_guard guard(Lock());
+        Events().push_back(event);
+    }
+    static void Clear() {
+        std::lock_guard guard(Lock());
+        Events().clear();
+    }
+    static bool AnyMatches(const UntilSpec& spec) {
+        std::lock_guard guard(Lock());
+        for (const auto& event : Events()) {
+            if (Matches(event, spec)) return true;
+        }
+        return false;
+    }
+
+private:
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<nlohmann::json>& Events() {
+        static std::vector<nlohmann::json> events;
+        return events;
+    }
+};
 
 std::string RunUntil(const Scenario::Command& command) {
     std::string error;
-    auto spec = ParseUntil(command.args, error);
-    bool seen = false;
-    for (const auto& event : EventsSinceLastUntil()) seen = seen || Matches(event, *spec);
-    int token = Trace::AddListener([&](const nlohmann::json& event) {
-        if (Matches(event, *spec)) seen = true;
+    const auto spec = std::make_shared<const UntilSpec>(*ParseUntil(command.args, error));
+    auto seen = std::make_shared<std::atomic<bool>>(EventsSinceLastUntil::AnyMatches(*spec));
+    int token = Trace::AddListener([spec, seen](const nlohmann::json& event) {
+        if (Matches(event, *spec)) *seen = true;
     });
     const long long frameLimit = std::llround(spec->timeout / HeadlessBackend::VIRTUAL_FRAME_SECONDS);
     const auto realLimit = std::chrono::steady_clock::now() + std::chrono::duration<double>(spec->timeout);
-    for (long long frame = 0; !seen && !Application::IsQuitRequested(); ++frame) {
+    for (long long frame = 0; !*seen && !Application::IsQuitRequested(); ++frame) {
         if (frame >= frameLimit && std::chrono::steady_clock::now() >= realLimit) break;
         Engine::RunFrame();
         Engine::GetBackend()->WaitForNextFrame();
     }
     Trace::RemoveListener(token);
-    EventsSinceLastUntil().clear();
-    if (seen) return "";
+    EventsSinceLastUntil::Clear();
+    if (*seen) return "";
     std::ostringstream message;
     message << "no '" << spec->event << "' event";
     if (!spec->fields.empty()) message << " with " << spec->fields.dump();
@@ -237,8 +265,8 @@ std::optional<std::string> Scenario::LoadFile(const std::string& path, std::vect
 }
 
 std::optional<std::string> Scenario::Run(const std::vector<Command>& commands) {
-    EventsSinceLastUntil().clear();
-    const int token = Trace::AddListener([](const nlohmann::json& event) { EventsSinceLastUntil().push_back(event); });
+    EventsSinceLastUntil::Clear();
+    const int token = Trace::AddListener(&EventsSinceLastUntil::Append);
     std::optional<std::string> failure;
     for (const auto& command : commands) {
         if (Application::IsQuitRequested()) break;
@@ -249,7 +277,7 @@ std::optional<std::string> Scenario::Run(const std::vector<Command>& commands) {
         }
     }
     Trace::RemoveListener(token);
-    EventsSinceLastUntil().clear();
+    EventsSinceLastUntil::Clear();
     return failure;
 }
 

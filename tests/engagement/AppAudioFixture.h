@@ -37,6 +37,9 @@ protected:
         RegisterDialogOnlyCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);
+        // Push messaging sets up on a thread of its own and logs as it goes; once it has, the
+        // log holds only what a test causes.
+        ASSERT_TRUE(FramesUntil([] { return !engine::Trace::Find("push", {{"op", "token"}}).empty(); }));
     }
 
     static void ReloadCatalogue() {

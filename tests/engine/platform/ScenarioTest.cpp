@@ -1,5 +1,7 @@
 #include "engine/platform/Scenario.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Application.h"
@@ -72,6 +74,20 @@ TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
     EXPECT_EQ(*error, "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
     // At least the virtual second; more frames when a real second had not passed yet.
     EXPECT_GE(Time::FrameCount(), 151);
+}
+
+TEST_F(ScenarioTest, UntilHearsEventsFromOtherThreadsWhileTheyKeepComing) {
+    // Another thread emits before, during and after each `until`, as SDK callbacks do.
+    std::atomic<bool> stop = false;
+    std::thread emitter([&] {
+        for (int n = 0; !stop; ++n) Trace::Emit({{"ev", "noise"}, {"n", n % 50}});
+    });
+    std::vector<Scenario::Command> commands;
+    ASSERT_FALSE(Scenario::Load("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n", commands));
+    const auto error = Scenario::Run(commands);
+    stop = true;
+    emitter.join();
+    EXPECT_FALSE(error) << *error;
 }
 
 TEST_F(ScenarioTest, NetForcesReachability) {

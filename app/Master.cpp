@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "app/AdServices.h"
-#include "app/AppGlobalConst.h"
-#include "app/SceneDelegates.h"
+#include "app/config/AppGlobalConst.h"
+#include "app/config/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"

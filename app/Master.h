@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/MBSingleton.h"
+#include "app/config/MBSingleton.h"
 #include "engine/time/Routine.h"
 #include "services/IRoutineService.h"
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/AppGlobalConst.h"
-#include "app/SceneDelegates.h"
+#include "app/config/AppGlobalConst.h"
+#include "app/config/SceneDelegates.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/IMedia.h"
+#include "player/IMedia.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Sprite.h"
 

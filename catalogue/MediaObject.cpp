@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "catalogue/FileUtils.h"
-#include "catalogue/IPlaylist.h"
+#include "player/IPlaylist.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/AnalyticsService.h"
-#include "storage/PreferenceKeys.h"
+#include "app/config/PreferenceKeys.h"
 
 namespace kesto {
 

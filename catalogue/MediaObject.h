@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/IMedia.h"
+#include "player/IMedia.h"
 #include "engine/core/Component.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Color.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "ads/AdCalls.h"
-#include "app/AppConstants.h"
-#include "app/AppGlobalConst.h"
+#include "app/config/AppConstants.h"
+#include "app/config/AppGlobalConst.h"
 #include "app/Master.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
@@ -31,7 +31,7 @@
 #include "services/KestoInternet.h"
 #include "storage/DateUtils.h"
 #include "storage/LocalStorage.h"
-#include "storage/PreferenceKeys.h"
+#include "app/config/PreferenceKeys.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

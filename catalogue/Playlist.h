@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/IPlaylist.h"
+#include "player/IPlaylist.h"
 #include "dialogs/LabelledAction.h"
 #include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"

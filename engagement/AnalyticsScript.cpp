@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/LiveRef.h"
-#include "app/analytics/AnalyticsEvents.h"
+#include "app/config/LiveRef.h"
+#include "app/config/analytics/AnalyticsEvents.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/OperatorConfig.h"
+#include "app/config/OperatorConfig.h"
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"

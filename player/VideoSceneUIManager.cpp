@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Const.h"
+#include "app/config/Const.h"
 #include "app/Master.h"
-#include "catalogue/IMedia.h"
+#include "player/IMedia.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/SoundClips.h"
 #include "engagement/Sounds.h"
-#include "catalogue/IPlaylist.h"
+#include "player/IPlaylist.h"
 #include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,8 +26,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "player/IPlayer.h"
-#include "services/MainSceneUserInput.h"
-#include "services/PlayerSceneUserInput.h"
+#include "dialogs/MainSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

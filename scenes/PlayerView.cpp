@@ -20,8 +20,8 @@
 #include "player/VideoSceneUIManager.h"
 #include "scenes/PlayerScreenBinding.h"
 #include "scenes/VideoPicture.h"
-#include "services/MainSceneUserInput.h"
-#include "services/PlayerSceneUserInput.h"
+#include "dialogs/MainSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 
 namespace kesto::scenes {
 

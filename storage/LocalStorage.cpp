@@ -1,6 +1,6 @@
 #include "storage/LocalStorage.h"
 
-#include "app/AppConstants.h"
+#include "app/config/AppConstants.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "storage/DateUtils.h"

@@ -1,13 +1,13 @@
 #include "storage/UserSetting.h"
 
-#include "app/Const.h"
+#include "app/config/Const.h"
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"
 #include "storage/DateUtils.h"
-#include "storage/PreferenceKeys.h"
+#include "app/config/PreferenceKeys.h"
 
 namespace kesto {
 

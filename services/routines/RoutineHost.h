@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/LiveRef.h"
+#include "app/config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "services/routines/IRoutineObjService.h"
 

@@ -1,6 +1,6 @@
-#include "app/AppGlobalConst.h"
+#include "app/config/AppGlobalConst.h"
 
-#include "app/remote/RemoteService.h"
+#include "app/config/remote/RemoteService.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
 #include "tests/support/AppFixture.h"

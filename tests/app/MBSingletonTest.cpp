@@ -1,4 +1,4 @@
-#include "app/MBSingleton.h"
+#include "app/config/MBSingleton.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

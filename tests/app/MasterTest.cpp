@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobalConst.h"
-#include "app/SceneDelegates.h"
+#include "app/config/AppGlobalConst.h"
+#include "app/config/SceneDelegates.h"
 #include "dialogs/Dialogs.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Preferences.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobalConst.h"
+#include "app/config/AppGlobalConst.h"
 #include "app/Master.h"
 #include "storage/UserSetting.h"
-#include "app/SceneDelegates.h"
+#include "app/config/SceneDelegates.h"
 #include "catalogue/MediaObject.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"

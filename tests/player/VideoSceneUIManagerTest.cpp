@@ -14,8 +14,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Slider.h"
-#include "services/MainSceneUserInput.h"
-#include "services/PlayerSceneUserInput.h"
+#include "dialogs/MainSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 #include "tests/support/PlayerScreenFixture.h"
 
 namespace kesto {

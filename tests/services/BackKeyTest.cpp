@@ -9,8 +9,8 @@
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Label.h"
-#include "services/MainSceneUserInput.h"
-#include "services/PlayerSceneUserInput.h"
+#include "dialogs/MainSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 #include "tests/support/PlayerScreenFixture.h"
 
 namespace kesto {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobalConst.h"
-#include "app/OperatorConfig.h"
-#include "app/SceneDelegates.h"
+#include "app/config/AppGlobalConst.h"
+#include "app/config/OperatorConfig.h"
+#include "app/config/SceneDelegates.h"
 #include "engine/platform/Application.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Preferences.h"

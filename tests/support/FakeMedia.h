@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/IMedia.h"
+#include "player/IMedia.h"
 
 namespace kesto::testing {
 

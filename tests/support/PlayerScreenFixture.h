@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/IMedia.h"
-#include "catalogue/IPlaylist.h"
+#include "player/IMedia.h"
+#include "player/IPlaylist.h"
 #include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"

@@ -1,4 +1,4 @@
-#include "app/OperatorConfig.h"
+#include "app/config/OperatorConfig.h"
 
 #include <array>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/LiveRef.h"
+#include "app/config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "app/SceneDelegates.h"
+#include "app/config/SceneDelegates.h"
 
 namespace kesto {
 

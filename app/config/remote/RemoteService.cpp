@@ -1,6 +1,6 @@
-#include "app/remote/RemoteService.h"
+#include "app/config/remote/RemoteService.h"
 
-#include "app/OperatorConfig.h"
+#include "app/config/OperatorConfig.h"
 #include "engine/store/RemoteSettings.h"
 
 namespace kesto::remote {

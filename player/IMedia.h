@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/MediaStatus.h"
+#include "player/MediaStatus.h"
 #include "engine/media/Sprite.h"
 
 namespace kesto::engine {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/analytics/AnalyticsConst.h"
-#include "app/AppConstants.h"
+#include "app/config/analytics/AnalyticsConst.h"
+#include "app/config/AppConstants.h"
 
 namespace kesto {
 

@@ -1,4 +1,4 @@
-#include "services/PlayerSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 
 #include "engine/core/Log.h"
 #include "player/VideoSceneUIManager.h"

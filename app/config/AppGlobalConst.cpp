@@ -1,9 +1,9 @@
-#include "app/AppGlobalConst.h"
+#include "app/config/AppGlobalConst.h"
 
-#include "app/OperatorConfig.h"
+#include "app/config/OperatorConfig.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
-#include "storage/PreferenceKeys.h"
+#include "app/config/PreferenceKeys.h"
 
 namespace kesto {
 

@@ -1,4 +1,4 @@
-#include "services/MainSceneUserInput.h"
+#include "dialogs/MainSceneUserInput.h"
 
 #include <vector>
 

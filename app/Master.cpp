@@ -4,8 +4,10 @@
 
 #include "app/AdServices.h"
 #include "app/config/AppGlobalConst.h"
+#include "app/config/ManagerLocator.h"
 #include "app/config/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
+#include "dialogs/Dialogs.h"
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/Sounds.h"
@@ -60,11 +62,25 @@ Sounds* Master::sounds() {
 }
 
 UserSetting* Master::usersettings() {
-    if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
+    if (!_usersettings) {
+        _usersettings = std::make_unique<UserSetting>();
+        _usersettings->bgMusicSwitched.Subscribe(this, &Master::ResumeOrPauseBackGroundMusic);
+    }
     return _usersettings.get();
 }
 
 void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs = dialogs; }
+
+void Master::HandOutManagers() {
+    ManagerLocator<AnalyticsScript>::Provide([] { return instance()->analytics(); });
+    ManagerLocator<IDownloadService>::Provide([] { return instance()->downloader(); });
+    ManagerLocator<ui::dialogs::Dialogs>::Provide([] { return instance()->dialogs(); });
+    ManagerLocator<ui::dialogs::Dialogs>::OnAnnounce([](ui::dialogs::Dialogs* dialogs) {
+        instance()->RegisterDialogs(dialogs);
+    });
+    ManagerLocator<Sounds>::Provide([] { return instance()->sounds(); });
+    ManagerLocator<UserSetting>::Provide([] { return instance()->usersettings(); });
+}
 
 engine::RoutineHandle Master::StartRoutine(engine::Routine routine) {
     return Component::StartRoutine(std::move(routine));
@@ -141,6 +157,16 @@ void Master::CheckForPromoUpdate() {
     TraceStep("promo_check_for_update");
     // Filled in with the promo catalogue: _promo->CheckForUpdate() fetches the new list and stores
     // its version as the user's promo version; until then every start asks again.
+}
+
+void Master::ResumeOrPauseBackGroundMusic(bool isOn) {
+    auto* music = BackGroundMusic::instance();
+    if (!music) {
+        Log::Info("[music] no background music to follow the music switch");
+        return;
+    }
+    if (isOn) music->ResumeBackGroundMusic();
+    else music->PauseBackGroundMusic();
 }
 
 engine::Routine Master::LateInit() {

@@ -44,6 +44,11 @@ public:
     // Called by the dialog manager when it is created in the catalogue scene.
     void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
 
+    // Installs the master as the provider of every manager above in ManagerLocator, so that the
+    // parts below reach them without including the master. Call once before the first scene is
+    // built; calling again changes nothing.
+    static void HandOutManagers();
+
     // Routines started here run until they end or are stopped: scene loads do not end them.
     engine::RoutineHandle StartRoutine(engine::Routine routine) override;
     void StopRoutine(const engine::RoutineHandle& routine) override;
@@ -59,6 +64,8 @@ private:
     void InitializeBackGroundMusic();
     void CreatePromoCatalogue();
     void CheckForPromoUpdate();
+    // The background music follows the user's music switch: on resumes it, off pauses it.
+    void ResumeOrPauseBackGroundMusic(bool isOn);
     // One second after start-up: asks the promo catalogue to refresh when the remote promo
     // version is newer than the one the user last received.
     engine::Routine LateInit();

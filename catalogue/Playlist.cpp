@@ -6,7 +6,7 @@
 #include "ads/AdCalls.h"
 #include "app/config/AppConstants.h"
 #include "app/config/AppGlobalConst.h"
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
@@ -144,7 +144,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
         case MediaStatus::PLAY:
         case MediaStatus::PLAYING:
             if (player) player->Stop();
-            Master::instance()->analytics()->SendEvent("video_start", "Playing", media->GetMediaName());
+            ManagerLocator<AnalyticsScript>::Get()->SendEvent("video_start", "Playing", media->GetMediaName());
             PauseBackgroundMusic();
             ads::AdCalls::SetBannersVisible(true);
             if (CanShowInterestial()) {
@@ -190,7 +190,7 @@ void Playlist::ShowPermissionDenied() {
 }
 
 void Playlist::ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions) {
-    auto* dialogs = Master::instance()->dialogs();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
     if (!dialogs) {
         Log::Error("No dialog manager: the dialog \"" + head + "\" is not shown");
         return;
@@ -251,7 +251,7 @@ void Playlist::StartVideoDownload(IMedia* media) {
     // The transfer runs on the master and may outlive this scene; its callbacks act on the
     // items only while they are alive.
     auto life = Life();
-    Master::instance()->downloader()->DownloadVideo(
+    ManagerLocator<IDownloadService>::Get()->DownloadVideo(
         url,
         [this, life, media](std::span<const std::uint8_t> bytes) {
             if (!life->alive) return;
@@ -308,10 +308,10 @@ IMedia* Playlist::GetNextMedia() { return WalkFromCurrent(1); }
 IMedia* Playlist::GetPreviousMedia() { return WalkFromCurrent(-1); }
 
 void Playlist::OnVideoEnd() {
-    if (auto* analytics = Master::instance()->analytics()) {
+    if (auto* analytics = ManagerLocator<AnalyticsScript>::Get()) {
         analytics->LogEvent("video_end", "Ended", currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
     }
-    if (Master::instance()->usersettings()->GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
+    if (ManagerLocator<UserSetting>::Get()->GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
 }
 
 void Playlist::OnMediaPlayerClosed() {
@@ -334,7 +334,7 @@ void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
     for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
 }
 
-void Playlist::PlaySound(SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); }
+void Playlist::PlaySound(SoundClips clip) { ManagerLocator<Sounds>::Get()->PlayAudio(clip); }
 
 void Playlist::PauseBackgroundMusic() {
     if (auto* music = BackGroundMusic::instance()) music->PauseBackGroundMusic();
@@ -346,7 +346,7 @@ void Playlist::ShowToast(const std::string& message) {
 }
 
 void Playlist::CloseLastDialog() {
-    auto* dialogs = Master::instance()->dialogs();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
     if (dialogs && dialogs->lastDialogOpened) dialogs->lastDialogOpened->Close();
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/DialogBase.h"
 
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/Sounds.h"
 #include "engine/core/GameObject.h"
@@ -17,14 +17,14 @@ void TraceDialog(const char* op, const engine::Component& dialog) {
 void DialogBase::Close() {
     gameObject()->SetActive(false);
     TraceDialog("close", *this);
-    Master::instance()->dialogs()->OnDialogClosed();
-    Master::instance()->sounds()->PlayAudio(SoundClips::CLOSE);
+    ManagerLocator<Dialogs>::Get()->OnDialogClosed();
+    ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::CLOSE);
 }
 
 void DialogBase::Show() {
     gameObject()->SetActive(true);
     TraceDialog("show", *this);
-    Master::instance()->sounds()->PlayAudio(SoundClips::PLOP);
+    ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::PLOP);
 }
 
 }  // namespace kesto::ui::dialogs

@@ -1,6 +1,6 @@
 #include "dialogs/Dialogs.h"
 
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
@@ -26,7 +26,7 @@ const char* Dialogs::TypeName(DialogType type) {
     return "";
 }
 
-void Dialogs::Awake() { Master::instance()->RegisterDialogs(this); }
+void Dialogs::Awake() { ManagerLocator<Dialogs>::Announce(this); }
 
 void Dialogs::Update() {
     if (Input::GetKeyDown(Key::S)) {

@@ -43,7 +43,7 @@ public:
     // True while a dialog (or the gate) is open.
     bool isAnyDialogOpened = false;
 
-    // Registers this manager with the master controller.
+    // Announces this manager to the master controller, which hands it out from then on.
     void Awake() override;
     // The keyboard shortcuts S, F, R and O.
     void Update() override;

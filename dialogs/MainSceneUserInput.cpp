@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
@@ -13,7 +13,7 @@
 namespace kesto {
 
 void MainSceneUserInput::OnEscapePress(int repeatCount) {
-    auto* dialogs = Master::instance()->dialogs();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
     if (repeatCount > 0 && _exitRequested) {
         // The quick double press: a second back press right after the one that asked to quit.
         SendToBackground();
@@ -26,7 +26,7 @@ void MainSceneUserInput::OnEscapePress(int repeatCount) {
 
 void MainSceneUserInput::RequestExit() {
     _exitRequested = true;
-    auto* dialogs = Master::instance()->dialogs();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
     if (!dialogs) {
         engine::Log::Error("MainSceneUserInput: no dialog manager to ask whether to quit");
         return;

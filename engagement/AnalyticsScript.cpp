@@ -9,14 +9,13 @@
 #include "app/config/LiveRef.h"
 #include "app/config/analytics/AnalyticsEvents.h"
 #include "engine/core/Log.h"
-#include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"
+#include "storage/PreferenceCounter.h"
 
 namespace kesto {
 
 using analytics::AnalyticsEvents;
 using engine::Log;
-using engine::Preferences;
 
 namespace {
 
@@ -69,9 +68,7 @@ void AnalyticsScript::LogEvent(const std::string& a, const std::string& b, const
 }
 
 std::int32_t AnalyticsScript::GetCountForEvent(const std::string& eventName) {
-    const std::int32_t count = Preferences::GetInt(eventName, 0) + 1;
-    Preferences::SetInt(eventName, count);
-    return count;
+    return PreferenceCounter::Increment(eventName);
 }
 
 }  // namespace kesto

@@ -1,6 +1,6 @@
 #include "engagement/BackGroundMusic.h"
 
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "app/config/SceneDelegates.h"
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@ void BackGroundMusic::Initialize() {
     auto clip = engine::Resources::LoadAudioClip(CLIP);
     if (!clip) engine::Log::Error(std::string("[music] the music clip ") + CLIP + " is missing");
     bgMusicSource->SetClip(std::move(clip));
-    if (Master::instance()->usersettings()->GetBGMusicVal()) {
+    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) {
         bgMusicSource->Play();
         Trace::Emit({{"ev", "music"}, {"op", "play"}});
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/Resources.h"
 #include "engine/core/Trace.h"
@@ -17,7 +17,7 @@ void Sounds::SetAudioSources() {
 }
 
 void Sounds::PlayAudio(SoundClips soundClip) {
-    if (!Master::instance()->usersettings()->GetSoundsVal()) return;
+    if (!ManagerLocator<UserSetting>::Get()->GetSoundsVal()) return;
     auto* source = audioSource.Get();
     if (!source) return;
     const std::string_view name = ToString(soundClip);

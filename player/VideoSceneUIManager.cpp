@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/config/Const.h"
-#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
 #include "player/IMedia.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/SoundClips.h"
@@ -115,8 +115,8 @@ void VideoSceneUIManager::ConnectPlayer() {
 
 void VideoSceneUIManager::PlayWelcomeSound() {
     // The sound player stays silent when the user has switched sounds off.
-    if (Master::instance()->usersettings()->GetSessionCount() <= Const::playWelcomeSoundCount) {
-        Master::instance()->sounds()->PlayAudio(SoundClips::WELCOME);
+    if (ManagerLocator<UserSetting>::Get()->GetSessionCount() <= Const::playWelcomeSoundCount) {
+        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::WELCOME);
     }
 }
 
@@ -162,7 +162,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
-    if (Master::instance()->usersettings()->GetBGMusicVal()) ResumeBackGroundMusic();
+    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) ResumeBackGroundMusic();
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
     if (thumbnailCanvas) thumbnailCanvas->SetEnabled(true);

@@ -59,6 +59,7 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
 }
 
 void RegisterScenes() {
+    Master::HandOutManagers();
     DialogTemplates::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);

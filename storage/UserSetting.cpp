@@ -1,13 +1,11 @@
 #include "storage/UserSetting.h"
 
-#include "app/config/Const.h"
-#include "engagement/AnalyticsScript.h"
-#include "engagement/BackGroundMusic.h"
+#include "app/config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"
 #include "storage/DateUtils.h"
-#include "app/config/PreferenceKeys.h"
+#include "storage/PreferenceCounter.h"
 
 namespace kesto {
 
@@ -26,7 +24,7 @@ void UserSetting::IncrementSession() {
     Log::Error("current time " + now);
     auto analytics = sdk::AnalyticsService::Current();
     analytics->SetUserProperty(analytics::AnalyticsConst::USER_SESSION_COUNT,
-                               std::to_string(AnalyticsScript::GetCountForEvent(PreferenceKeys::USER_SESSION_COUNT)));
+                               std::to_string(PreferenceCounter::Increment(PreferenceKeys::USER_SESSION_COUNT)));
     // The property carries the date-time of this start, not a count.
     analytics->SetUserProperty(analytics::AnalyticsConst::USER_DAY_COUNT, now);
 }
@@ -52,7 +50,7 @@ void UserSetting::SetPromoVersion(float val) { promoVersion(val); }
 
 void UserSetting::SetBGMusicVal(bool isTrue) {
     isBGMuiscOn = isTrue;
-    ResumeOrPauseBackGroundMusic(isTrue);
+    bgMusicSwitched.Invoke(isTrue);
     BGMusic = isTrue ? 1 : 0;
     Preferences::SetInt(PreferenceKeys::BGMUSIC, BGMusic);
 }
@@ -88,28 +86,14 @@ bool UserSetting::GetAutoPlayVal() {
 }
 
 std::int32_t UserSetting::GetDaysSinceInstalled() const {
-    return Preferences::GetInt(Const::daysSinceInstalled, 0);
+    return Preferences::GetInt(PreferenceKeys::DAYS_SINCE_INSTALLED, 0);
 }
 
 void UserSetting::UpdateDaysSinceInstalled() {
-    const std::string prefix = PreferenceKeys::INSTALL_TIME_STAMP;
-    if (appSessionCount() != 1 && DateUtils::DifferenceInTimeFromNow_SEC(prefix) != 0) {
-        SetCounter(Const::daysSinceInstalled, DateUtils::DifferenceInTimeFromNow_SEC(prefix) / Const::secondsInDay);
-    } else {
-        DateUtils::SaveDateTime(prefix, DateUtils::UtcNow());
-        SetCounter(Const::daysSinceInstalled, 0);
-    }
+    PreferenceCounter::UpdateDaysSinceInstalled(appSessionCount(), &Log::Info);
 }
 
-void UserSetting::SetCounter(const std::string& key, std::int32_t val) {
-    if (key.empty()) {
-        Log::Info("error");
-        return;
-    }
-    Preferences::SetInt(key, val);
-    Log::Info(key + " " + std::to_string(Preferences::GetInt(key, 0)));
-    Preferences::Save();
-}
+void UserSetting::SetCounter(const std::string& key, std::int32_t val) { PreferenceCounter::Set(key, val, &Log::Info); }
 
 std::int32_t UserSetting::appSessionCount() const { return Preferences::GetInt(PreferenceKeys::APP_SESSION_COUNT, 0); }
 
@@ -118,15 +102,5 @@ void UserSetting::appSessionCount(std::int32_t value) { Preferences::SetInt(Pref
 float UserSetting::promoVersion() const { return Preferences::GetFloat(PreferenceKeys::PROMO_USER_VERSION, 1.0f); }
 
 void UserSetting::promoVersion(float value) { Preferences::SetFloat(PreferenceKeys::PROMO_USER_VERSION, value); }
-
-void UserSetting::ResumeOrPauseBackGroundMusic(bool isOn) {
-    auto* music = BackGroundMusic::instance();
-    if (!music) {
-        Log::Info("[music] no background music to follow the music switch");
-        return;
-    }
-    if (isOn) music->ResumeBackGroundMusic();
-    else music->PauseBackGroundMusic();
-}
 
 }  // namespace kesto

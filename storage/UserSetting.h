@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Multicast.h"
+
 namespace kesto {
 
 // The user's three switches (background music, sound effects, autoplay), the user-settings
@@ -49,10 +51,11 @@ public:
     float promoVersion() const;
     void promoVersion(float value);
 
-private:
-    // Switching music on resumes the background music, off pauses it.
-    void ResumeOrPauseBackGroundMusic(bool isOn);
+    // Runs with the new state each time the music switch is set; the master lets the background
+    // music follow it (the music sits above the settings, so it cannot be called from here).
+    engine::Multicast<bool> bgMusicSwitched;
 
+private:
     std::int32_t BGMusic = 0;
     std::int32_t Sound = 0;
     std::int32_t Autoplay = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Master.h"
 #include "app/config/AppGlobalConst.h"
 #include "app/config/OperatorConfig.h"
 #include "app/config/SceneDelegates.h"
@@ -95,6 +96,7 @@ private:
     }
 
     static void ResetStatics() {
+        Master::HandOutManagers();
         SceneDelegates::ResetForTest();
         AppGlobalConst::ResetForTest();
         appstate::AppStateService::ResetForTest();

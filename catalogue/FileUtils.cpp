@@ -93,9 +93,7 @@ std::string FileUtils::GetExtension(const std::string& mediaFileUrl) {
 
 template <>
 Asset<engine::Sprite>::Type FileUtils::GetAsset<engine::Sprite>(std::string_view filePath) {
-    auto picture = Resources::LoadPicture(filePath);
-    if (!picture) return std::nullopt;
-    return engine::Sprite::Whole(std::move(picture));
+    return Resources::LoadSprite(filePath);
 }
 
 template <>

@@ -38,12 +38,9 @@ using engine::Trace;
 namespace {
 
 std::optional<engine::Sprite> LoadSprite(const char* path) {
-    auto texture = engine::Resources::LoadPicture(path);
-    if (!texture) {
-        Log::Error(std::string("VideoSceneUIManager: no picture at ") + path);
-        return std::nullopt;
-    }
-    return engine::Sprite::Whole(std::move(texture));
+    auto sprite = engine::Resources::LoadSprite(path);
+    if (!sprite) Log::Error(std::string("VideoSceneUIManager: no picture at ") + path);
+    return sprite;
 }
 
 void Dress(engine::Image* image, const std::optional<engine::Sprite>& sprite) {

@@ -4,7 +4,6 @@
 #include "catalogue/Playlist.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
-#include "engine/store/Resources.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "scenes/SceneKit.h"
 
 namespace kesto::scenes {
 
@@ -29,34 +29,7 @@ constexpr float ROW_PADDING = 48;
 constexpr float ROW_HEIGHT = 400;
 constexpr float ICON_SIZE = 96;
 
-RectTransform* Rect(GameObject* object) {
-    auto* rect = object->GetComponent<RectTransform>();
-    return rect ? rect : object->AddComponent<RectTransform>();
-}
-
-GameObject* Widget(const char* name, GameObject* parent, Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
-    auto* object = GameObject::Create(name, parent);
-    Rect(object)->SetFixed(anchor, size, position);
-    return object;
-}
-
-GameObject* Stretched(const char* name, GameObject* parent, float inset = 0) {
-    auto* object = GameObject::Create(name, parent);
-    Rect(object)->SetStretched({0, 0}, {1, 1}, inset);
-    return object;
-}
-
-std::optional<Sprite> Picture(const char* path) {
-    auto texture = Resources::LoadPicture(path);
-    if (!texture) return std::nullopt;
-    return Sprite::Whole(std::move(texture));
-}
-
-Image* AddImage(GameObject* object, bool raycast = false) {
-    auto* image = object->AddComponent<Image>();
-    image->raycastTarget = raycast;
-    return image;
-}
+using Kit = SceneKit;
 
 // The item grows from nothing to a little more than its size and settles, when "ShowAnim" is set.
 void AddPopInAnimator(GameObject* item) {
@@ -69,7 +42,7 @@ void AddPopInAnimator(GameObject* item) {
 // Each copy is placed after the items already in the row, and the row grows to hold it.
 void PlaceInRow(GameObject* item, GameObject* row) {
     const auto index = static_cast<float>(row->Children().size() - 1);
-    auto* rect = Rect(item);
+    auto* rect = Kit::Rect(item);
     rect->anchorMin = rect->anchorMax = {0, 0.5f};
     rect->pivot = {0.5f, 0.5f};
     rect->sizeDelta = {ITEM_WIDTH, ITEM_HEIGHT};
@@ -86,32 +59,28 @@ GameObject* BuildMediaItem(GameObject* parent) {
     item->transform.scale = {0, 0, 1};
     auto* media = item->AddComponent<MediaObject>();
 
-    auto* card = Stretched("Card", item);
-    media->thumbnailBGImage = AddImage(card, true);
-    auto* thumbnail = Widget("Thumbnail", card, {0.5f, 0.0f}, {288, 216}, {0, 124});
-    media->thumbnailImage = AddImage(thumbnail);
+    auto* card = Kit::Stretched(item, "Card");
+    media->thumbnailBGImage = Kit::AddImage(card, Taps::Taken);
+    auto* thumbnail = Kit::Widget(card, "Thumbnail", {0.5f, 0.0f}, {288, 216}, {0, 124});
+    media->thumbnailImage = Kit::AddImage(thumbnail);
     media->thumbnailImage->aspect = AspectHandling::Preserve;
 
-    auto* name = Widget("Name", item, {0.5f, 1.0f}, {300, 64}, {0, -40});
-    media->mediaNameText = name->AddComponent<Label>("", 26);
-    media->mediaNameText->weight = FontWeight::Bold;
-    media->mediaNameText->raycastTarget = false;
+    auto* name = Kit::Widget(item, "Name", {0.5f, 1.0f}, {300, 64}, {0, -40});
+    media->mediaNameText = Kit::AddLabel(name, "", 26, {Color::Black(), FontWeight::Bold});
 
-    media->download_image = AddImage(Widget("DownloadIcon", item, {1.0f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {-36, 36}));
-    media->playImage = AddImage(Widget("PlayIcon", item, {0.5f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {0, 124}));
+    media->download_image = Kit::AddImage(Kit::Widget(item, "DownloadIcon", {1.0f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {-36, 36}));
+    media->playImage = Kit::AddImage(Kit::Widget(item, "PlayIcon", {0.5f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {0, 124}));
 
-    auto* progress = Widget("Progress", item, {0.5f, 0.0f}, {120, 120}, {0, 124});
+    auto* progress = Kit::Widget(item, "Progress", {0.5f, 0.0f}, {120, 120}, {0, 124});
     media->downloadProgressObject = progress;
-    auto* ring = AddImage(Stretched("Ring", progress));
-    ring->sprite = Picture("icons/ProgressRing");
+    auto* ring = Kit::AddImage(Kit::Stretched(progress, "Ring"));
+    ring->sprite = Kit::Picture("icons/ProgressRing");
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     ring->fillAmount = 0;
     ring->color = Color{0.2f, 0.75f, 0.3f, 1};
     media->downloadProgressRingImage = ring;
-    media->downloadProgressPercentageText = Stretched("Percent", progress)->AddComponent<Label>("0 %", 26);
-    media->downloadProgressPercentageText->color = Color::White();
-    media->downloadProgressPercentageText->raycastTarget = false;
+    media->downloadProgressPercentageText = Kit::AddLabel(Kit::Stretched(progress, "Percent"), "0 %", 26, {Color::White()});
     progress->SetActive(false);
 
     // The press fires the moment the finger touches the item.
@@ -127,31 +96,31 @@ GameObject* BuildMediaItem(GameObject* parent) {
 void RegisterCatalogueTemplates() { Prefabs::Register(MEDIA_ITEM_TEMPLATE, BuildMediaItem); }
 
 Playlist* BuildCatalogueView(GameObject* canvasObject, GameObject* playerObject) {
-    auto* background = AddImage(Stretched("Background", canvasObject));
-    background->sprite = Picture("backgrounds/Catalogue");
+    auto* background = Kit::AddImage(Kit::Stretched(canvasObject, "Background"));
+    background->sprite = Kit::Picture("backgrounds/Catalogue");
     if (!background->sprite) background->color = Color{0.55f, 0.82f, 0.98f, 1};
 
     auto* catalogue = GameObject::Create("Catalogue", canvasObject);
-    auto* viewport = Rect(catalogue);
+    auto* viewport = Kit::Rect(catalogue);
     viewport->anchorMin = {0, 0.5f};
     viewport->anchorMax = {1, 0.5f};
     viewport->sizeDelta = {0, ROW_HEIGHT};
     viewport->anchoredPosition = {0, 20};
     // A see-through image makes the whole row a place to start a swipe.
-    AddImage(catalogue, true)->color = Color::Transparent();
+    Kit::AddImage(catalogue, Taps::Taken)->color = Color::Transparent();
     auto* scroll = catalogue->AddComponent<ScrollView>();
 
     auto* content = GameObject::Create("Content", catalogue);
-    auto* contentRect = Rect(content);
+    auto* contentRect = Kit::Rect(content);
     contentRect->anchorMin = {0, 0};
     contentRect->anchorMax = {0, 1};
     contentRect->pivot = {0, 0.5f};
     contentRect->sizeDelta = {2 * ROW_PADDING, 0};
     scroll->content = contentRect;
 
-    auto* particles = Stretched("PopParticle", canvasObject);
+    auto* particles = Kit::Stretched(canvasObject, "PopParticle");
     auto* effect = particles->AddComponent<ParticleEffect>();
-    effect->sprite = Picture("icons/Play");
+    effect->sprite = Kit::Picture("icons/Play");
     effect->color = Color{1, 0.85f, 0.2f, 1};
 
     auto* playlist = GameObject::Create("Playlist")->AddComponent<Playlist>();

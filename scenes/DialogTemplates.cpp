@@ -15,6 +15,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBox.h"
+#include "scenes/DialogCard.h"
+#include "scenes/SceneKit.h"
 
 namespace kesto::scenes {
 
@@ -34,60 +36,8 @@ using ui::dialogs::ParentalDialog;
 
 namespace {
 
-// The palette: warm, bright and calm, with dark text a parent reads easily.
-Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
-const char* const CREAM = "#FFF8E7";
-const char* const PURPLE = "#5A3E9B";
-const char* const INK = "#3A3344";
-const char* const SUNNY = "#FFD166";
-const char* const LEAF = "#7BC96F";
-const char* const SKY = "#4FB3D9";
-const char* const CORAL = "#F26B6B";
-const char* const TANGERINE = "#FF9F43";
-
-// A rectangle of a fixed size in the middle of the screen.
-GameObject* Centred(GameObject* parent, const std::string& name, float width, float height) {
-    auto* object = GameObject::Create(name, parent);
-    object->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {width, height});
-    return object;
-}
-
-Label* Text(GameObject* parent, const std::string& name, float x, float y, float width, float height,
-            const std::string& text, int size, const char* color) {
-    auto* label = UiBox::TopLeft(parent, name, x, y, width, height)->AddComponent<Label>(text, size);
-    label->color = Hex(color);
-    label->raycastTarget = false;
-    return label;
-}
-
-// A caption filling its button.
-Label* Caption(GameObject* button, const std::string& text, int size, const char* color) {
-    auto* object = GameObject::Create("Label", button);
-    object->AddComponent<RectTransform>()->SetStretched();
-    auto* label = object->AddComponent<Label>(text, size);
-    label->weight = engine::FontWeight::Bold;
-    label->color = Hex(color);
-    label->raycastTarget = false;
-    return label;
-}
-
-// The coloured frame and the cream face of a dialog card; its widgets go on top of the face.
-Image* Card(GameObject* root, const char* frame) {
-    auto* image = root->AddComponent<Image>(Hex(frame));
-    auto* face = GameObject::Create("Face", root);
-    face->AddComponent<RectTransform>()->SetStretched({0, 0}, {1, 1}, 10);
-    face->AddComponent<Image>(Hex(CREAM));
-    return image;
-}
-
-// A big "X" in the top-right corner of a card `width` wide that closes `dialog`.
-GameObject* CloseButton(GameObject* card, float width, ui::dialogs::DialogBase* dialog) {
-    constexpr float SIZE = 80;
-    GameObject* close = UiBox::Panel(card, "Close", width - SIZE - 18, 18, SIZE, SIZE, Hex(CORAL));
-    close->AddComponent<Button>()->onClick.Subscribe(dialog, &ui::dialogs::DialogBase::Close);
-    Caption(close, "X", 44, CREAM);
-    return close;
-}
+using Card = DialogCard;
+constexpr auto Hex = SceneKit::Hex;
 
 // The gate's answer: a short pulse for a correct answer, a head-shake for a wrong one. Both
 // fit into the pause before the gate acts on the answer.
@@ -113,8 +63,8 @@ void AddKeypad(GameObject* gate, ParentalDialog* dialog, float left, float top) 
     for (int i = 0; i < 9; ++i) {
         const float x = left + static_cast<float>(i % 3) * (KEY + GAP);
         const float y = top + static_cast<float>(i / 3) * (KEY + GAP);
-        GameObject* key = UiBox::Panel(gate, "Key", x, y, KEY, KEY, Hex(SUNNY));
-        Caption(key, std::to_string(i + 1), 64, PURPLE);
+        GameObject* key = UiBox::Panel(gate, "Key", x, y, KEY, KEY, Hex(Card::SUNNY));
+        Card::Caption(key, std::to_string(i + 1), 64, Card::PURPLE);
         const int digit = i + 1;
         key->AddComponent<Button>()->onClick.Subscribe([dialog, digit] { dialog->KeyPress(digit); });
         dialog->keys[static_cast<std::size_t>(i)] = key->GetComponent<Image>();
@@ -123,21 +73,19 @@ void AddKeypad(GameObject* gate, ParentalDialog* dialog, float left, float top) 
 
 GameObject* BuildParentalDialog(GameObject* parent) {
     constexpr float WIDTH = 1060, HEIGHT = 620;
-    GameObject* gate = Centred(parent, "ParentalDialog", WIDTH, HEIGHT);
-    gate->SetActive(false);
-    auto* dialog = gate->AddComponent<ParentalDialog>();
-    Card(gate, TANGERINE);
+    auto* dialog = Card::Build<ParentalDialog>(parent, "ParentalDialog", WIDTH, HEIGHT, Card::TANGERINE);
+    GameObject* gate = dialog->gameObject();
 
-    Text(gate, "Title", 50, 60, 490, 70, "Ask a grown-up!", 52, PURPLE)->weight = engine::FontWeight::Bold;
-    Text(gate, "Hint", 50, 150, 490, 90, "Grown-ups: tap these numbers in order", 30, INK);
+    Card::Text(gate, "Title", 50, 60, 490, 70, "Ask a grown-up!", 52, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    Card::Text(gate, "Hint", 50, 150, 490, 90, "Grown-ups: tap these numbers in order", 30, Card::INK);
     UiBox::Panel(gate, "WordsBack", 40, 270, 510, 200, Hex("#FFE8B0"))->GetComponent<Image>()->raycastTarget = false;
-    dialog->p_text = Text(gate, "Words", 60, 280, 470, 180, "", 54, "#D2452B");
+    dialog->p_text = Card::Text(gate, "Words", 60, 280, 470, 180, "", 54, "#D2452B");
     dialog->p_text->weight = engine::FontWeight::Bold;
-    dialog->k_default_color = Hex(SUNNY);
-    dialog->k_active_color = Hex(LEAF);
+    dialog->k_default_color = Hex(Card::SUNNY);
+    dialog->k_active_color = Hex(Card::LEAF);
 
     AddKeypad(gate, dialog, 580, 126);
-    CloseButton(gate, WIDTH, dialog);
+    Card::CloseButton(gate, WIDTH, dialog);
     AddVerdictAnimator(gate, dialog);
     return gate;
 }
@@ -147,23 +95,21 @@ Label* DialogButton(GameObject* card, GenericDialog* dialog, const char* name, f
                     void (GenericDialog::*press)(), GameObject*& button) {
     button = UiBox::Panel(card, name, x, 350, 320, 104, Hex(color));
     button->AddComponent<Button>()->onClick.Subscribe(dialog, press);
-    return Caption(button, "", 40, "#FFFFFF");
+    return Card::Caption(button, "", 40, "#FFFFFF");
 }
 
 GameObject* BuildGenericDialog(GameObject* parent) {
     constexpr float WIDTH = 840, HEIGHT = 500;
-    GameObject* card = Centred(parent, "GenericDialog", WIDTH, HEIGHT);
-    card->SetActive(false);
-    auto* dialog = card->AddComponent<GenericDialog>();
-    Card(card, SKY);
+    auto* dialog = Card::Build<GenericDialog>(parent, "GenericDialog", WIDTH, HEIGHT, Card::SKY);
+    GameObject* card = dialog->gameObject();
 
-    dialog->head = Text(card, "Head", 110, 34, 620, 80, "", 48, PURPLE);
+    dialog->head = Card::Text(card, "Head", 110, 34, 620, 80, "", 48, Card::PURPLE);
     dialog->head->weight = engine::FontWeight::Bold;
-    dialog->close = CloseButton(card, WIDTH, dialog);
-    dialog->content = Text(card, "Content", 60, 130, 720, 190, "", 34, INK);
-    dialog->bt0 = DialogButton(card, dialog, "B0", (WIDTH - 320) / 2, LEAF, &GenericDialog::ba0, dialog->b0);
-    dialog->bt1 = DialogButton(card, dialog, "B1", 70, LEAF, &GenericDialog::ba1, dialog->b1);
-    dialog->bt2 = DialogButton(card, dialog, "B2", WIDTH - 70 - 320, SKY, &GenericDialog::ba2, dialog->b2);
+    dialog->close = Card::CloseButton(card, WIDTH, dialog);
+    dialog->content = Card::Text(card, "Content", 60, 130, 720, 190, "", 34, Card::INK);
+    dialog->bt0 = DialogButton(card, dialog, "B0", (WIDTH - 320) / 2, Card::LEAF, &GenericDialog::ba0, dialog->b0);
+    dialog->bt1 = DialogButton(card, dialog, "B1", 70, Card::LEAF, &GenericDialog::ba1, dialog->b1);
+    dialog->bt2 = DialogButton(card, dialog, "B2", WIDTH - 70 - 320, Card::SKY, &GenericDialog::ba2, dialog->b2);
     return card;
 }
 
@@ -184,12 +130,7 @@ GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Ve
     rect->pivot = {0.5f, pivotY};
     // Banners are for reading only: taps go through to what lies beneath.
     banner->AddComponent<Image>(color)->raycastTarget = false;
-    auto* text = GameObject::Create("Text", banner);
-    text->AddComponent<RectTransform>()->SetStretched({0, 0}, {1, 1}, 12);
-    auto* label = text->AddComponent<Label>("", 32);
-    label->color = Color::White();
-    label->weight = engine::FontWeight::Bold;
-    label->raycastTarget = false;
+    SceneKit::AddLabel(SceneKit::Stretched(banner, "Text", 12), "", 32, {Color::White(), engine::FontWeight::Bold});
     return banner;
 }
 

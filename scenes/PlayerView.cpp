@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/store/Resources.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -19,6 +18,7 @@
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
 #include "scenes/PlayerScreenBinding.h"
+#include "scenes/SceneKit.h"
 #include "scenes/VideoPicture.h"
 #include "dialogs/MainSceneUserInput.h"
 #include "player/PlayerSceneUserInput.h"
@@ -45,39 +45,24 @@ constexpr float BUTTON = 128;
 constexpr float PLAY_BUTTON = 176;
 constexpr float MARGIN = 32;
 
-GameObject* Widget(GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetFixed(anchor, size, position);
-    rect->pivot = pivot;
-    return object;
-}
+using Kit = SceneKit;
 
-GameObject* Stretched(GameObject* parent, const char* name, float inset = 0) {
-    auto* object = GameObject::Create(name, parent);
-    object->AddComponent<RectTransform>()->SetStretched({0, 0}, {1, 1}, inset);
-    return object;
-}
+// The bright yellow of the seek bar's fill and the touch sparkle.
+constexpr const char* SUNNY = "#FFD166";
 
 // A button showing a picture of the player's sprites; the screen dresses some of them itself.
 Button* PictureButton(GameObject* parent, const char* name, Vec2 anchor, float size, Vec2 position,
                       const char* sprite = nullptr) {
-    GameObject* object = Widget(parent, name, anchor, {size, size}, position);
+    GameObject* object = Kit::Widget(parent, name, anchor, {size, size}, position);
     auto* image = object->AddComponent<Image>();
     image->aspect = engine::AspectHandling::Preserve;
-    if (sprite) {
-        if (auto texture = engine::Resources::LoadPicture(sprite)) image->sprite = engine::Sprite::Whole(texture);
-    }
+    if (sprite) image->sprite = Kit::Picture(sprite);
     return object->AddComponent<Button>();
 }
 
 Label* TimeLabel(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 pivot) {
-    GameObject* object = Widget(parent, name, anchor, {150, 64}, position, pivot);
-    auto* label = object->AddComponent<Label>("00:00", 34);
-    label->color = Color::White();
-    label->weight = engine::FontWeight::Bold;
-    label->raycastTarget = false;
-    return label;
+    GameObject* object = Kit::Widget(parent, name, anchor, {150, 64}, position, pivot);
+    return Kit::AddLabel(object, "00:00", 34, {Color::White(), engine::FontWeight::Bold});
 }
 
 void BuildPanelAnimator(Animator* animator) {
@@ -110,10 +95,10 @@ engine::Slider* BuildSeekBar(GameObject* parent, VideoSceneUIManager* screen) {
     GameObject* fill = GameObject::Create("Fill", bar);
     auto* fillRect = fill->AddComponent<RectTransform>();
     fillRect->SetStretched({0, 0}, {0, 1});
-    screen->fillAreaImage = fill->AddComponent<Image>(Color::Parse("#FFD166").value_or(Color::White()));
+    screen->fillAreaImage = fill->AddComponent<Image>(Kit::Hex(SUNNY));
     screen->fillAreaImage->raycastTarget = false;
 
-    GameObject* handle = Widget(bar, "Handle", {0, 0.5f}, {64, 64}, {0, 0});
+    GameObject* handle = Kit::Widget(bar, "Handle", {0, 0.5f}, {64, 64}, {0, 0});
     screen->sliderHandleImage = handle->AddComponent<Image>();
     screen->sliderHandleImage->raycastTarget = false;
 
@@ -124,7 +109,7 @@ engine::Slider* BuildSeekBar(GameObject* parent, VideoSceneUIManager* screen) {
 }
 
 void BuildControls(GameObject* panel, VideoSceneUIManager* screen) {
-    GameObject* controls = Stretched(panel, "Controls");
+    GameObject* controls = Kit::Stretched(panel, "Controls");
     controls->AddComponent<engine::CanvasGroup>();
     screen->videoPlayerControlAnim = controls->AddComponent<Animator>();
     BuildControlsAnimator(screen->videoPlayerControlAnim);
@@ -133,7 +118,7 @@ void BuildControls(GameObject* panel, VideoSceneUIManager* screen) {
     screen->homeButtonImage = home->gameObject()->GetComponent<Image>();
     home->onClick.Subscribe(screen, [screen] { screen->OnHomeButtonClicked(); });
 
-    GameObject* upNext = Widget(controls, "UpNext", {1, 0}, {256, 144}, {-MARGIN, MARGIN}, {1, 0});
+    GameObject* upNext = Kit::Widget(controls, "UpNext", {1, 0}, {256, 144}, {-MARGIN, MARGIN}, {1, 0});
     screen->upNextImage = upNext->AddComponent<Image>();
     screen->upNextImage->aspect = engine::AspectHandling::Preserve;
     upNext->AddComponent<Button>()->onClick.Subscribe(screen, [screen] { screen->OnUpnextClicked(); });
@@ -167,19 +152,19 @@ void BuildControls(GameObject* panel, VideoSceneUIManager* screen) {
 
 // The video's frame: the border picture and, inside it, the picture kept at the video's shape.
 void BuildFrame(GameObject* panel, VideoSceneUIManager* screen, engine::VideoPlayer* videoPlayer) {
-    GameObject* frame = Stretched(panel, "Frame");
+    GameObject* frame = Kit::Stretched(panel, "Frame");
     screen->framedPanel = frame;
     screen->videoPanelAnim = frame->AddComponent<Animator>();
     BuildPanelAnimator(screen->videoPanelAnim);
 
-    GameObject* border = Stretched(frame, "Border", 16);
+    GameObject* border = Kit::Stretched(frame, "Border", 16);
     screen->playerBorder = border;
     screen->videoPlayerBGImage = border->AddComponent<Image>();
     screen->videoPlayerBGImage->raycastTarget = false;
 
     // The fitter fits the picture into its parent: the dark inside of the border.
-    GameObject* inside = Stretched(border, "Inside", 24);
-    GameObject* video = Stretched(inside, "Video");
+    GameObject* inside = Kit::Stretched(border, "Inside", 24);
+    GameObject* video = Kit::Stretched(inside, "Video");
     screen->aspectRatioFitter = video->AddComponent<engine::AspectRatioFitter>(engine::AspectMode::FitInParent, 16.0f / 9.0f);
     auto* picture = video->AddComponent<Image>(Color::Black());
     picture->raycastTarget = false;
@@ -190,9 +175,9 @@ void BuildFrame(GameObject* panel, VideoSceneUIManager* screen, engine::VideoPla
 }
 
 void BuildTouchEffect(GameObject* canvas, VideoSceneUIManager* screen) {
-    GameObject* effect = Stretched(canvas, "TouchEffect");
+    GameObject* effect = Kit::Stretched(canvas, "TouchEffect");
     screen->onTouchParticleSystem = effect->AddComponent<engine::ParticleEffect>();
-    screen->onTouchParticleSystem->color = Color::Parse("#FFD166").value_or(Color::White());
+    screen->onTouchParticleSystem->color = Kit::Hex(SUNNY);
 }
 
 void BuildBackKeyHandlers(VideoSceneUIManager* screen) {
@@ -232,7 +217,7 @@ VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObje
     canvas->AddComponent<engine::Canvas>(SORT_ORDER);
     canvas->AddComponent<RectTransform>()->SetStretched();
 
-    GameObject* panel = Stretched(canvas, "Player");
+    GameObject* panel = Kit::Stretched(canvas, "Player");
     // Closed until the first video starts.
     panel->transform.scale = {0, 0, 0};
     auto* screen = panel->AddComponent<VideoSceneUIManager>();
@@ -244,7 +229,7 @@ VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObje
     screen->mainPanelScrollRect = catalogue.mainPanelScrollRect;
 
     BuildFrame(panel, screen, playerObject->GetComponent<engine::VideoPlayer>());
-    GameObject* adBorder = Widget(panel, "AdBorder", {0.5f, 0}, {728, 90}, {0, 0}, {0.5f, 0});
+    GameObject* adBorder = Kit::Widget(panel, "AdBorder", {0.5f, 0}, {728, 90}, {0, 0}, {0.5f, 0});
     adBorder->AddComponent<Image>(Color{1, 1, 1, 0.6f})->raycastTarget = false;
     adBorder->SetActive(false);
     screen->adBorder = adBorder;

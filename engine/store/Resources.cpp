@@ -120,6 +120,12 @@ TexturePtr Resources::LoadPicture(std::string_view path) {
     return DecodeFile(*file, path);
 }
 
+std::optional<Sprite> Resources::LoadSprite(std::string_view path) {
+    auto picture = LoadPicture(path);
+    if (!picture) return std::nullopt;
+    return Sprite::Whole(std::move(picture));
+}
+
 std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {
     std::error_code error;
     fs::directory_iterator entries(UnderRoot(folder), error);

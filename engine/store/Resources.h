@@ -9,6 +9,7 @@
 
 #include "engine/media/AudioClip.h"
 #include "engine/media/PictureLoad.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 
 namespace kesto::engine {
@@ -34,6 +35,8 @@ public:
     static std::optional<Path> FindFile(std::string_view path, ResourceKind kind);
     static std::optional<std::string> LoadText(std::string_view path);
     static TexturePtr LoadPicture(std::string_view path);
+    // A sprite of the whole picture; absent when there is no such picture or it does not decode.
+    static std::optional<Sprite> LoadSprite(std::string_view path);
 
     // The resource paths of that kind directly inside `folder`, sorted by name, each once.
     static std::vector<std::string> ListFolder(std::string_view folder, ResourceKind kind);

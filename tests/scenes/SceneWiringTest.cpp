@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Master.h"
+#include "app/config/ManagerLocator.h"
+#include "app/config/SceneDelegates.h"
+#include "catalogue/Playlist.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/GenericDialog.h"
+#include "dialogs/IDialog.h"
+#include "dialogs/MainSceneUserInput.h"
+#include "dialogs/ParentalDialog.h"
+#include "dialogs/Toast.h"
+#include "engagement/AnalyticsScript.h"
+#include "engagement/Sounds.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/ui/Slider.h"
+#include "player/PlayerSceneUserInput.h"
+#include "player/SeekBarController.h"
+#include "player/VideoPlayerManager.h"
+#include "player/VideoSceneUIManager.h"
+#include "catalogue/IDownloadService.h"
+#include "scenes/CatalogueView.h"
+#include "scenes/DialogTemplates.h"
+#include "scenes/SceneRegistry.h"
+#include "storage/UserSetting.h"
+#include "tests/support/AppFixture.h"
+
+namespace kesto {
+namespace {
+
+using engine::Prefabs;
+using engine::World;
+using ui::dialogs::Dialogs;
+
+// The app as main() starts it: the first scene, start-up in the master's first frame, the
+// catalogue scene "Rhyme" in the next.
+class SceneWiringTest : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        scenes::RegisterScenes();
+        engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        Frames(2);
+        ASSERT_EQ(SceneDelegates::currentScene().name, SceneDelegates::MAIN_SCENE);
+    }
+
+    static Playlist* ThePlaylist() {
+        auto* object = World::FindByPath("Playlist");
+        return object ? object->GetComponent<Playlist>() : nullptr;
+    }
+};
+
+TEST_F(SceneWiringTest, EveryTemplateTheScenesNameIsRegistered) {
+    EXPECT_TRUE(Prefabs::Exists(scenes::MEDIA_ITEM_TEMPLATE));
+    for (const char* path : {scenes::DialogTemplates::PARENTAL_DIALOG, scenes::DialogTemplates::GENERIC_DIALOG,
+                             scenes::DialogTemplates::OVERLAY, scenes::DialogTemplates::TOAST,
+                             scenes::DialogTemplates::POP_IN}) {
+        EXPECT_TRUE(Prefabs::Exists(path)) << path;
+    }
+}
+
+TEST_F(SceneWiringTest, EachDialogTypeWithATemplateGetsItsDialogAndTheRestAreTheScreensStillToCome) {
+    Dialogs* dialogs = ManagerLocator<Dialogs>::Get();
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_TRUE(Prefabs::Exists(dialogs->parentalDialogTemplate));
+    EXPECT_TRUE(Prefabs::Exists(dialogs->genericDialogTemplate));
+
+    // The settings, feedback and promo screens register their templates as they land; each then
+    // takes its name off this list. The rate-us request never copies a template.
+    const std::set<std::string> stillToCome = {"Settings", "Feedback", "Promo"};
+    const std::pair<Dialogs::DialogType, std::string> types[] = {
+        {Dialogs::DialogType::Settings, dialogs->settingsDialogTemplate},
+        {Dialogs::DialogType::Feedback, dialogs->feedbackDialogTemplate},
+        {Dialogs::DialogType::Promo, dialogs->promoDialogTemplate},
+    };
+    std::set<std::string> missing;
+    for (const auto& [type, path] : types) {
+        const std::string name = Dialogs::TypeName(type);
+        if (!Prefabs::Exists(path)) {
+            missing.insert(name);
+            continue;
+        }
+        dialogs->InitDialog(type);
+        EXPECT_NE(dialogs->DialogOf(type), nullptr) << name << ": the template " << path << " holds no dialog";
+    }
+    EXPECT_EQ(missing, stillToCome);
+}
+
+TEST_F(SceneWiringTest, ThePlaylistThePlayerScreenAndTheBackKeyHandlersKnowEachOther) {
+    Playlist* playlist = ThePlaylist();
+    ASSERT_NE(playlist, nullptr);
+    VideoSceneUIManager* screen = playlist->videoSceneUiManager;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(playlist->toastMessenger, nullptr);
+    EXPECT_EQ(playlist->toastMessenger->gameObject()->name(), "Toast");
+    ASSERT_NE(playlist->player, nullptr);
+    EXPECT_EQ(playlist->playerReference->GetComponent<VideoPlayerManager>(), playlist->player);
+
+    EXPECT_EQ(screen->playlistObject, playlist->gameObject());
+    EXPECT_EQ(screen->playerListenerObject, playlist->playerReference);
+    EXPECT_EQ(screen->mainPanelScrollRect, playlist->bigThumbnailParent);
+
+    // Only the catalogue's handler listens while the player is closed.
+    ASSERT_NE(screen->mainSceneUserInput, nullptr);
+    ASSERT_NE(screen->userInput, nullptr);
+    EXPECT_TRUE(screen->mainSceneUserInput->IsActiveAndEnabled());
+    EXPECT_FALSE(screen->userInput->IsActiveAndEnabled());
+    EXPECT_EQ(screen->userInput->videoSceneUIManager, screen);
+
+    auto* seekBar = screen->seekBarSlider->gameObject()->GetComponent<SeekBarController>();
+    ASSERT_NE(seekBar, nullptr);
+    EXPECT_EQ(seekBar->playerListenerObject, playlist->playerReference);
+    EXPECT_EQ(seekBar->seekbarListenerObject, playlist->playerReference);
+    EXPECT_NE(seekBar->videoPlayerUIManager, nullptr);
+}
+
+TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheScene) {
+    Master* master = Master::instance();
+    EXPECT_EQ(ManagerLocator<UserSetting>::Get(), master->usersettings());
+    EXPECT_EQ(ManagerLocator<Sounds>::Get(), master->sounds());
+    EXPECT_EQ(ManagerLocator<AnalyticsScript>::Get(), master->analytics());
+    EXPECT_EQ(ManagerLocator<IDownloadService>::Get(), master->downloader());
+    auto* layer = World::FindByPath("Canvas/Dialogs");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(master->dialogs(), layer->GetComponent<Dialogs>());
+
+    // A new catalogue scene brings a new dialog manager, which the master hands out from then on.
+    engine::SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
+    Frames(2);
+    layer = World::FindByPath("Canvas/Dialogs");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(ManagerLocator<Dialogs>::Get(), layer->GetComponent<Dialogs>());
+}
+
+}  // namespace
+}  // namespace kesto

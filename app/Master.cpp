@@ -148,15 +148,12 @@ void Master::InitializeBackGroundMusic() {
 }
 
 void Master::CreatePromoCatalogue() {
-    // Filled in with the promo catalogue: _promo is made with this master as the component its
-    // routines run on, OnPromoLoaded joins its promoLoaded notification, then LoadExisting() loads
-    // the cached list or the built-in default.
+    // later: the promo catalogue made on this master, then its LoadExisting() (promo/).
 }
 
 void Master::CheckForPromoUpdate() {
     TraceStep("promo_check_for_update");
-    // Filled in with the promo catalogue: _promo->CheckForUpdate() fetches the new list and stores
-    // its version as the user's promo version; until then every start asks again.
+    // later: the promo catalogue's _promo->CheckForUpdate() (promo/).
 }
 
 void Master::ResumeOrPauseBackGroundMusic(bool isOn) {

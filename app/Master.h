@@ -70,8 +70,7 @@ private:
     // version is newer than the one the user last received.
     engine::Routine LateInit();
 
-    // The promoted-apps list field joins these with its part; each is made on first access like
-    // the ones here.
+    // later: the promoted-apps list field (promo/).
     AnalyticsScript* _analytics = nullptr;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;

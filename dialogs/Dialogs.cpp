@@ -148,14 +148,11 @@ bool Dialogs::OverlayStatus() const { return overlay->gameObject()->activeSelf()
 void Dialogs::SetOverlayStatus(bool visible) { overlay->gameObject()->SetActive(visible); }
 
 void Dialogs::LogRateUs() {
-    // Filled in with the analytics events: AnalyticsScript's LogEvent with
-    // AnalyticsConst::RATE_US, "1" and an empty string.
+    // later: the rate-us event (dialogs/grownups/).
 }
 
 void Dialogs::StartInAppReview() {
-    // Filled in with the in-app review: StartRoutine(ShowInAppRatus()) on this manager, whose
-    // object stays active, so the review flow always runs to its end. The client it makes is
-    // kept here as reviewManager.
+    // later: the in-app review's ShowInAppRatus() routine (dialogs/grownups/).
 }
 
 }  // namespace kesto::ui::dialogs

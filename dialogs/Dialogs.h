@@ -94,7 +94,7 @@ private:
     std::array<IDialog*, DIALOG_TYPE_COUNT> _dialogs{};
     GenericDialog* _genericDialog = nullptr;
     ParentalDialog* _parentalDialog = nullptr;
-    // The in-app review client joins here with the review routine; it is made on first use.
+    // later: the in-app review client (dialogs/grownups/).
 };
 
 }  // namespace kesto::ui::dialogs

@@ -18,6 +18,7 @@ struct Options {
     std::string remoteSettingsPath;
     std::string screenshotDir;
     std::string assetsDir;
+    std::string adsPath;  // how the stand-in ad networks answer
     std::optional<bool> network;  // forces reachability on or off
     std::string sendPushPath;     // a message file to put into the push inbox, then exit
 };

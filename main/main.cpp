@@ -28,6 +28,8 @@
 #include "main/SendPush.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/messaging/MessagingService.h"
+#include "sdk/adserver/AdServer.h"
+#include "sdk/adserver/AdsFile.h"
 
 using namespace kesto;
 
@@ -81,6 +83,7 @@ bool PrepareDataFolder(const Options& options) {
 void OpenServices(const Options& options) {
     if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
     ChooseAssetsFolder(options);
+    if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";

@@ -15,6 +15,7 @@
 #include "scenes/DialogTemplates.h"
 #include "scenes/PlayerView.h"
 #include "scenes/PushScenarioCommands.h"
+#include "sdk/adserver/AdScenarioCommands.h"
 
 namespace kesto::scenes {
 
@@ -69,6 +70,7 @@ void RegisterScenes() {
 void RegisterScenarioCommands() {
     DialogScenarioCommands::Register();
     PushScenarioCommands::Register();
+    sdk::adserver::AdScenarioCommands::Register();
 }
 
 }  // namespace kesto::scenes

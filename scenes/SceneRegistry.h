@@ -23,8 +23,8 @@ enum class PlayerScreen { Built, Absent };
 // references wired. `playerObject` carries the player wrapper.
 Playlist* BuildCatalogueScene(engine::GameObject* playerObject, PlayerScreen screen);
 
-// Registers the app's own scenario commands (the parental gate's, push messaging's). Call before
-// a scenario is read.
+// Registers the app's own scenario commands (the parental gate's, push messaging's, the ad
+// stand-ins'). Call before a scenario is read.
 void RegisterScenarioCommands();
 
 }  // namespace kesto::scenes

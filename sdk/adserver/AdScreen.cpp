@@ -1,0 +1,209 @@
+#include "sdk/adserver/AdScreen.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/adserver/AdServer.h"
+
+namespace kesto::sdk::adserver {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Label;
+using engine::RectTransform;
+
+namespace {
+
+struct Panel {
+    AdScreen::PanelId id = 0;
+    std::string network;
+    AdKind kind = AdKind::Banner;
+    std::string unit;
+    std::weak_ptr<engine::ComponentLife> object;  // the life of the panel's RectTransform
+    std::function<void()> onClose;
+};
+
+struct ScreenState {
+    std::weak_ptr<engine::ComponentLife> canvas;
+    std::vector<Panel> fullScreens;
+    std::vector<Panel> banners;
+    engine::Multicast<bool> bannerShown;
+    AdScreen::PanelId nextId = 1;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
+
+// Each network in a colour of its own, so that a glance tells which one answered.
+Color NetworkColor(const std::string& network) {
+    if (network == "admob") return Hex("#2F6FD6");
+    if (network == "adex") return Hex("#2E9E6A");
+    if (network == "readadex") return Hex("#7A4FC2");
+    if (network == "superawesome") return Hex("#F08A24");
+    if (network == "kidoz") return Hex("#1FA5A8");
+    return Hex("#666666");
+}
+
+GameObject* Alive(const std::weak_ptr<engine::ComponentLife>& life) {
+    auto locked = life.lock();
+    if (!locked || !locked->alive || locked->component->IsMarkedForDestroy()) return nullptr;
+    GameObject* object = locked->component->gameObject();
+    return object && !object->IsMarkedForDestroy() ? object : nullptr;
+}
+
+GameObject* Canvas() {
+    auto& state = State();
+    if (GameObject* live = Alive(state.canvas)) return live;
+    GameObject* object = GameObject::Create(AdScreen::OBJECT_NAME);
+    GameObject::DontDestroyOnLoad(object);
+    object->AddComponent<engine::Canvas>(AdScreen::SORT_ORDER);
+    state.canvas = object->AddComponent<RectTransform>()->Life();
+    object->GetComponent<RectTransform>()->SetStretched();
+    return object;
+}
+
+GameObject* Box(GameObject* parent, const char* name) {
+    auto* object = GameObject::Create(name, parent);
+    object->AddComponent<RectTransform>();
+    return object;
+}
+
+Label* Text(GameObject* parent, const char* name, const std::string& text, int size, engine::FontWeight weight) {
+    auto* label = Box(parent, name)->AddComponent<Label>(text, size);
+    label->color = Color::White();
+    label->weight = weight;
+    label->raycastTarget = false;
+    return label;
+}
+
+GameObject* BuildFullScreen(const Panel& panel, bool closeButton) {
+    GameObject* root = Box(Canvas(), "FullScreen");
+    root->GetComponent<RectTransform>()->SetStretched();
+    // The backdrop takes every press, so nothing under the ad reacts while it is up.
+    root->AddComponent<Image>(Hex("#1B1B24"));
+    GameObject* card = Box(root, "Card");
+    card->GetComponent<RectTransform>()->SetStretched({0.12f, 0.16f}, {0.88f, 0.84f});
+    card->AddComponent<Image>(NetworkColor(panel.network))->raycastTarget = false;
+    auto* title = Text(card, "Network", panel.network, 72, engine::FontWeight::Bold);
+    title->gameObject()->GetComponent<RectTransform>()->SetStretched({0, 0.15f}, {1, 0.5f});
+    auto* kind = Text(card, "Kind", std::string("test ") + ToString(panel.kind), 36, engine::FontWeight::Regular);
+    kind->gameObject()->GetComponent<RectTransform>()->SetStretched({0, 0.5f}, {1, 0.65f});
+    auto* unit = Text(card, "Unit", panel.unit, 28, engine::FontWeight::Regular);
+    unit->gameObject()->GetComponent<RectTransform>()->SetStretched({0, 0.65f}, {1, 0.8f});
+    if (closeButton) {
+        GameObject* close = Box(root, "Close");
+        auto* rect = close->GetComponent<RectTransform>();
+        rect->SetFixed({1, 0}, {96, 96}, {-24, 24});
+        rect->pivot = {1, 0};
+        close->AddComponent<Image>(Hex("#F26B6B"));
+        const AdScreen::PanelId id = panel.id;
+        close->AddComponent<Button>()->onClick.Subscribe([id] { AdScreen::Close(id); });
+        Text(close, "Label", "X", 52, engine::FontWeight::Bold)->gameObject()->GetComponent<RectTransform>()->SetStretched();
+    }
+    return root;
+}
+
+GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge) {
+    GameObject* root = Box(Canvas(), "Banner");
+    auto* rect = root->GetComponent<RectTransform>();
+    const bool top = edge == AdScreen::Edge::Top;
+    const float y = top ? AdScreen::BANNER_MARGIN : -AdScreen::BANNER_MARGIN;
+    rect->SetFixed({0.5f, top ? 0.0f : 1.0f}, {AdScreen::BANNER_WIDTH, AdScreen::BANNER_HEIGHT}, {0, y});
+    rect->pivot = {0.5f, top ? 0.0f : 1.0f};
+    root->AddComponent<Image>(NetworkColor(panel.network));
+    Text(root, "Label", panel.network + " banner   " + panel.unit, 30, engine::FontWeight::Bold)
+        ->gameObject()
+        ->GetComponent<RectTransform>()
+        ->SetStretched();
+    return root;
+}
+
+void DestroyPanel(const Panel& panel) {
+    if (GameObject* object = Alive(panel.object)) GameObject::Destroy(object);
+}
+
+std::vector<Panel>::iterator FindPanel(std::vector<Panel>& panels, AdScreen::PanelId id) {
+    return std::find_if(panels.begin(), panels.end(), [id](const Panel& p) { return p.id == id; });
+}
+
+}  // namespace
+
+AdScreen::PanelId AdScreen::ShowFullScreen(const std::string& network, AdKind kind, const std::string& unit,
+                                           bool closeButton, std::function<void()> onClose) {
+    auto& state = State();
+    Panel panel{state.nextId++, network, kind, unit, {}, std::move(onClose)};
+    panel.object = BuildFullScreen(panel, closeButton)->GetComponent<RectTransform>()->Life();
+    state.fullScreens.push_back(std::move(panel));
+    AdServer::TraceAd(network, kind, "show", unit.empty() ? nlohmann::json::object() : nlohmann::json{{"unit", unit}});
+    return state.fullScreens.back().id;
+}
+
+void AdScreen::Close(PanelId id) {
+    auto& panels = State().fullScreens;
+    auto found = FindPanel(panels, id);
+    if (found == panels.end()) return;
+    Panel panel = std::move(*found);
+    panels.erase(found);
+    DestroyPanel(panel);
+    AdServer::TraceAd(panel.network, panel.kind, "close");
+    if (panel.onClose) AdServer::Deliver(std::move(panel.onClose));
+}
+
+bool AdScreen::CloseFullScreen(const std::string& network, AdKind kind) {
+    for (const auto& panel : State().fullScreens) {
+        if (panel.network == network && panel.kind == kind) {
+            Close(panel.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AdScreen::IsFullScreenShown(PanelId id) {
+    auto& panels = State().fullScreens;
+    return FindPanel(panels, id) != panels.end();
+}
+
+AdScreen::PanelId AdScreen::ShowBanner(const std::string& network, const std::string& unit, Edge edge) {
+    auto& state = State();
+    Panel panel{state.nextId++, network, AdKind::Banner, unit, {}, {}};
+    panel.object = BuildBanner(panel, edge)->GetComponent<RectTransform>()->Life();
+    state.banners.push_back(std::move(panel));
+    AdServer::TraceAd(network, AdKind::Banner, "show",
+                      {{"unit", unit}, {"position", edge == Edge::Top ? "top" : "bottom"}});
+    if (state.banners.size() == 1) state.bannerShown.Invoke(true);
+    return state.banners.back().id;
+}
+
+void AdScreen::HideBanner(PanelId id) {
+    auto& state = State();
+    auto found = FindPanel(state.banners, id);
+    if (found == state.banners.end()) return;
+    Panel panel = std::move(*found);
+    state.banners.erase(found);
+    DestroyPanel(panel);
+    AdServer::TraceAd(panel.network, AdKind::Banner, "hide", {{"unit", panel.unit}});
+    if (state.banners.empty()) state.bannerShown.Invoke(false);
+}
+
+engine::Multicast<bool>& AdScreen::BannerShown() { return State().bannerShown; }
+
+int AdScreen::BannerCount() { return static_cast<int>(State().banners.size()); }
+
+void AdScreen::ResetForTest() { State() = ScreenState{}; }
+
+}  // namespace kesto::sdk::adserver

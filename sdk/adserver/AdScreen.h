@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Multicast.h"
+#include "sdk/adserver/AdKind.h"
+
+namespace kesto::sdk::adserver {
+
+// Where the stand-ins draw their ads: a canvas of its own above every screen of the app, kept
+// across scene loads. A full-screen ad covers the window with a panel naming the network and
+// the unit, with a close button; a banner is a strip at the top or bottom edge, sized to sit
+// inside the player's banner border. UI thread only.
+class AdScreen {
+public:
+    using PanelId = std::uint64_t;
+    enum class Edge { Top, Bottom };
+
+    static constexpr const char* OBJECT_NAME = "AdScreen";
+    // Above the app's canvases (the player's is 10), below nothing.
+    static constexpr int SORT_ORDER = 100;
+    // The banner strip: inside the player's border of 728 by 90 at the bottom centre.
+    static constexpr float BANNER_WIDTH = 720;
+    static constexpr float BANNER_HEIGHT = 82;
+    static constexpr float BANNER_MARGIN = 4;
+
+    // Covers the window ("AdScreen/FullScreen"). With `closeButton` the panel has its close
+    // button ("AdScreen/FullScreen/Close"); `onClose` runs on a later frame once the ad was closed
+    // by that button or by Close. Traces "show", and "close" when it goes.
+    static PanelId ShowFullScreen(const std::string& network, AdKind kind, const std::string& unit, bool closeButton,
+                                  std::function<void()> onClose);
+    // Closes a full-screen panel as its close button does; nothing when it is gone already.
+    static void Close(PanelId id);
+    // Closes the shown full-screen ad of that network and kind; false when none is up.
+    static bool CloseFullScreen(const std::string& network, AdKind kind);
+    static bool IsFullScreenShown(PanelId id);
+
+    // Puts a banner at the edge ("AdScreen/Banner"); traces "show". HideBanner takes it away
+    // and traces "hide"; nothing when it is gone already.
+    static PanelId ShowBanner(const std::string& network, const std::string& unit, Edge edge);
+    static void HideBanner(PanelId id);
+
+    // true when the first banner appears, false when the last one goes.
+    static engine::Multicast<bool>& BannerShown();
+    static int BannerCount();
+
+    // Tests: no panel, no banner, no listener.
+    static void ResetForTest();
+};
+
+}  // namespace kesto::sdk::adserver

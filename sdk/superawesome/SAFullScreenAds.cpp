@@ -1,0 +1,79 @@
+#include "sdk/superawesome/SAFullScreenAds.h"
+
+#include <string>
+
+namespace kesto::sdk::superawesome {
+
+using adserver::AdKind;
+using adserver::AdScreen;
+using adserver::AdServer;
+
+namespace {
+constexpr const char* NETWORK = "superawesome";
+}
+
+void SAFullScreenAds::Report(int placementId, SAEvent event) {
+    // The callback in place when the event arrives is the one that hears it.
+    AdServer::Deliver([this, placementId, event] {
+        if (callback) callback(placementId, event);
+    });
+}
+
+void SAFullScreenAds::Load(int placementId) {
+    Placement& placement = placements[placementId];
+    if (placement.available) {
+        Report(placementId, SAEvent::adAlreadyLoaded);
+        return;
+    }
+    if (placement.request) return;
+    placement.request = AdServer::Request(NETWORK, kind, std::to_string(placementId), nlohmann::json::object(),
+                                          [this, placementId](bool loaded, const std::string&) {
+                                              Placement& answered = placements[placementId];
+                                              answered.request = 0;
+                                              answered.available = loaded;
+                                              if (callback) {
+                                                  callback(placementId,
+                                                           loaded ? SAEvent::adLoaded : SAEvent::adFailedToLoad);
+                                              }
+                                          });
+}
+
+bool SAFullScreenAds::HasAdAvailable(int placementId) const {
+    auto found = placements.find(placementId);
+    return found != placements.end() && found->second.available;
+}
+
+void SAFullScreenAds::Play(int placementId) {
+    Placement& placement = placements[placementId];
+    if (!placement.available) {
+        Report(placementId, SAEvent::adFailedToShow);
+        return;
+    }
+    placement.available = false;
+    const bool closeButton = kind == AdKind::Reward ? settings.closeButton : true;
+    placement.shown = AdScreen::ShowFullScreen(NETWORK, kind, std::to_string(placementId), closeButton,
+                                               [this, placementId] {
+                                                   placements[placementId].shown = 0;
+                                                   if (callback) callback(placementId, SAEvent::adClosed);
+                                               });
+    Report(placementId, SAEvent::adShown);
+    if (kind == AdKind::Reward) {
+        const AdScreen::PanelId panel = placement.shown;
+        AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); }, VIDEO_SECONDS);
+    }
+}
+
+void SAFullScreenAds::OnVideoEnded(int placementId, AdScreen::PanelId panel) {
+    if (!AdScreen::IsFullScreenShown(panel)) return;
+    if (callback) callback(placementId, SAEvent::adEnded);
+    if (settings.closeAtEnd) AdScreen::Close(panel);
+}
+
+void SAFullScreenAds::Reset() {
+    for (auto& [id, placement] : placements) AdServer::Cancel(placement.request);
+    placements.clear();
+    callback = nullptr;
+    settings = Settings{};
+}
+
+}  // namespace kesto::sdk::superawesome

@@ -1,13 +1,14 @@
 #include "app/AdServices.h"
 
+#include "ads/BannerService.h"
+#include "ads/InterestialService.h"
+
 namespace kesto {
 
-void AdServices::SetUpInterstitialService() {
-    // later: the interstitial service's one-time set-up (ads/).
-}
+// Each set-up runs once however often it is asked for. Through their subscriptions the services
+// also start the network-status checker and the app-state host.
+void AdServices::SetUpInterstitialService() { ads::InterestialService::Init(); }
 
-void AdServices::SetUpBannerService() {
-    // later: the banner service's one-time set-up (ads/).
-}
+void AdServices::SetUpBannerService() { ads::BannerService::Init(); }
 
 }  // namespace kesto

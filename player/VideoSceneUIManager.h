@@ -91,7 +91,7 @@ public:
     void ResetSlider();
     // The next video's thumbnail on the up-next button.
     void SetNextClicked(const std::optional<engine::Sprite>& upnextSprite);
-    // Shows `adBorder` while a banner is up; nothing calls it yet.
+    // Shows `adBorder` while a banner is up (the scene joins it to the ad networks' banners).
     void OnBannerStatusChanged(bool obj);
 
     void Start() override;

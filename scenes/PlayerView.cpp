@@ -17,6 +17,7 @@
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
+#include "scenes/BannerBorderBinding.h"
 #include "scenes/PlayerScreenBinding.h"
 #include "scenes/SceneKit.h"
 #include "scenes/VideoPicture.h"
@@ -233,6 +234,7 @@ VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObje
     adBorder->AddComponent<Image>(Color{1, 1, 1, 0.6f})->raycastTarget = false;
     adBorder->SetActive(false);
     screen->adBorder = adBorder;
+    panel->AddComponent<BannerBorderBinding>()->screen = screen;
     BuildControls(panel, screen);
     BindSeekBar(screen, playerObject);
     // The sparkle belongs to the catalogue: on its canvas it lies under the dialogs that come

@@ -13,6 +13,7 @@
 #include "scenes/CatalogueView.h"
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/InternalAdTemplate.h"
 #include "scenes/PlayerView.h"
 #include "scenes/PushScenarioCommands.h"
 #include "sdk/adserver/AdScenarioCommands.h"
@@ -62,6 +63,7 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
 void RegisterScenes() {
     Master::HandOutManagers();
     DialogTemplates::Register();
+    InternalAdTemplate::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
     RegisterCatalogueTemplates();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the app's built-in resources into assets/: thumbnails and animation frames of every rhyme
 # in scripts/rhymes.txt, the cards behind them, the item icons, the player's sprites, the
-# backgrounds, the sound effects, the background tune and the catalogue file thumbnaildata.json.
+# backgrounds, the house-ad posters with their data file, the sound effects, the background tune
+# and the catalogue file thumbnaildata.json.
 #
 # Everything is drawn from scratch with ImageMagick and sox so that the pictures and sounds are
 # ours. The output is committed; run this again after changing the rhyme table or a drawing, and
@@ -569,6 +570,38 @@ write_catalogue() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# The house ad: one poster for each of our other apps (1000x562) and the data file that lists
+# them with their store links, InternalAd/PromoData.json.
+
+# poster OUT TITLE LINE TOP_COLOUR BOTTOM_COLOUR: a title, a line of text, a star and a button.
+poster() {
+  local out="$1" title="$2" line="$3" top="$4" bottom="$5"
+  F=()
+  F+=(-stroke none -fill '#ffffff33' -draw "circle 840,120 840,260" -draw "circle 140,470 140,560")
+  F+=(-fill '#fff176' -stroke '#f9a825' -strokewidth 6 -draw "$(star 870 320 110 50 10)")
+  face 870 320 38 '#5d4037'
+  F+=(-stroke none -fill '#ffffff' -draw "roundrectangle 70,400 470,490 40,40")
+  save_png "$out" -size 1000x562 gradient:"$top-$bottom" "${F[@]}" \
+    -font "$FONT" -fill '#ffffff' -stroke '#00000055' -strokewidth 2 -pointsize 78 -annotate +70+170 "$title" \
+    -stroke none -pointsize 36 -annotate +74+250 "$line" \
+    -fill "$top" -pointsize 40 -annotate +152+460 "Get it free"
+}
+
+draw_house_ads() {
+  mkdir -p "$OUT/InternalAd"
+  poster "$OUT/InternalAd/KestoColours.png" "Kesto Colours" "Paint the rainbow with your fingers" '#e53935' '#fb8c00'
+  poster "$OUT/InternalAd/KestoCounting.png" "Kesto Counting" "Count stars, sheep and balloons" '#1e88e5' '#26c6da'
+  poster "$OUT/InternalAd/KestoAnimals.png" "Kesto Animals" "Meet the farm and say hello" '#43a047' '#c0ca33'
+  jq -n '{
+    promoJsonDatas: [
+      { marketUrlPath: "market://details?id=com.kesto.colours", panelSpritePath: "InternalAd/KestoColours" },
+      { marketUrlPath: "market://details?id=com.kesto.counting", panelSpritePath: "InternalAd/KestoCounting" },
+      { marketUrlPath: "market://details?id=com.kesto.animals", panelSpritePath: "InternalAd/KestoAnimals" }
+    ]
+  }' > "$OUT/InternalAd/PromoData.json"
+}
+
+# ---------------------------------------------------------------------------------------------
 
 # A rhyme line must have all ten fields and a drawing, or the catalogue would point at pictures
 # that do not exist.
@@ -585,7 +618,7 @@ check_rhyme() {
 main() {
   # This script owns these folders and rebuilds them whole, so a rhyme taken out of the table
   # leaves no pictures behind. Other resources in assets/ are not touched.
-  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips)
+  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips InternalAd)
   local d
   for d in "${owned[@]}"; do rm -rf "${OUT:?}/$d"; done
   mkdir -p "$OUT/thumbnails"
@@ -604,6 +637,7 @@ main() {
   draw_icons
   draw_player_ui
   draw_backgrounds
+  draw_house_ads
   echo "making sounds"
   draw_sounds
   draw_music

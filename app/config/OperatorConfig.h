@@ -30,6 +30,11 @@ struct OperatorConfig {
     std::string admobAppId = "ca-app-pub-0000000000000000~0000000000";
     std::string admobBannerUnitId = "ca-app-pub-0000000000000000/0000000001";
     std::string admobInterstitialUnitId = "ca-app-pub-0000000000000000/0000000002";
+    // The two further sources served through the same SDK: ca-mb-app-pub-(16 digits)/(unit name)
+    // for adex, /(7-digit network code)/(unit name) for readadex (one unit for both kinds).
+    std::string adexBannerUnitId = "ca-mb-app-pub-0000000000000000/kesto_banner";
+    std::string adexInterstitialUnitId = "ca-mb-app-pub-0000000000000000/kesto_interstitial";
+    std::string readAdexUnitId = "/0000000/kesto_unit";
 
     std::string storeAppId = "com.kesto.rhymes";
     std::string supportEmail = "support@kesto.example";

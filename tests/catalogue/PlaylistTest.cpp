@@ -312,6 +312,8 @@ TEST_F(PlaylistTest, SecondSessionAsksOnTheThirdPlayAndEverySecondPlayAfter) {
     WriteCatalogue({{"A", "a.mp4"}});
     Store("A", ".mp4");
     StartApp();
+    // No interstitial network is listed, so no ad is ever ready and every play starts at once.
+    engine::RemoteSettings::SetValuesForTest({{"INTERESTIAL_NETWORKS_KEY", ""}});
     NextSession();
     std::vector<std::size_t> asked;
     for (int play = 1; play <= 7; ++play) {
@@ -319,7 +321,6 @@ TEST_F(PlaylistTest, SecondSessionAsksOnTheThirdPlayAndEverySecondPlayAfter) {
         asked.push_back(Interstitials());
     }
     EXPECT_EQ(asked, (std::vector<std::size_t>{0, 0, 1, 1, 2, 2, 3}));
-    // No ad is ever ready yet: every play starts the video all the same.
     EXPECT_EQ(Player()->paths.size(), 7u);
     EXPECT_EQ(Player()->paths.back(), (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string());
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerService.h"
+#include "ads/InterestialService.h"
+#include "ads/adapters/SuperawesomeAds/Manager.h"
+#include "ads/adapters/admob/Manager.h"
 #include "app/Master.h"
 #include "app/config/AppGlobalConst.h"
 #include "app/config/OperatorConfig.h"
@@ -21,6 +25,7 @@
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
 #include "storage/DateUtils.h"
+#include "tests/support/AdStandIns.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -102,6 +107,11 @@ private:
         appstate::AppStateService::ResetForTest();
         netStatus::NetStatusService::ResetForTest();
         KestoInternet::ResetForTest();
+        ads::InterestialService::ResetForTest();
+        ads::BannerService::ResetForTest();
+        ads::admob::Manager::ResetForTest();
+        ads::SuperawesomeAds::Manager::ResetForTest();
+        ResetAdStandIns();
     }
 };
 

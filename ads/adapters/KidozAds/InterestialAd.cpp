@@ -1,0 +1,62 @@
+#include "ads/adapters/KidozAds/InterestialAd.h"
+
+#include "app/AppGlobalConst.h"
+#include "engagement/AnalyticsScript.h"
+#include "engine/core/Log.h"
+#include "sdk/kidoz/Kidoz.h"
+
+namespace kesto::ads::KidozAds {
+
+using sdk::kidoz::Kidoz;
+
+InterestialAd::InterestialAd(AdCompletion onComplete) {
+    Kidoz::Init(AppGlobalConst::KIDOZ_DEVELOPER_ID(), AppGlobalConst::KIDZO_KEY());
+    Kidoz::interstitialReady().Subscribe(this, &InterestialAd::HandleReady);
+    Kidoz::interstitialOnClose().Subscribe(this, &InterestialAd::HandleClose);
+    Kidoz::interstitialOnLoadFail().Subscribe(this, &InterestialAd::HandleLoadFailed);
+    OnComplete = std::move(onComplete);
+    engine::Log::Info("Kidoz Inter");
+    RequestAd();
+}
+
+InterestialAd::~InterestialAd() {
+    Kidoz::interstitialReady().Unsubscribe(this, &InterestialAd::HandleReady);
+    Kidoz::interstitialOnClose().Unsubscribe(this, &InterestialAd::HandleClose);
+    Kidoz::interstitialOnLoadFail().Unsubscribe(this, &InterestialAd::HandleLoadFailed);
+}
+
+void InterestialAd::RequestAd() {
+    if (!AppGlobalConst::kidozEnabled || isAdReady || isLoadingInProgress) return;
+    Kidoz::LoadInterstitialAd(false);
+    isLoadingInProgress = true;
+}
+
+void InterestialAd::HandleReady(std::string /*text*/) {
+    isAdReady = true;
+    isLoadingInProgress = false;
+}
+
+void InterestialAd::HandleLoadFailed(std::string /*text*/) {
+    engine::Log::Info("Kidoz Inter Failed to load");
+    isAdReady = false;
+    isLoadingInProgress = false;
+    RequestAd();
+}
+
+void InterestialAd::HandleClose(std::string /*text*/) {
+    isAdReady = false;
+    if (OnComplete) OnComplete();
+    RequestAd();
+}
+
+bool InterestialAd::IsAdReady() { return isAdReady; }
+
+void InterestialAd::ShowAd() {
+    engine::Log::Info("##Showing Kidoz interstitial ad");
+    if (auto* analytics = AnalyticsScript::Instance()) {
+        analytics->SendEvent("read_ad", "Showing", "kesto.ads.KidozAds.InterestialAd");
+    }
+    Kidoz::ShowInterstitial();
+}
+
+}  // namespace kesto::ads::KidozAds

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "ads/AdCallbacks.h"
+#include "ads/IInterestialAd.h"
+
+namespace kesto::ads::KidozAds {
+
+// The Kidoz interstitial: initialises the SDK when it is made, whatever its switch says; loads
+// without showing, asks again at once after a failed load and loads the next after a close. No
+// reachability check.
+class InterestialAd : public IInterestialAd {
+public:
+    explicit InterestialAd(AdCompletion onComplete);
+    ~InterestialAd() override;
+
+    void RequestAd();
+    bool IsAdReady() override;
+    void ShowAd() override;
+
+    bool isAdReady = false;
+    bool isLoadingInProgress = false;
+    AdCompletion OnComplete;
+
+private:
+    void HandleReady(std::string text);
+    void HandleClose(std::string text);
+    void HandleLoadFailed(std::string text);
+};
+
+}  // namespace kesto::ads::KidozAds

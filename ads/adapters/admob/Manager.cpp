@@ -1,0 +1,40 @@
+#include "ads/adapters/admob/Manager.h"
+
+#include <optional>
+
+#include "app/remote/RemoteService.h"
+#include "sdk/googleads/MobileAds.h"
+
+namespace kesto::ads::admob {
+
+namespace {
+
+struct Ids {
+    std::string banner;
+    std::string interstitial;
+    std::string app;
+};
+
+std::optional<Ids>& Loaded() {
+    static std::optional<Ids> ids;
+    return ids;
+}
+
+const Ids& Get() {
+    auto& ids = Loaded();
+    if (!ids) {
+        ids = Ids{remote::RemoteService::ADMOB_BANNER_ADS_KEY(), remote::RemoteService::ADMOB_INTERSTITIAL_ADS_KEY(),
+                  remote::RemoteService::ADMOB_ID_KEY()};
+        sdk::googleads::MobileAds::Initialize(ids->app);
+    }
+    return *ids;
+}
+
+}  // namespace
+
+std::string Manager::BANNERID() { return Get().banner; }
+std::string Manager::INTERESTIALID() { return Get().interstitial; }
+std::string Manager::ADMOB_ID() { return Get().app; }
+void Manager::ResetForTest() { Loaded().reset(); }
+
+}  // namespace kesto::ads::admob

@@ -1,0 +1,41 @@
+#include "ads/adapters/google/GoogleBannerAd.h"
+
+namespace kesto::ads::google {
+
+using sdk::googleads::AdPosition;
+using sdk::googleads::AdSize;
+using sdk::googleads::BannerView;
+
+GoogleBannerAd::GoogleBannerAd(GoogleAdUnit unit, OnBannerReady onBannerReady, bool showsExplicitly)
+    : onBannerReady(std::move(onBannerReady)), unit(std::move(unit)), showsExplicitly(showsExplicitly) {}
+
+void GoogleBannerAd::ShowAd(BannerPos pos) {
+    // A switched-off network leaves an earlier banner where it is.
+    if (!unit.IsEnabled()) return;
+    GoogleAdUnit::Log(unit.showingLine);
+    HideAd();
+    banner = std::make_unique<BannerView>(unit.unitId(), AdSize::SmartBanner,
+                                          pos == BannerPos::TOP ? AdPosition::Top : AdPosition::Bottom);
+    banner->LoadAd(unit.BuildRequest());
+    banner->OnAdLoaded().Subscribe(this, &GoogleBannerAd::HandleLoaded);
+    if (showsExplicitly) {
+        banner->OnAdFailedToLoad().Subscribe(this, &GoogleBannerAd::HandleFailed);
+        banner->Show();
+    }
+}
+
+void GoogleBannerAd::HideAd() {
+    if (!banner) return;
+    banner->OnAdLoaded().Unsubscribe(this, &GoogleBannerAd::HandleLoaded);
+    banner->Destroy();
+    banner.reset();
+}
+
+void GoogleBannerAd::HandleLoaded() {
+    GoogleAdUnit::Log(unit.loadedLine);
+    if (onBannerReady) onBannerReady(this);
+}
+
+void GoogleBannerAd::HandleFailed(std::string message) { GoogleAdUnit::Log(unit.failedLine, message); }
+
+}  // namespace kesto::ads::google

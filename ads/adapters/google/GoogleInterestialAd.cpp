@@ -1,0 +1,54 @@
+#include "ads/adapters/google/GoogleInterestialAd.h"
+
+namespace kesto::ads::google {
+
+GoogleInterestialAd::GoogleInterestialAd(GoogleAdUnit unit, AdCompletion onComplete)
+    : OnComplete(std::move(onComplete)), unit(std::move(unit)) {
+    RequestAd();
+}
+
+void GoogleInterestialAd::RequestAd() {
+    GoogleAdUnit::Log(unit.requestingLine);
+    if (!unit.IsEnabled()) return;
+    if ((interstitial && interstitial->IsLoaded()) || isLoadingInProgress) return;
+    if (interstitial) {
+        Unsubscribe();
+        interstitial->Destroy();
+    }
+    interstitial = std::make_unique<sdk::googleads::InterstitialAd>(unit.unitId());
+    interstitial->OnAdClosed().Subscribe(this, &GoogleInterestialAd::HandleClosed);
+    interstitial->OnAdLoaded().Subscribe(this, &GoogleInterestialAd::HandleLoaded);
+    interstitial->OnAdFailedToLoad().Subscribe(this, &GoogleInterestialAd::HandleFailed);
+    interstitial->LoadAd(unit.BuildRequest());
+    isLoadingInProgress = true;
+}
+
+void GoogleInterestialAd::Unsubscribe() {
+    interstitial->OnAdClosed().Unsubscribe(this, &GoogleInterestialAd::HandleClosed);
+    interstitial->OnAdLoaded().Unsubscribe(this, &GoogleInterestialAd::HandleLoaded);
+    interstitial->OnAdFailedToLoad().Unsubscribe(this, &GoogleInterestialAd::HandleFailed);
+}
+
+void GoogleInterestialAd::HandleLoaded() {
+    GoogleAdUnit::Log(unit.loadedLine);
+    isLoadingInProgress = false;
+}
+
+void GoogleInterestialAd::HandleFailed(std::string message) {
+    GoogleAdUnit::Log(unit.failedLine, message);
+    isLoadingInProgress = false;
+}
+
+void GoogleInterestialAd::HandleClosed() {
+    if (OnComplete) OnComplete();
+    RequestAd();
+}
+
+bool GoogleInterestialAd::IsAdReady() { return interstitial && interstitial->IsLoaded(); }
+
+void GoogleInterestialAd::ShowAd() {
+    GoogleAdUnit::Log(unit.showingLine);
+    if (interstitial) interstitial->Show();
+}
+
+}  // namespace kesto::ads::google

@@ -1,0 +1,21 @@
+#include "scenes/BannerBorderBinding.h"
+
+#include "player/VideoSceneUIManager.h"
+#include "sdk/adserver/AdScreen.h"
+
+namespace kesto::scenes {
+
+using sdk::adserver::AdScreen;
+
+void BannerBorderBinding::Awake() {
+    AdScreen::BannerShown().Subscribe(this, &BannerBorderBinding::OnBannerShown);
+    OnBannerShown(AdScreen::BannerCount() > 0);
+}
+
+void BannerBorderBinding::OnDestroy() { AdScreen::BannerShown().Unsubscribe(this, &BannerBorderBinding::OnBannerShown); }
+
+void BannerBorderBinding::OnBannerShown(bool shown) {
+    if (screen) screen->OnBannerStatusChanged(shown);
+}
+
+}  // namespace kesto::scenes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "sdk/adserver/AdDeliveryHost.h"
 
@@ -34,6 +35,7 @@ struct OpenRequest {
     std::string unit;
     AdServer::Answer answer;
     DeliveryId delivery = 0;
+    std::string failure;
 };
 
 struct ServerState {
@@ -77,6 +79,8 @@ bool DrawFill(const std::string& network, AdKind kind, double fill) {
 
 bool Decide(const std::string& network, AdKind kind) {
     auto& state = State();
+    // A request made without a network never reaches the ad server.
+    if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return false;
     if (auto forced = state.forcedFill.find(network); forced != state.forcedFill.end()) return forced->second;
     return DrawFill(network, kind, state.file.Behaviour(network, kind).fill);
 }
@@ -101,7 +105,7 @@ void Resolve(AdServer::RequestId id, bool loaded) {
     if (found == open.end()) return;
     OpenRequest request = std::move(*found);
     open.erase(found);
-    const std::string message = loaded ? "" : State().file.Behaviour(request.network, request.kind).failure;
+    const std::string message = loaded ? "" : request.failure;
     json fields = json::object();
     if (!request.unit.empty()) fields["unit"] = request.unit;
     if (!loaded) fields["message"] = message;
@@ -128,9 +132,11 @@ AdServer::RequestId AdServer::Request(const std::string& network, AdKind kind, c
     json fields = details.is_object() ? details : json::object();
     if (!unit.empty()) fields["unit"] = unit;
     TraceAd(network, kind, "request", fields);
+    const bool offline = engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;
     const bool loaded = Decide(network, kind);
-    const double latency = state.file.Behaviour(network, kind).latency;
-    state.open.push_back({id, network, kind, unit, std::move(answer), 0});
+    const AdBehaviour behaviour = state.file.Behaviour(network, kind);
+    state.open.push_back({id, network, kind, unit, std::move(answer), 0, offline ? "Network Error" : behaviour.failure});
+    const double latency = behaviour.latency;
     state.open.back().delivery = ScheduleAnswer(id, loaded, latency);
     return id;
 }

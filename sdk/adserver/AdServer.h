@@ -11,7 +11,8 @@
 namespace kesto::sdk::adserver {
 
 // The local ad server behind our stand-ins of the ad SDKs. A request is answered after the
-// latency of its network and kind, filled or not by the fill rate; the fills of one network and
+// latency of its network and kind, filled or not by the fill rate (a request made while the
+// device is offline fails with "Network Error"); the fills of one network and
 // kind follow from the seed alone, so a run repeats exactly. Every answer and every other SDK
 // event is delivered on the UI thread on a later frame, never inside the call that caused it.
 // UI thread only.

@@ -230,7 +230,8 @@ VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObje
     screen->mainPanelScrollRect = catalogue.mainPanelScrollRect;
 
     BuildFrame(panel, screen, playerObject->GetComponent<engine::VideoPlayer>());
-    GameObject* adBorder = Kit::Widget(panel, "AdBorder", {0.5f, 0}, {728, 90}, {0, 0}, {0.5f, 0});
+    // Banners are always placed at the bottom edge, so their border is there too.
+    GameObject* adBorder = Kit::Widget(panel, "AdBorder", {0.5f, 1}, {728, 90}, {0, 0}, {0.5f, 1});
     adBorder->AddComponent<Image>(Color{1, 1, 1, 0.6f})->raycastTarget = false;
     adBorder->SetActive(false);
     screen->adBorder = adBorder;

@@ -2,9 +2,10 @@
 # The app's main job, end to end: make the demo videos when missing, pack them with kesto-pack
 # into a catalogue and the content server's files, serve those from a local content server on a
 # free loopback port, point the app at it, and run the app on the packed catalogue. With a display
-# it opens the window; without one it takes a headless tour (download two rhymes, play one, seek,
-# go to the next, close the player, ask to quit) and leaves its trace and screenshots in
-# build/demo/.
+# it opens the window; without one it takes a headless tour in two starts of the app (the first:
+# download two rhymes, play one, seek, go to the next, close the player, ask to quit; the second:
+# a banner, an interstitial, the house ad offline) and leaves its traces and screenshots in
+# build/demo/. The stand-in ad networks answer as scenes/demo-ads.json says.
 set -euo pipefail
 
 build=${1:-build}
@@ -41,15 +42,18 @@ rm -rf "$out/data" "$out/screenshots"
 mkdir -p "$out/screenshots"
 printf '{ "contentBaseUrl": "%s" }\n' "$base" >"$out/config.json"
 
-app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --assets "$pack/assets" --net on)
+app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --assets "$pack/assets" --net on
+  --ads "$root/scenes/demo-ads.json")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "${app[@]}" --trace "$out/trace.jsonl"
 else
   "${app[@]}" --headless --script "$root/scenes/demo-tour.scenario" --trace "$out/trace.jsonl" \
     --screenshot-dir "$out/screenshots"
+  "${app[@]}" --headless --script "$root/scenes/demo-tour-2.scenario" --trace "$out/trace-2.jsonl" \
+    --screenshot-dir "$out/screenshots"
   echo
   echo "Headless tour finished."
-  echo "  trace:       $out/trace.jsonl"
+  echo "  traces:      $out/trace.jsonl, $out/trace-2.jsonl"
   echo "  screenshots: $out/screenshots/"
   ls "$out/screenshots" | sed 's/^/    /'
 fi

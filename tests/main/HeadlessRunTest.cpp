@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestVideos.h"
 
 namespace {
 
@@ -163,4 +164,91 @@ TEST_F(HeadlessRunTest, ScenarioCommandsDeliverMessagesAndSteerTheSubscriptionAn
         std::ofstream(script) << line << "\n";
         EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 2) << line;
     }
+}
+
+namespace {
+
+// A data folder in which the first rhyme of the catalogue is stored and the app has run once, so
+// the next run is its second session.
+class AdsRunTest : public HeadlessRunTest {
+protected:
+    void SetUp() override {
+        const auto stored = folder / "data" / "PlayLocalFolder" / "twinkle_star";
+        std::filesystem::create_directories(stored);
+        std::filesystem::copy_file(kesto::testing::TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
+                                                                    kesto::testing::VideoSound::None),
+                                   stored / "twinkle_star.mp4");
+        Run("first");
+    }
+
+    std::vector<json> RunScript(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+        const auto path = folder / (name + ".scenario");
+        std::ofstream(path) << script;
+        extra.insert(extra.begin(), {"--script", path.string()});
+        return Run(name, extra);
+    }
+
+    // Two plays that start at once; the third is given an interstitial chance.
+    static constexpr const char* TWO_PLAYS =
+        "until scene name=Rhyme\n"
+        "wait 3\n"
+        "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n"
+        "until video op=prepared timeout 20\n"
+        "key back\n"
+        "wait 0.5\n"
+        "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n"
+        "until video op=prepared timeout 20\n"
+        "key back\n"
+        "wait 0.5\n"
+        "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n";
+
+    static double T(const json& event) { return event["t"].get<double>(); }
+};
+
+}  // namespace
+
+TEST_F(AdsRunTest, SecondSessionThirdPlayShowsAnInterstitialAndTheVideoStartsHalfASecondAfterItsClose) {
+    auto events = RunScript("interstitial", std::string(TWO_PLAYS) +
+                                                "until interstitial type=SHOW\n"
+                                                "wait 2\n"
+                                                "tap AdScreen/FullScreen/Close\n"
+                                                "until video op=prepare timeout 5\n"
+                                                "wait 1\n");
+    EXPECT_EQ(Matching(events, {{"ev", "ads"}, {"op", "interstitial"}, {"shown", true}}).size(), 1u);
+    // A banner was up while the first videos played.
+    EXPECT_FALSE(Matching(events, {{"ev", "ads"}, {"kind", "banner"}, {"op", "show"}}).empty());
+    const auto shows = Matching(events, {{"ev", "interstitial"}, {"type", "SHOW"}});
+    const auto closes = Matching(events, {{"ev", "ads"}, {"kind", "interstitial"}, {"op", "close"}});
+    const auto hides = Matching(events, {{"ev", "interstitial"}, {"type", "HIDE"}});
+    const auto prepares = Matching(events, {{"ev", "video"}, {"op", "prepare"}});
+    ASSERT_EQ(shows.size(), 1u);
+    ASSERT_EQ(closes.size(), 1u);
+    ASSERT_EQ(hides.size(), 1u);
+    ASSERT_EQ(prepares.size(), 3u);
+    // Nothing plays while the ad is up; the SDK reports the close on the frame after the tap, and
+    // the video starts 0.5 s after that, just before HIDE.
+    EXPECT_GT(T(prepares[2]), T(closes[0]));
+    EXPECT_NEAR(T(prepares[2]) - T(closes[0]), 0.5 + 1.0 / 60, 1e-6);
+    EXPECT_EQ(prepares[2]["frame"], hides[0]["frame"]);
+}
+
+TEST_F(AdsRunTest, OfflineTheHouseAdShowsAndATapOnItOpensItsLinkWhileThePanelStays) {
+    auto events = RunScript("house", std::string(TWO_PLAYS) +
+                                         "wait 1\n"
+                                         "tap InternalAdManager/Panel/Picture\n"
+                                         "until url\n"
+                                         "wait 1\n"
+                                         "tap InternalAdManager/Panel/Close\n"
+                                         "until video op=prepare timeout 5\n",
+                            {"--net", "off"});
+    const auto urls = Matching(events, {{"ev", "url"}});
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0]["url"].get<std::string>().starts_with("market://details?id=com.kesto."));
+    EXPECT_TRUE(Matching(events, {{"ev", "interstitial"}, {"type", "SHOW"}}).empty());
+    EXPECT_TRUE(Matching(events, {{"ev", "ads"}, {"op", "show"}}).empty());  // no network ad offline
+    const auto prepares = Matching(events, {{"ev", "video"}, {"op", "prepare"}});
+    ASSERT_EQ(prepares.size(), 3u);
+    // The third video waited for the close, which came after the link was opened.
+    EXPECT_GT(T(prepares[2]), T(urls[0]) + 1);
+    EXPECT_EQ(Matching(events, {{"ev", "interstitial"}, {"type", "HIDE"}}).size(), 1u);
 }

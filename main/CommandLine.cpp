@@ -22,6 +22,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--assets", options.assetsDir, "Built-in resources folder (default: the installed assets)");
     app.add_option("--send-push", options.sendPushPath,
                    "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
+        ->check(CLI::ExistingFile);
     app.add_option("--ads", options.adsPath, "Ads file: fill, latency and failure per ad network (JSON)")
         ->check(CLI::ExistingFile);
     std::string network;

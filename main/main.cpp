@@ -27,9 +27,9 @@
 #include "main/CommandLine.h"
 #include "main/SendPush.h"
 #include "scenes/SceneRegistry.h"
-#include "sdk/messaging/MessagingService.h"
 #include "sdk/adserver/AdServer.h"
 #include "sdk/adserver/AdsFile.h"
+#include "sdk/messaging/MessagingService.h"
 
 using namespace kesto;
 

@@ -15,7 +15,7 @@
 #include "ads/adapters/admob/InterestialAd.h"
 #include "ads/adapters/readadex/BannerAd.h"
 #include "ads/adapters/readadex/InterestialAd.h"
-#include "app/AppGlobalConst.h"
+#include "app/config/AppGlobalConst.h"
 #include "sdk/googleads/MobileAds.h"
 #include "tests/ads/AdsFixture.h"
 

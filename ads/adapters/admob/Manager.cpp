@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/remote/RemoteService.h"
+#include "app/config/remote/RemoteService.h"
 #include "sdk/googleads/MobileAds.h"
 
 namespace kesto::ads::admob {

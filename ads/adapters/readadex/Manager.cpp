@@ -1,6 +1,6 @@
 #include "ads/adapters/readadex/Manager.h"
 
-#include "app/OperatorConfig.h"
+#include "app/config/OperatorConfig.h"
 
 namespace kesto::ads::readadex {
 

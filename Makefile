@@ -33,7 +33,7 @@ test: test-plain test-asan
 demo: build
 	@bash scripts/demo.sh $(BUILD)
 
-bench: build
+bench: demo
 	@bash scripts/bench.sh $(BUILD)
 
 clean:

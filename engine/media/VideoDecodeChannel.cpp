@@ -1,20 +1,32 @@
 #include "engine/media/VideoDecodeChannel.h"
 
+#include <algorithm>
+
+#include "engine/platform/FrameGate.h"
+
 namespace kesto::engine {
+
+VideoDecodeChannel::~VideoDecodeChannel() {
+    std::lock_guard lock(mutex);
+    if (gate) FrameGate::Release(gate->holder);
+}
 
 void VideoDecodeChannel::ReportPrepared(const VideoInfo& info) {
     std::lock_guard lock(mutex);
     reports.prepared = info;
+    ReleaseGateIfDelivered();
 }
 
 void VideoDecodeChannel::ReportError(std::string reason) {
     std::lock_guard lock(mutex);
     reports.error = std::move(reason);
+    ReleaseGateIfDelivered();
 }
 
 void VideoDecodeChannel::ReportEnd(std::uint64_t generation, std::int64_t lastFrame) {
     std::lock_guard lock(mutex);
     if (generation == latestGeneration) reports.lastFrame = lastFrame;
+    ReleaseGateIfDelivered();
 }
 
 bool VideoDecodeChannel::WaitForRoom() {
@@ -56,6 +68,7 @@ void VideoDecodeChannel::PushFrame(DecodedFrame frame) {
         return;
     }
     frames.push_back(std::move(frame));
+    ReleaseGateIfDelivered();
 }
 
 void VideoDecodeChannel::RequestSeek(const Seek& request) {
@@ -72,7 +85,11 @@ void VideoDecodeChannel::RequestSeek(const Seek& request) {
 void VideoDecodeChannel::RequestQuit() {
     quit = true;
     // Taking the lock orders the flag before the worker's next check of its wait condition.
-    { std::lock_guard lock(mutex); }
+    {
+        std::lock_guard lock(mutex);
+        if (gate) FrameGate::Release(gate->holder);
+        gate.reset();
+    }
     wake.notify_all();
 }
 
@@ -108,6 +125,32 @@ bool VideoDecodeChannel::IsEmpty() const {
 void VideoDecodeChannel::Recycle(std::vector<std::uint8_t> buffer) {
     std::lock_guard lock(mutex);
     if (pool.size() < QUEUE_CAPACITY + 2) pool.push_back(std::move(buffer));
+}
+
+void VideoDecodeChannel::HoldGateUntilDelivered(const void* holder, std::uint64_t generation,
+                                                std::optional<std::int64_t> due) {
+    std::lock_guard lock(mutex);
+    gate = GateWaitFor{holder, generation, due};
+    // Held first and released at once when the wait is already over, so that a delivery racing
+    // with this call cannot leave the gate held.
+    FrameGate::Hold(holder, GateWait::UntilReleased);
+    ReleaseGateIfDelivered();
+}
+
+bool VideoDecodeChannel::GateWaitIsOver(const GateWaitFor& wait) const {
+    if (reports.error || quit) return true;
+    if (!wait.due) return reports.prepared.has_value();
+    if (wait.generation != latestGeneration || reports.lastFrame) return true;
+    if (frames.size() >= QUEUE_CAPACITY) return true;
+    return std::any_of(frames.begin(), frames.end(), [&](const DecodedFrame& frame) {
+        return frame.generation == wait.generation && (frame.seekResult || frame.index >= *wait.due);
+    });
+}
+
+void VideoDecodeChannel::ReleaseGateIfDelivered() {
+    if (!gate || !GateWaitIsOver(*gate)) return;
+    FrameGate::Release(gate->holder);
+    gate.reset();
 }
 
 void VideoDecodeChannel::DropStale(std::uint64_t generation) {

@@ -36,6 +36,11 @@ class VideoDecodeChannel {
 public:
     static constexpr std::size_t QUEUE_CAPACITY = 3;
 
+    VideoDecodeChannel() = default;
+    ~VideoDecodeChannel();
+    VideoDecodeChannel(const VideoDecodeChannel&) = delete;
+    VideoDecodeChannel& operator=(const VideoDecodeChannel&) = delete;
+
     struct Seek {
         std::int64_t target = 0;
         std::uint64_t generation = 0;
@@ -78,9 +83,25 @@ public:
     std::optional<DecodedFrame> TakeDueFrame(std::uint64_t generation, std::int64_t due);
     void Recycle(std::vector<std::uint8_t> buffer);
     void SetDueFrame(std::int64_t frame) { dueFrame.store(frame); }
+    // Holds the frame gate for `holder` until the worker delivers what the frame waits for: the
+    // opening of the video (when `due` is empty), or else in `generation` a picture at or past
+    // `due`, the seek's result, a full queue or the end of the data; an error always. When that
+    // is here already the gate is not held. The worker releases it, so a waiting frame goes on
+    // the moment its picture exists.
+    void HoldGateUntilDelivered(const void* holder, std::uint64_t generation, std::optional<std::int64_t> due);
 
 private:
+    struct GateWaitFor {
+        const void* holder = nullptr;
+        std::uint64_t generation = 0;
+        std::optional<std::int64_t> due;
+    };
+
     void DropStale(std::uint64_t generation);
+    // With the mutex held: whether what the gate waits for has arrived.
+    bool GateWaitIsOver(const GateWaitFor& wait) const;
+    // With the mutex held: releases the gate when its wait is over.
+    void ReleaseGateIfDelivered();
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -91,6 +112,7 @@ private:
     std::uint64_t latestGeneration = 0;
     std::atomic<bool> quit{false};
     std::atomic<std::int64_t> dueFrame{0};
+    std::optional<GateWaitFor> gate;
 };
 
 }  // namespace kesto::engine

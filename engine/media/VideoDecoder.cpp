@@ -158,19 +158,19 @@ void VideoDecoder::Update(double videoClockNow) {
 }
 
 // Holds the frame gate while the video is opening or the picture that is due has not been
-// decoded yet (and exists: not past the last frame).
+// decoded yet (and exists: not past the last frame); the worker releases it when it delivers.
 void VideoDecoder::UpdateFrameGate() {
-    bool behind = false;
-    if (channel) {
-        if (!info) {
-            behind = true;
-        } else {
-            const auto due = Frame();
-            const bool dueExists = !lastFrame || due <= *lastFrame;
-            behind = dueExists && (!pictureFrame || *pictureFrame < due);
-        }
+    if (!channel) {
+        FrameGate::Release(this);
+        return;
     }
-    if (behind) FrameGate::Hold(this, GateWait::UntilReleased);
+    if (!info) {
+        channel->HoldGateUntilDelivered(this, generation, std::nullopt);
+        return;
+    }
+    const auto due = Frame();
+    const bool dueExists = !lastFrame || due <= *lastFrame;
+    if (dueExists && (!pictureFrame || *pictureFrame < due)) channel->HoldGateUntilDelivered(this, generation, due);
     else FrameGate::Release(this);
 }
 

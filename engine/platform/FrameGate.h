@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
+
 namespace kesto::engine {
 
 // What a frame on the virtual clock waits for.
 enum class GateWait {
     // The work's result is due now (a video opening, its due picture): wait until it is
-    // released, for a bounded time.
+    // released, for a bounded time. The work itself releases the gate the moment it delivers.
     UntilReleased,
     // The work runs on real time (a transfer): let each frame take a real frame's time, so
     // virtual time keeps pace with it.
@@ -25,6 +27,10 @@ public:
     static bool IsHeld();
     // Any work asks for real-time pacing (or is held until released).
     static bool WantsPacing();
+    // Some work asks for real-time pacing itself (RealFramePace).
+    static bool WantsRealFramePace();
+    // Sleeps until no UntilReleased hold is left or `deadline` passed; true when released.
+    static bool WaitUntilReleased(std::chrono::steady_clock::time_point deadline);
 };
 
 }  // namespace kesto::engine

@@ -1,12 +1,24 @@
 #include "engine/platform/HeadlessBackend.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "engine/platform/FrameGate.h"
 
 namespace kesto::engine {
 
-HeadlessBackend::HeadlessBackend(ClockKind kind) : clock(kind) {}
+namespace {
+// KESTO_HEADLESS_GATE=pace keeps the real-time pacing of transfers but never waits for a due
+// result: pictures show whenever they arrive. Runs are then no longer reproducible; the tour's
+// benchmark uses it as the lower bound of what the waits may cost.
+bool WaitsForDueResults() {
+    const char* gate = std::getenv("KESTO_HEADLESS_GATE");
+    return !(gate && std::string_view(gate) == "pace");
+}
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(ClockKind kind) : clock(kind), waitForDueResults(WaitsForDueResults()) {}
 
 double HeadlessBackend::Now() {
     if (clock == ClockKind::Virtual) return static_cast<double>(++virtualFrames) * VIRTUAL_FRAME_SECONDS;
@@ -18,12 +30,9 @@ void HeadlessBackend::WaitForNextFrame() {
         // No real time passes between virtual frames, except what background work asks for:
         // a bounded moment for a result due now (a video's picture), a real frame's time for
         // work that runs on real time (a transfer).
-        const auto now = std::chrono::steady_clock::now();
-        const auto limit = now + MAX_GATE_WAIT;
-        while (FrameGate::IsHeld() && std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (FrameGate::WantsPacing()) std::this_thread::sleep_until(lastVirtualFrame + REAL_FRAME);
+        // The work that holds the gate releases it when it delivers, so the wait ends then.
+        if (waitForDueResults) FrameGate::WaitUntilReleased(std::chrono::steady_clock::now() + MAX_GATE_WAIT);
+        if (waitForDueResults ? FrameGate::WantsPacing() : FrameGate::WantsRealFramePace()) std::this_thread::sleep_until(lastVirtualFrame + REAL_FRAME);
         lastVirtualFrame = std::chrono::steady_clock::now();
         return;
     }

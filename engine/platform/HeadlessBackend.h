@@ -29,6 +29,7 @@ public:
 
 private:
     ClockKind clock;
+    bool waitForDueResults;
     long long virtualFrames = 0;
     FramePacer pacer;
     std::chrono::steady_clock::time_point lastVirtualFrame = std::chrono::steady_clock::now();

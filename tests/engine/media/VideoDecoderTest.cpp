@@ -13,6 +13,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/FrameGate.h"
 #include "tests/support/StepUntil.h"
 #include "tests/support/HeardEnergy.h"
 #include "tests/support/TestVideos.h"
@@ -20,6 +21,7 @@
 using kesto::engine::AudioMixer;
 using kesto::engine::AudioOutput;
 using kesto::engine::AudioSource;
+using kesto::engine::FrameGate;
 using kesto::engine::Log;
 using kesto::engine::Trace;
 using kesto::engine::VideoAudioOutput;
@@ -460,6 +462,45 @@ TEST_F(VideoDecoderTest, AListenerMayPrepareTheNextVideoFromTheEndEvent) {
     EXPECT_TRUE(decoder.IsPlaying());
     Step(60);
     EXPECT_EQ(decoder.Frame(), 30);
+}
+
+// A headless frame waits at the gate while the video's due result is missing; the worker must
+// release it when it delivers, since the UI thread is the one waiting. After the release, one
+// Update without moving the clock shows what the frame waited for.
+TEST_F(VideoDecoderTest, TheWorkerReleasesTheFrameGateWhenItDeliversWhatTheFrameWaitsFor) {
+    const auto released = [] { return FrameGate::WaitUntilReleased(std::chrono::steady_clock::now() + std::chrono::seconds(20)); };
+    decoder.Prepare(TestVideos::Video(VideoContainer::Mp4H264, RATE_25, VideoSound::None).string());
+    decoder.Update(clock);
+    ASSERT_TRUE(released());
+    decoder.Update(clock);
+    EXPECT_EQ(prepared, 1);
+
+    decoder.SetFrame(75);
+    decoder.Update(clock);
+    ASSERT_TRUE(released());
+    decoder.Update(clock);
+    EXPECT_EQ(seeksCompleted, 1);
+    EXPECT_EQ(decoder.PictureFrame(), 75);
+
+    decoder.Play();
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        ASSERT_TRUE(released());
+        decoder.Update(clock);
+        ASSERT_EQ(decoder.PictureFrame(), decoder.Frame());
+    }
+
+    // A decoder that goes away while its frame is held lets the frame go on.
+    decoder.SetFrame(10);
+    decoder.Update(clock);
+    decoder.Prepare(TestVideos::Video(VideoContainer::WebmVp9, RATE_30, VideoSound::None).string());
+    {
+        VideoDecoder other;
+        other.Prepare(TestVideos::Video(VideoContainer::WebmVp9, RATE_30, VideoSound::None).string());
+        other.Update(0);
+    }
+    decoder.Update(clock);
+    EXPECT_TRUE(released());
 }
 
 TEST_F(VideoDecoderTest, DestroyingADecoderMidDecodeIsSafe) {

@@ -21,11 +21,11 @@ void AdCalls::ShowInterstitialIfReady(const std::function<void()>& onClosed) {
         if (onClosed) onClosed();
     });
     call->returned = true;
-    engine::Trace::Emit({{"ev", "ads"}, {"op", "interstitial"}, {"shown", !call->ranAtOnce}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "ads"}, {"op", "interstitial"}, {"shown", !call->ranAtOnce}}; });
 }
 
 void AdCalls::SetBannersVisible(bool visible) {
-    engine::Trace::Emit({{"ev", "ads"}, {"op", "banner"}, {"visible", visible}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "ads"}, {"op", "banner"}, {"visible", visible}}; });
     BannerService::SetBannerActive(visible);
 }
 

@@ -34,7 +34,7 @@ std::string FloatText(float value) {
 }
 
 // Marks each step of start-up in the trace, so its order can be followed in a run.
-void TraceStep(const char* step) { engine::Trace::Emit({{"ev", "startup"}, {"step", step}}); }
+void TraceStep(const char* step) { engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "startup"}, {"step", step}}; }); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace {
 // Marks the start and the end of a transfer in the trace; progress stays out of it, it would
 // add an event to every frame of a long download.
 void TraceDownload(const char* op, const std::string& url) {
-    engine::Trace::Emit({{"ev", "download"}, {"op", op}, {"url", url}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "download"}, {"op", op}, {"url", url}}; });
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ void MediaObject::OnApplicationPause(bool /*paused*/) { SetUI(); }
 void MediaObject::TraceStatus() {
     if (tracedStatus == currentStatus) return;
     tracedStatus = currentStatus;
-    engine::Trace::Emit({{"ev", "media"}, {"name", mediaName}, {"status", StatusName(currentStatus)}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "media"}, {"name", mediaName}, {"status", StatusName(currentStatus)}}; });
 }
 
 }  // namespace kesto

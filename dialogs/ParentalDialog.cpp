@@ -12,7 +12,7 @@ namespace kesto::ui::dialogs {
 
 namespace {
 void TraceGate(const char* op, const std::string& words) {
-    engine::Trace::Emit({{"ev", "gate"}, {"op", op}, {"words", words}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "gate"}, {"op", op}, {"words", words}}; });
 }
 }  // namespace
 

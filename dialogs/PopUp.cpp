@@ -29,7 +29,7 @@ void PopUp::FixedUpdate() {
     message->text = messages.front();
     messages.pop_front();
     anim->SetTrigger(POP_IN);
-    engine::Trace::Emit({{"ev", "popin"}, {"text", message->text}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "popin"}, {"text", message->text}}; });
 }
 
 }  // namespace kesto::ui::dialogs

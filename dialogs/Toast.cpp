@@ -20,7 +20,7 @@ void Toast::ShowToast(const std::string& message, std::function<void()> onComple
     toastText->text = message;
     toasterAnim->SetBool(SHOULD_NOT_SHOW, true);
     onShown = std::move(onCompleted);
-    engine::Trace::Emit({{"ev", "toast"}, {"text", message}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "toast"}, {"text", message}}; });
     // Every message has its own timer: a second message hides with the first one's timer.
     Invoke([this] { StopShowingToast(); }, SHOW_SECONDS);
 }

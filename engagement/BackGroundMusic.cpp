@@ -28,7 +28,7 @@ void BackGroundMusic::Initialize() {
     bgMusicSource->SetClip(std::move(clip));
     if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) {
         bgMusicSource->Play();
-        Trace::Emit({{"ev", "music"}, {"op", "play"}});
+        Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "play"}}; });
     }
     SceneDelegates::MainScene().Subscribe(this, &BackGroundMusic::OnMainSceneLoad);
 }
@@ -36,19 +36,19 @@ void BackGroundMusic::Initialize() {
 void BackGroundMusic::PauseBackGroundMusic() {
     if (!bgMusicSource) return;
     bgMusicSource->Pause();
-    Trace::Emit({{"ev", "music"}, {"op", "pause"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "pause"}}; });
 }
 
 void BackGroundMusic::ResumeBackGroundMusic() {
     if (!bgMusicSource) return;
     bgMusicSource->Play();
-    Trace::Emit({{"ev", "music"}, {"op", "play"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "play"}}; });
 }
 
 void BackGroundMusic::OnMainSceneLoad() {
     if (!bgMusicSource) return;
     bgMusicSource->SetVolume(mainSceneVolume);
-    Trace::Emit({{"ev", "music"}, {"op", "volume"}, {"volume", mainSceneVolume}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "volume"}, {"volume", mainSceneVolume}}; });
 }
 
 }  // namespace kesto

@@ -26,7 +26,7 @@ void Sounds::PlayAudio(SoundClips soundClip) {
         source->Stop();
         source->PlayOneShot(clip);
         lastPlayedClip = clip;
-        engine::Trace::Emit({{"ev", "sound"}, {"clip", clip->Name()}});
+        engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "sound"}, {"clip", clip->Name()}}; });
     }
 }
 

@@ -139,7 +139,7 @@ void VideoSceneUIManager::ShowVideoPlayer() {
         SetObjectActive(userInput, true);
         SetObjectActive(mainSceneUserInput, false);
         if (thumbnailCanvas) thumbnailCanvas->SetEnabled(false);
-        Trace::Emit({{"ev", "player"}, {"op", "open"}});
+        Trace::Emit([&] { return Trace::Json{{"ev", "player"}, {"op", "open"}}; });
     }
     ShowVideoPlayerControl();
     if (totalTime && player) totalTime->text = player->CurrentTotalTime();
@@ -163,7 +163,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
     if (thumbnailCanvas) thumbnailCanvas->SetEnabled(true);
-    Trace::Emit({{"ev", "player"}, {"op", "close"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "player"}, {"op", "close"}}; });
     engine::Application::UnloadUnusedAssets();
 }
 
@@ -174,7 +174,7 @@ bool VideoSceneUIManager::IsVideoPlayerOpened() const {
 
 void VideoSceneUIManager::ShowVideoPlayerControl() {
     if (videoPlayerControlAnim) videoPlayerControlAnim->SetInteger("VideoPlayerControl", 1);
-    Trace::Emit({{"ev", "controls"}, {"shown", true}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "controls"}, {"shown", true}}; });
     // Every show restarts the period: the controls stay up 5 s after the last one.
     CancelInvoke();
     Invoke([this] { HideVideoPlayerControl(); }, CONTROLS_SHOWN_SECONDS);
@@ -182,7 +182,7 @@ void VideoSceneUIManager::ShowVideoPlayerControl() {
 
 void VideoSceneUIManager::HideVideoPlayerControl() {
     if (videoPlayerControlAnim) videoPlayerControlAnim->SetInteger("VideoPlayerControl", 0);
-    Trace::Emit({{"ev", "controls"}, {"shown", false}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "controls"}, {"shown", false}}; });
 }
 
 void VideoSceneUIManager::Update() {

@@ -21,7 +21,7 @@ void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
     Guarded("collection", [&] {
         collectionEnabled = enabled;
         Append({{"call", "collection"}, {"enabled", enabled}});
-        Trace::Emit({{"ev", "analytics_collection"}, {"enabled", enabled}});
+        Trace::Emit([&] { return Trace::Json{{"ev", "analytics_collection"}, {"enabled", enabled}}; });
     });
 }
 
@@ -30,7 +30,7 @@ void LocalAnalyticsService::LogEvent(const std::string& name, const std::string&
     Guarded("event", [&] {
         if (!collectionEnabled) return;
         Append({{"call", "event"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}});
-        Trace::Emit({{"ev", "analytics"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}});
+        Trace::Emit([&] { return Trace::Json{{"ev", "analytics"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}}; });
     });
 }
 
@@ -38,7 +38,7 @@ void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::
     Guarded("user property", [&] {
         if (!collectionEnabled) return;
         Append({{"call", "user_property"}, {"name", name}, {"value", value}});
-        Trace::Emit({{"ev", "user_property"}, {"name", name}, {"value", value}});
+        Trace::Emit([&] { return Trace::Json{{"ev", "user_property"}, {"name", name}, {"value", value}}; });
     });
 }
 

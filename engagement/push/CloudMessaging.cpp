@@ -84,7 +84,7 @@ void CloudMessaging::Initialize() {
     service->SubscribeAsync(TOPIC).ContinueWith([life = life](const MessagingTask<std::monostate>& task) {
         WithOwner(life, [&](CloudMessaging& self) {
             self.LogTaskCompletion(task, "SubscribeAsync");
-            Trace::Emit({{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}});
+            Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}}; });
         });
     });
     service->CheckAndFixDependenciesAsync().ContinueWith(
@@ -142,7 +142,7 @@ void CloudMessaging::OnMessageReceived(MessagingService* /*sender*/, const Messa
         }
     }
     // Last, so that whoever waits for it finds the message's UI work already queued.
-    Trace::Emit({{"ev", "push"}, {"op", "received"}, {"from", message.from}, {"data", DataPairs(message)}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "received"}, {"from", message.from}, {"data", DataPairs(message)}}; });
 }
 
 void CloudMessaging::ActOnPair(const std::string& key, const std::string& value) {
@@ -174,7 +174,7 @@ void CloudMessaging::OfferUpdate(const std::string& version) {
 void CloudMessaging::OnTokenReceived(MessagingService* /*sender*/, const TokenReceivedEventArgs& /*e*/) {
     // The token is accepted and not used; it names this device to the service, so it is never
     // logged or traced.
-    Trace::Emit({{"ev", "push"}, {"op", "token"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "token"}}; });
 }
 
 bool CloudMessaging::LogTaskCompletion(const MessagingTaskBase& task, const std::string& operation) {

@@ -123,7 +123,7 @@ void Engine::Quit() {
     if (E().quitting) return;
     E().quitting = true;
     World::ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
-    Trace::Emit({{"ev", "app"}, {"op", "quit"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "quit"}}; });
     Application::Quit();
 }
 

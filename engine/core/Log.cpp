@@ -15,7 +15,7 @@ std::mutex outputMutex;
 
 void Write(const char* level, std::string_view text) {
     const bool on = enabled.load();
-    Trace::Emit({{"ev", "log"}, {"level", level}, {"text", std::string(text)}, {"on", on}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "log"}, {"level", level}, {"text", std::string(text)}, {"on", on}}; });
     if (on && echo.load()) {
         std::lock_guard lock(outputMutex);
         std::cerr << "[" << level << "] " << text << '\n';

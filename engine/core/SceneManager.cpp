@@ -50,7 +50,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
         Builder builder = found->second;
         builder();
     }
-    Trace::Emit({{"ev", "scene"}, {"name", name}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "scene"}, {"name", name}}; });
     s.sceneLoaded.Invoke(handle, LoadSceneMode::Single);
 }
 

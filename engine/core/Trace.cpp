@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 
@@ -16,6 +17,11 @@ struct TraceState {
     std::vector<Trace::Json> recorded;
     std::map<int, std::function<void(const Trace::Json&)>> listeners;
     int nextToken = 1;
+    // Mirrors whether anything takes events, for the check without the lock.
+    std::atomic<bool> listening{false};
+
+    // With the mutex held, after any change of the above.
+    void UpdateListening() { listening.store(file || recording || !listeners.empty()); }
 };
 
 TraceState& State() {
@@ -50,10 +56,12 @@ bool Trace::OpenFile(const std::string& path) {
     if (path == "-") {
         s.file = stdout;
         s.ownsFile = false;
+        s.UpdateListening();
         return true;
     }
     s.file = std::fopen(path.c_str(), "w");
     s.ownsFile = s.file != nullptr;
+    s.UpdateListening();
     return s.file != nullptr;
 }
 
@@ -64,6 +72,7 @@ void Trace::CloseFile() {
     else if (s.file) std::fflush(s.file);
     s.file = nullptr;
     s.ownsFile = false;
+    s.UpdateListening();
 }
 
 void Trace::StartRecording() {
@@ -71,12 +80,14 @@ void Trace::StartRecording() {
     std::lock_guard lock(s.mutex);
     s.recording = true;
     s.recorded.clear();
+    s.UpdateListening();
 }
 
 void Trace::StopRecording() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.recording = false;
+    s.UpdateListening();
 }
 
 std::vector<Trace::Json> Trace::Recorded() {
@@ -96,6 +107,7 @@ int Trace::AddListener(std::function<void(const Json&)> listener) {
     std::lock_guard lock(s.mutex);
     const int token = s.nextToken++;
     s.listeners[token] = std::move(listener);
+    s.UpdateListening();
     return token;
 }
 
@@ -103,10 +115,14 @@ void Trace::RemoveListener(int token) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.listeners.erase(token);
+    s.UpdateListening();
 }
+
+bool Trace::IsListening() { return State().listening.load(std::memory_order_relaxed); }
 
 void Trace::Emit(Json event) {
     auto& s = State();
+    if (!IsListening()) return;
     std::vector<std::function<void(const Json&)>> listeners;
     {
         std::lock_guard lock(s.mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,14 @@ public:
 
     // `event` must hold "ev"; frame and t are added here.
     static void Emit(Json event);
+    // The same, with the event built by `build` only when someone listens: call sites pass a
+    // lambda, so that an event nobody reads costs one flag check.
+    template <std::invocable Build>
+    static void Emit(Build&& build) {
+        if (IsListening()) Emit(Json(std::forward<Build>(build)()));
+    }
+    // A file, the recording or a listener takes events.
+    static bool IsListening();
 
     // Events of one kind recorded so far, optionally filtered by equal fields.
     static std::vector<Json> Find(const std::string& ev, const Json& fields = Json::object());

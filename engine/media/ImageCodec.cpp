@@ -75,20 +75,17 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::EncodePng(const Texture& te
     image.format = PNG_FORMAT_RGBA;
     const png_int_32 stride = texture.width * 4;
 
-    // The first call measures, the second writes into a buffer of that size.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, texture.pixels.data(), stride, nullptr)) {
-        const std::string message = std::string("PNG encode failed: ") + image.message;
-        png_image_free(&image);
-        return Fail<Bytes>(error, message);
-    }
-    Bytes bytes(size);
+    // One pass into a buffer of the largest size the picture can take (a little more than its
+    // raw pixels): compressing once to learn the size would double the cost.
+    Bytes bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, texture.pixels.data(), stride, nullptr)) {
         const std::string message = std::string("PNG encode failed: ") + image.message;
         png_image_free(&image);
         return Fail<Bytes>(error, message);
     }
     bytes.resize(size);
+    bytes.shrink_to_fit();
     return bytes;
 }
 

@@ -94,6 +94,7 @@ void VideoPlayer::OnError(const std::string& reason) {
 }
 
 void VideoPlayer::Emit(const char* op, Trace::Json fields) const {
+    if (!Trace::IsListening()) return;
     fields["ev"] = "video";
     fields["op"] = op;
     fields["video_frame"] = decoder.Frame();

@@ -66,11 +66,11 @@ void WebRequest::EndByShutdown() {
 }
 
 void WebRequest::EmitEnd(std::size_t bytes) const {
-    Trace::Emit({{"ev", "http"},
+    Trace::Emit([&] { return Trace::Json{{"ev", "http"},
                  {"url", url_},
                  {"result", ResultName(result_)},
                  {"status", status_},
-                 {"bytes", bytes}});
+                 {"bytes", bytes}}; });
 }
 
 }  // namespace kesto::engine

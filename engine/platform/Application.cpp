@@ -44,12 +44,12 @@ std::string Application::PersistentDataPath() { return A().persistentDataPath; }
 void Application::SetPersistentDataPath(std::string path) { A().persistentDataPath = std::move(path); }
 
 void Application::OpenURL(const std::string& url) {
-    Trace::Emit({{"ev", "url"}, {"url", url}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"url", url}}; });
     if (A().hooks.openUrl) A().hooks.openUrl(url);
 }
 
 void Application::SendToBackground() {
-    Trace::Emit({{"ev", "app"}, {"op", "background"}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "background"}}; });
     if (A().hooks.sendToBackground) A().hooks.sendToBackground();
 }
 
@@ -89,7 +89,7 @@ void Application::SetScreen(int width, int height, float dpi) {
     A().screenDpi = dpi;
 }
 
-void Application::UnloadUnusedAssets() { Trace::Emit({{"ev", "app"}, {"op", "unload_unused_assets"}}); }
+void Application::UnloadUnusedAssets() { Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "unload_unused_assets"}}; }); }
 
 void Application::Reset() { A() = AppState{}; }
 

@@ -28,6 +28,7 @@ std::optional<PermissionResult> FromWord(const std::string& word) {
 }
 
 void TraceCall(const char* op, const std::string& permission, std::optional<PermissionResult> result) {
+    if (!Trace::IsListening()) return;
     Trace::Json event{{"ev", "permission"}, {"op", op}};
     if (!permission.empty()) event["permission"] = permission;
     if (result) event["result"] = Permissions::ResultName(*result);

@@ -100,7 +100,7 @@ void SyncFolder(const fs::path& folder) {
 }
 
 void EmitFileEvent(const char* op, const fs::path& path) {
-    Trace::Emit({{"ev", "file"}, {"op", op}, {"path", Files::RelativeToDataFolder(path)}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "file"}, {"op", op}, {"path", Files::RelativeToDataFolder(path)}}; });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ std::shared_ptr<PreferenceStore>& CurrentStore() {
 }
 
 void TraceWrite(const std::string& key, Trace::Json value) {
-    Trace::Emit({{"ev", "pref"}, {"key", key}, {"value", std::move(value)}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"value", std::move(value)}}; });
 }
 
 // The shortest decimal text that reads back as the same float, as a JSON number: 0.1f shows as
@@ -70,12 +70,12 @@ bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 
 void Preferences::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);
-    Trace::Emit({{"ev", "pref"}, {"key", key}, {"deleted", true}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"deleted", true}}; });
 }
 
 void Preferences::DeleteAll() {
     Store().DeleteAll();
-    Trace::Emit({{"ev", "pref"}, {"all", true}, {"deleted", true}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"all", true}, {"deleted", true}}; });
 }
 
 void Preferences::Save() { Store().Flush(); }

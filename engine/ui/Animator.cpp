@@ -98,7 +98,7 @@ void Animator::Take(const AnimatorTransition& transition) {
 void Animator::Enter(const std::string& clipName) {
     current = clipName;
     clipTime = 0;
-    Trace::Emit({{"ev", "anim"}, {"path", gameObject()->Path()}, {"clip", current}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "anim"}, {"path", gameObject()->Path()}, {"clip", current}}; });
     Apply();
 }
 

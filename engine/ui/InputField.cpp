@@ -95,7 +95,7 @@ void InputField::EndEdit() {
     if (!focused) return;
     focused = false;
     Show();
-    Trace::Emit({{"ev", "ui"}, {"op", "edit"}, {"path", gameObject()->Path()}, {"text", text}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "ui"}, {"op", "edit"}, {"path", gameObject()->Path()}, {"text", text}}; });
     onEndEdit.Invoke(text);
 }
 

@@ -40,7 +40,7 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::TraceEvent(const char* op) const {
-    Trace::Emit({{"ev", "ui"}, {"op", op}, {"path", gameObject()->Path()}});
+    Trace::Emit([&] { return Trace::Json{{"ev", "ui"}, {"op", op}, {"path", gameObject()->Path()}}; });
 }
 
 }  // namespace kesto::engine

@@ -26,8 +26,8 @@ void AppStateService::OnAppPause(bool pause) {
 void AppStateService::OnAppQuit() { Publish(APPSTATETYPE::PAUSE_OR_QUIT); }
 
 void AppStateService::Publish(APPSTATETYPE state) {
-    engine::Trace::Emit({{"ev", "appstate"},
-                         {"state", state == APPSTATETYPE::PAUSE_OR_QUIT ? "PAUSE_OR_QUIT" : "RESUME"}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "appstate"},
+                         {"state", state == APPSTATETYPE::PAUSE_OR_QUIT ? "PAUSE_OR_QUIT" : "RESUME"}}; });
     appStatusChange.Invoke(state);
 }
 

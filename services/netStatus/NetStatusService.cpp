@@ -49,7 +49,7 @@ engine::Routine NetStatusService::CheckNetStatus() {
         status = Application::InternetReachability() == NetworkReachability::NotReachable ? NETSTATUS::NOT_AVAILABLE
                                                                                           : NETSTATUS::AVAILABLE;
         if (status != old) {
-            engine::Trace::Emit({{"ev", "netstatus"}, {"status", ToString(status)}});
+            engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "netstatus"}, {"status", ToString(status)}}; });
             netStatusChange.Invoke(status);
         }
         co_await *waitForSeconds;

@@ -23,7 +23,7 @@ protected:
 class Beacon : public Component {
 public:
     void Start() override {
-        Invoke([] { Trace::Emit({{"ev", "beacon"}, {"n", 3}, {"label", "x"}}); }, 1.5);
+        Invoke([] { Trace::Emit([&] { return Trace::Json{{"ev", "beacon"}, {"n", 3}, {"label", "x"}}; }); }, 1.5);
     }
 };
 }  // namespace
@@ -80,7 +80,7 @@ TEST_F(ScenarioTest, UntilHearsEventsFromOtherThreadsWhileTheyKeepComing) {
     // Another thread emits before, during and after each `until`, as SDK callbacks do.
     std::atomic<bool> stop = false;
     std::thread emitter([&] {
-        for (int n = 0; !stop; ++n) Trace::Emit({{"ev", "noise"}, {"n", n % 50}});
+        for (int n = 0; !stop; ++n) Trace::Emit([&] { return Trace::Json{{"ev", "noise"}, {"n", n % 50}}; });
     });
     std::vector<Scenario::Command> commands;
     ASSERT_FALSE(Scenario::Load("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n", commands));

@@ -10,6 +10,7 @@
 #include "engine/core/BackgroundWorker.h"
 #include "engine/store/Files.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/media/PictureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
@@ -117,7 +118,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 TexturePtr Resources::LoadPicture(std::string_view path) {
     const auto file = FindFile(path, ResourceKind::Picture);
     if (!file) return nullptr;
-    return DecodeFile(*file, path);
+    return PictureCache::Load(*file, [&] { return DecodeFile(*file, path); });
 }
 
 std::optional<Sprite> Resources::LoadSprite(std::string_view path) {

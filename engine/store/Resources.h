@@ -34,6 +34,7 @@ public:
     // The file a resource path stands for.
     static std::optional<Path> FindFile(std::string_view path, ResourceKind kind);
     static std::optional<std::string> LoadText(std::string_view path);
+    // Decoded once and shared while anyone holds it (see PictureCache): do not draw into it.
     static TexturePtr LoadPicture(std::string_view path);
     // A sprite of the whole picture; absent when there is no such picture or it does not decode.
     static std::optional<Sprite> LoadSprite(std::string_view path);

@@ -155,3 +155,18 @@ TEST_F(ResourcesTest, AudioClipsAreDecodedOnceAndSharedAndBrokenOnesAreLeftOut) 
     EXPECT_EQ(all[1], tone);
     EXPECT_FALSE(Trace::Find("log", {{"level", "error"}}).empty());
 }
+
+TEST_F(ResourcesTest, PicturesAreDecodedOnceAndSharedWhileHeldAndAgainWhenTheFileChanges) {
+    const auto first = Resources::LoadPicture("pics/b");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Resources::LoadPicture("pics/b"), first);  // shared, not decoded again
+    EXPECT_EQ(Resources::LoadAllPictures("pics")[1], first);
+
+    // A file written anew (another size) is decoded again, even while the old picture is held.
+    TestPictures::WriteBytes(temp / "pics/b.png", TestPictures::Png(TestPictures::Pattern(3, 2)));
+    const auto rewritten = Resources::LoadPicture("pics/b");
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_EQ(rewritten->pixels, TestPictures::Pattern(3, 2).pixels);
+    EXPECT_EQ(first->pixels, TestPictures::Pattern(2, 1).pixels);
+    EXPECT_EQ(Resources::LoadPicture("broken"), nullptr);
+}

@@ -4,15 +4,21 @@
 // process, so that its copy of the file does not count here). Reports throughput, the time of
 // the write, and the process's peak resident memory as a ratio to the file size, in all and as
 // added by the run: the body is held once, and the callback must not add a second copy (goal for
-// the added ratio: 1.1 or less). KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
+// the added ratio: 1.1 or less). Also the longest frame of the run (the write happens in one), and
+// the throughput against curl storing the same file followed by a sync of it (goal: 0.8 or
+// more). KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/LoopbackDownload.h"
 #include "catalogue/DownloadService.h"
@@ -43,8 +49,27 @@ bool StartServer() {
     return true;
 }
 
-// Seconds spent in the whole-file write of the last run.
+// Seconds spent in the whole-file write of the last run, and its longest frame.
 double writeSeconds = 0;
+double longestFrameSeconds = 0;
+
+// The peer: curl storing the same file, then a sync of that file, as the app's write ends
+// with its flush to the disk. Seconds, or a negative value on failure.
+double SecondsOfCurlToFile() {
+    const auto file = loopback.Folder() / "data" / "curl.mp4";
+    const auto start = Clock::now();
+    auto run = [](std::vector<std::string> arguments) {
+        const pid_t child = LoopbackDownload::Spawn(std::move(arguments));
+        int status = 0;
+        if (child > 0) waitpid(child, &status, 0);
+        return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    const bool stored = run({"curl", "-s", "-o", file.string(), loopback.Url()}) && run({"sync", file.string()});
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::error_code removed;
+    fs::remove(file, removed);
+    return stored ? seconds : -1.0;
+}
 
 // Downloads and writes the file once; the seconds it took, or a negative value on failure.
 double SecondsOfDownloadAndWrite() {
@@ -67,8 +92,11 @@ double SecondsOfDownloadAndWrite() {
             ended = true;
         },
         nullptr);
+    longestFrameSeconds = 0;
     while (!ended) {
+        const auto frameStart = Clock::now();
         Engine::RunFrame();
+        longestFrameSeconds = std::max(longestFrameSeconds, std::chrono::duration<double>(Clock::now() - frameStart).count());
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const auto end = Clock::now();
@@ -91,9 +119,11 @@ static void BM_DownloadServiceAndWriteFile(benchmark::State& state) {
     Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
     const double residentBefore = LoopbackDownload::PeakResidentBytes();
     double seconds = 0;
+    double curlSeconds = 0;
     for (auto _ : state) {
+        curlSeconds = SecondsOfCurlToFile();
         seconds = SecondsOfDownloadAndWrite();
-        if (seconds < 0) {
+        if (seconds < 0 || curlSeconds < 0) {
             state.SkipWithError("the download or the write failed");
             break;
         }
@@ -105,6 +135,9 @@ static void BM_DownloadServiceAndWriteFile(benchmark::State& state) {
     state.counters["file_MB"] = megabytes;
     state.counters["download_and_write_MBps"] = megabytes / seconds;
     state.counters["write_ms"] = writeSeconds * 1000;
+    state.counters["longest_frame_ms"] = longestFrameSeconds * 1000;
+    state.counters["curl_to_file_and_sync_MBps"] = megabytes / curlSeconds;
+    state.counters["throughput_ratio_to_curl"] = curlSeconds / seconds;
     state.counters["rss_before_MB"] = residentBefore / (1 << 20);
     state.counters["peak_rss_ratio_to_file"] = LoopbackDownload::PeakResidentBytes() / static_cast<double>(loopback.FileBytes());
     // What the transfer and the write added to what the process held before them.

@@ -116,7 +116,7 @@ void InterestialService::AfterAdComplete() {
 }
 
 void InterestialService::Publish(INTERESTIALTYPE type) {
-    engine::Trace::Emit({{"ev", "interstitial"}, {"type", ToString(type)}});
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "interstitial"}, {"type", ToString(type)}}; });
     S().interestialStatusChange.Invoke(type);
 }
 

@@ -16,7 +16,6 @@
 #include "engine/store/Resources.h"
 #include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/WindowBackend.h"
@@ -121,17 +120,12 @@ std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
 
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
     engine::Engine::Start(ChooseBackend(options));
-    engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
     engine::Ui::Install();
     engine::UiScreenshot::SetDirectory(options.screenshotDir);
     // Headless runs are silent by definition; otherwise the sound card, or silence without one.
-    // The silent output is moved on by the frame clock, so sounds end when they would be heard to.
     // A run that fell back to headless (no display) is silent too.
     const bool headless = dynamic_cast<engine::HeadlessBackend*>(engine::Engine::GetBackend()) != nullptr;
     engine::AudioMixer::Init(headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
-    engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
-        engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
-    });
     if (options.network) {
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);

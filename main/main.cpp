@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -34,16 +33,16 @@ using namespace kesto;
 
 namespace {
 
-constexpr const char* APP_ID = "kesto-rhymes";
+// The operator's configuration, and the app's identity from it, before anything names the
+// data folder or opens a window.
+void LoadConfiguration(const Options& options) {
+    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
+    engine::Application::SetIdentity(OperatorConfig::Current().Identity());
+}
 
-// XDG data home plus the app id, unless the command line names a folder.
+// The folder named on the command line, else the engine's one rule.
 std::filesystem::path DataFolder(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / APP_ID;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / APP_ID;
-    }
-    return std::filesystem::current_path() / APP_ID;
+    return options.dataDir.empty() ? engine::Files::DefaultDataFolder() : std::filesystem::path(options.dataDir);
 }
 
 // The built-in resources: the folder the command line names, else the installed ones beside the
@@ -76,11 +75,10 @@ bool PrepareDataFolder(const Options& options) {
     return true;
 }
 
-// The operator's configuration, the preference store and the remote settings of this run. The
-// remote settings come from the cache of the last run (or the file given on the command line); a
-// background refresh replaces the cache for the next run.
+// The preference store and the remote settings of this run. The remote settings come from the
+// cache of the last run (or the file given on the command line); a background refresh replaces
+// the cache for the next run.
 void OpenServices(const Options& options) {
-    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     const std::filesystem::path data = engine::Application::PersistentDataPath();
@@ -172,6 +170,7 @@ int main(int argc, char** argv) {
         std::cerr << "kesto-rhymes: cannot write the trace to " << options.tracePath << "\n";
         return 2;
     }
+    LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;
     OpenServices(options);
 

@@ -58,7 +58,6 @@ CURL* WebTransfer::Open() {
     HttpClientPolicy::Apply(handle_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
-    curl_easy_setopt(handle_, CURLOPT_USERAGENT, "KestoRhymes/" KESTO_VERSION);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <mutex>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@ struct AppState {
     Application::PlatformHooks hooks;
     int targetFrameRate = 60;
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
-    std::string productName = "Kesto Rhymes";
     std::string version = KESTO_VERSION;
     std::string persistentDataPath;
     bool quitRequested = false;
@@ -26,7 +26,27 @@ AppState& A() {
     static AppState state;
     return state;
 }
+
+struct IdentityHolder {
+    std::mutex mutex;
+    AppIdentity identity;
+};
+
+IdentityHolder& Who() {
+    static IdentityHolder holder;
+    return holder;
+}
 }  // namespace
+
+void Application::SetIdentity(AppIdentity identity) {
+    std::lock_guard lock(Who().mutex);
+    Who().identity = std::move(identity);
+}
+
+AppIdentity Application::Identity() {
+    std::lock_guard lock(Who().mutex);
+    return Who().identity;
+}
 
 void Application::SetPlatformHooks(PlatformHooks hooks) { A().hooks = std::move(hooks); }
 const Application::PlatformHooks& Application::GetPlatformHooks() { return A().hooks; }
@@ -37,8 +57,6 @@ void Application::SetSleepTimeout(SleepTimeout timeout) { A().sleepTimeout = tim
 SleepTimeout Application::GetSleepTimeout() { return A().sleepTimeout; }
 
 std::string Application::Version() { return A().version; }
-std::string Application::ProductName() { return A().productName; }
-void Application::SetProductName(std::string name) { A().productName = std::move(name); }
 void Application::SetVersion(std::string version) { A().version = std::move(version); }
 std::string Application::PersistentDataPath() { return A().persistentDataPath; }
 void Application::SetPersistentDataPath(std::string path) { A().persistentDataPath = std::move(path); }

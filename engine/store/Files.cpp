@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 
 namespace kesto::engine {
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* APP_ID = "kesto-rhymes";
 // Large writes go out in slices so that a test can stop the process between two of them.
 constexpr std::size_t WRITE_SLICE = 1 << 20;
 
@@ -44,14 +44,6 @@ fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return fs::current_path();
-}
-
-fs::path DefaultDataFolder() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / APP_ID;
-    }
-    return HomeFolder() / ".local" / "share" / APP_ID;
 }
 
 void EnsureFolder(const fs::path& folder) {
@@ -111,6 +103,15 @@ void Files::SetDataFolder(const Path& folder) {
         State().dataFolder = folder;
     }
     EnsureFolder(folder);
+}
+
+Files::Path Files::DefaultDataFolder() {
+    const std::string name = Application::Identity().dataFolderName;
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / name;
+    }
+    return HomeFolder() / ".local" / "share" / name;
 }
 
 Files::Path Files::DataFolder() {

@@ -21,10 +21,13 @@ class Files {
 public:
     using Path = std::filesystem::path;
 
-    // The persistent data folder: by default $XDG_DATA_HOME (or ~/.local/share) plus the app
-    // id "kesto-rhymes". Created when missing.
+    // The persistent data folder: DefaultDataFolder unless set. Created when missing.
     static void SetDataFolder(const Path& folder);
     static Path DataFolder();
+    // The one rule for the data folder: $XDG_DATA_HOME when it is an absolute path (the XDG rules
+    // call a relative one invalid), else $HOME/.local/share (the account's home when HOME is
+    // unset), plus the app's data-folder name (Application::Identity). Not created.
+    static Path DefaultDataFolder();
 
     // Read-only content shipped beside the data: by default <data folder>/StreamingAssets.
     static void SetStreamingAssetsFolder(const Path& folder);

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "tests/support/TempFolder.h"
 
+using kesto::engine::AppIdentity;
+using kesto::engine::Application;
 using kesto::engine::Files;
 using kesto::engine::Trace;
 using kesto::engine::WriteStage;
@@ -157,20 +163,82 @@ TEST_F(FilesTest, PathsRelativeToTheDataFolder) {
     EXPECT_EQ(Files::RelativeToDataFolder(inside), "PlayLocalFolder/ab12/ab12.mp4");
 }
 
-TEST_F(FilesTest, DefaultFoldersFollowXdgDataHomeAndAreCreated) {
-    const std::string xdg = (temp / "xdg").string();
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    Files::UseDefaultFolders();
-    EXPECT_EQ(Files::DataFolder(), temp / "xdg" / "kesto-rhymes");
-    EXPECT_TRUE(Files::IsDirectory(temp / "xdg" / "kesto-rhymes"));
-    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "xdg" / "kesto-rhymes" / "StreamingAssets");
+namespace {
 
-    // A relative XDG_DATA_HOME is to be ignored.
+// Sets or unsets one environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* was = std::getenv(name)) previous = was;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// The account's home from the password database, for runs without HOME.
+std::filesystem::path AccountHome() {
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : std::filesystem::current_path();
+}
+
+class DataFolderRuleTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        kept = Application::Identity();
+        Application::SetIdentity({"Tester", "tester", "Tester/1"});
+    }
+    void TearDown() override {
+        Application::SetIdentity(kept);
+        FilesTest::TearDown();
+    }
+    AppIdentity kept;
+};
+
+}  // namespace
+
+TEST_F(DataFolderRuleTest, AnAbsoluteXdgDataHomeWinsAndAnythingElseFallsBackToTheHome) {
+    const std::string xdg = (temp / "xdg").string();
     const std::string home = (temp / "home").string();
-    setenv("XDG_DATA_HOME", "relative/data", 1);
-    setenv("HOME", home.c_str(), 1);
+    struct Case {
+        const char* xdgDataHome;  // nullptr: unset
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases = {
+        {xdg.c_str(), home.c_str(), temp / "xdg" / "tester"},
+        {"relative/data", home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {"", home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {nullptr, home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {nullptr, nullptr, AccountHome() / ".local" / "share" / "tester"},
+        {"relative/data", "", AccountHome() / ".local" / "share" / "tester"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdgDataHome ? c.xdgDataHome : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdgDataHome("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnv homeFolder("HOME", c.home);
+        EXPECT_EQ(Files::DefaultDataFolder(), c.expected);
+    }
+}
+
+TEST_F(DataFolderRuleTest, TheDefaultFoldersAreCreatedWhereTheRuleSays) {
+    const std::string xdg = (temp / "xdg").string();
+    ScopedEnv xdgDataHome("XDG_DATA_HOME", xdg.c_str());
     Files::UseDefaultFolders();
-    EXPECT_EQ(Files::DataFolder(), temp / "home" / ".local" / "share" / "kesto-rhymes");
+    EXPECT_EQ(Files::DataFolder(), temp / "xdg" / "tester");
+    EXPECT_TRUE(Files::IsDirectory(temp / "xdg" / "tester"));
+    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "xdg" / "tester" / "StreamingAssets");
 
     Files::SetStreamingAssetsFolder(temp / "assets");
     EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "assets");

@@ -111,7 +111,12 @@ std::optional<Resources::Path> Resources::FindFile(std::string_view path, Resour
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = FindFile(path, ResourceKind::Text);
     if (!file) return std::nullopt;
-    return Files::ReadAllText(*file);
+    auto text = Files::ReadAllText(*file);
+    if (!text) {
+        Log::Error(text.Error());
+        return std::nullopt;
+    }
+    return std::move(*text);
 }
 
 TexturePtr Resources::LoadPicture(std::string_view path) {

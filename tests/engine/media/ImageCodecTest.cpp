@@ -37,7 +37,7 @@ TEST(ImageCodec, DecodesJpegToOpaqueRgba) {
     const Texture solid = TestPictures::Solid(17, 5, 200, 40, 90);
     ASSERT_TRUE(TestPictures::WriteJpeg(folder / "solid.jpg", solid));
     const auto bytes = Files::ReadAllBytes(folder / "solid.jpg");
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes) << bytes.Error();
 
     const auto decoded = ImageCodec::Decode(*bytes);
     ASSERT_TRUE(decoded.has_value());

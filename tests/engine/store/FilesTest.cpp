@@ -50,10 +50,10 @@ protected:
 
 TEST_F(FilesTest, WriteReplacesAnExistingFileWholeAndLeavesNoTemporaryBehind) {
     const auto folder = temp / "PlayLocalFolder" / "ab12";
-    ASSERT_EQ(Files::CreateDirectories(folder), "");
+    ASSERT_EQ(Files::CreateDirectories(folder).Error(), "");
     const auto file = folder / "ab12.mp4";
-    ASSERT_EQ(Files::WriteAllBytes(file, Filled(3 << 20, 'o')), "");
-    ASSERT_EQ(Files::WriteAllBytes(file, Filled(1000, 'n')), "");
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(3 << 20, 'o')).Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(1000, 'n')).Error(), "");
 
     EXPECT_EQ(Files::ReadAllBytes(file), Filled(1000, 'n'));
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"ab12.mp4"});
@@ -63,9 +63,9 @@ TEST_F(FilesTest, WriteReplacesAnExistingFileWholeAndLeavesNoTemporaryBehind) {
 
 TEST_F(FilesTest, FailedWritesReportWhyAndChangeNothing) {
     // A folder that does not exist, and a target that is a folder.
-    EXPECT_NE(Files::WriteAllBytes(temp / "missing" / "a.bin", Filled(10, 1)), "");
-    ASSERT_EQ(Files::CreateDirectories(temp / "taken"), "");
-    EXPECT_NE(Files::WriteAllBytes(temp / "taken", Filled(10, 1)), "");
+    EXPECT_NE(Files::WriteAllBytes(temp / "missing" / "a.bin", Filled(10, 1)).Error(), "");
+    ASSERT_EQ(Files::CreateDirectories(temp / "taken").Error(), "");
+    EXPECT_NE(Files::WriteAllBytes(temp / "taken", Filled(10, 1)).Error(), "");
     EXPECT_TRUE(Files::IsDirectory(temp / "taken"));
     EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(Trace::Find("file").empty());
@@ -82,9 +82,9 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
                          Case{WriteStage::PartlyWritten, false}, Case{WriteStage::BeforeRename, false}}) {
         SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(c.stage) << " old " << c.oldFileExists);
         const auto file = temp / "video.mp4";
-        Files::DeleteFile(file);
+        ASSERT_EQ(Files::DeleteFile(file).Error(), "");
         if (c.oldFileExists) {
-            ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')), "");
+            ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')).Error(), "");
         }
 
         int signal[2];
@@ -101,7 +101,8 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
                 (void)!write(out, &ready, 1);
                 for (;;) pause();
             });
-            Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
+            // The hook stops the child inside the write: there is no result to look at.
+            (void)Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
             _exit(0);
         }
         close(signal[1]);
@@ -122,29 +123,31 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
 }
 
 TEST_F(FilesTest, ReadsOfAbsentFilesGiveNothing) {
-    EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing").has_value());
-    EXPECT_FALSE(Files::ReadAllText(temp / "nothing").has_value());
-    EXPECT_FALSE(Files::ReadAllText(temp.Path()).has_value());
-    ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", ""), "");
+    EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing"));
+    EXPECT_FALSE(Files::ReadAllText(temp / "nothing"));
+    EXPECT_FALSE(Files::ReadAllText(temp.Path()));
+    EXPECT_EQ(Files::ReadAllText(temp / "nothing").Error(), "Could not read " + (temp / "nothing").string() + ": no such file");
+    EXPECT_EQ(Files::ReadAllText(temp.Path()).Error(), "Could not read " + temp.Path().string() + ": not a file");
+    ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", "").Error(), "");
     EXPECT_EQ(Files::ReadAllText(temp / "empty.txt"), std::string());
-    ASSERT_EQ(Files::WriteAllText(temp / "a.json", "{\"k\":1}\n"), "");
+    ASSERT_EQ(Files::WriteAllText(temp / "a.json", "{\"k\":1}\n").Error(), "");
     EXPECT_EQ(Files::ReadAllText(temp / "a.json"), std::string("{\"k\":1}\n"));
 }
 
 TEST_F(FilesTest, DeletesFilesAndWholeFoldersAndTracesOnlyWhatWasThere) {
     const auto root = temp / "PlayLocalFolder";
-    ASSERT_EQ(Files::CreateDirectories(root / "a" / "deep"), "");
-    ASSERT_EQ(Files::WriteAllBytes(root / "a" / "deep" / "x.mp4", Filled(10, 1)), "");
-    ASSERT_EQ(Files::WriteAllBytes(root / "b.bin", Filled(10, 1)), "");
+    ASSERT_EQ(Files::CreateDirectories(root / "a" / "deep").Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "a" / "deep" / "x.mp4", Filled(10, 1)).Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "b.bin", Filled(10, 1)).Error(), "");
     Trace::ClearRecorded();
 
-    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin").Error(), "");
     EXPECT_FALSE(Files::Exists(root / "b.bin"));
-    EXPECT_NE(Files::DeleteFile(root / "a"), "") << "a folder is not deleted as a file";
-    EXPECT_EQ(Files::DeleteDirectory(root), "");
+    EXPECT_NE(Files::DeleteFile(root / "a").Error(), "") << "a folder is not deleted as a file";
+    EXPECT_EQ(Files::DeleteDirectory(root).Error(), "");
     EXPECT_FALSE(Files::Exists(root));
-    EXPECT_EQ(Files::DeleteDirectory(root), "") << "nothing left to delete is no failure";
-    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+    EXPECT_EQ(Files::DeleteDirectory(root).Error(), "") << "nothing left to delete is no failure";
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin").Error(), "");
 
     const auto deletes = Trace::Find("file", {{"op", "delete"}});
     ASSERT_EQ(deletes.size(), 2u);

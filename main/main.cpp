@@ -133,8 +133,8 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
 
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
-        if (auto error = engine::Scenario::Run(script)) {
-            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+        if (auto ran = engine::Scenario::Run(script); !ran) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << ran.Error() << "\n";
             exitCode = 1;
         }
         if (long long budget = FrameBudget(options); budget > 0) engine::Scenario::RunFrames(budget);
@@ -161,10 +161,12 @@ int main(int argc, char** argv) {
     scenes::RegisterScenarioCommands();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {
-        if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {
-            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+        auto loaded = engine::Scenario::LoadFile(options.scriptPath);
+        if (!loaded) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << loaded.Error() << "\n";
             return 2;
         }
+        script = std::move(*loaded);
     }
     if (!options.tracePath.empty() && !engine::Trace::OpenFile(options.tracePath)) {
         std::cerr << "kesto-rhymes: cannot write the trace to " << options.tracePath << "\n";

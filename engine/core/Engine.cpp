@@ -25,7 +25,7 @@ struct EngineState {
     bool quitting = false;
 };
 
-EngineState& E() {
+EngineState& RunState() {
     static EngineState state;
     return state;
 }
@@ -36,7 +36,7 @@ void StartPending(Component& component) {
 }  // namespace
 
 void Engine::Start(std::unique_ptr<Backend> backend) {
-    auto& e = E();
+    auto& e = RunState();
     e.backend = std::move(backend);
     e.fixedTimeOwed = 0;
     e.paused = false;
@@ -44,13 +44,13 @@ void Engine::Start(std::unique_ptr<Backend> backend) {
     Time::Reset();
 }
 
-bool Engine::IsStarted() { return E().backend != nullptr; }
-Backend* Engine::GetBackend() { return E().backend.get(); }
+bool Engine::IsStarted() { return RunState().backend != nullptr; }
+Backend* Engine::GetBackend() { return RunState().backend.get(); }
 
-Multicast<>& Engine::AfterInput() { return E().afterInput; }
+Multicast<>& Engine::AfterInput() { return RunState().afterInput; }
 
 void Engine::RunFrame() {
-    auto& e = E();
+    auto& e = RunState();
     Time::BeginFrame(e.backend->Now());
 
     // 1. Platform events and the input snapshot of this frame.
@@ -107,22 +107,22 @@ void Engine::RunFrame() {
 
 void Engine::Run(long long maxFrames) {
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (E().quitting || Application::IsQuitRequested()) break;
+        if (RunState().quitting || Application::IsQuitRequested()) break;
         RunFrame();
-        E().backend->WaitForNextFrame();
+        RunState().backend->WaitForNextFrame();
     }
 }
 
 void Engine::SetPaused(bool paused) {
-    E().paused = paused;
+    RunState().paused = paused;
     World::ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
-bool Engine::IsPaused() { return E().paused; }
+bool Engine::IsPaused() { return RunState().paused; }
 
 void Engine::Quit() {
-    if (E().quitting) return;
-    E().quitting = true;
+    if (RunState().quitting) return;
+    RunState().quitting = true;
     World::ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
     Trace::Emit({{"ev", "app"}, {"op", "quit"}});
     Application::Quit();
@@ -137,8 +137,8 @@ void Engine::Shutdown() {
     Input::Reset();
     Application::Reset();
     Permissions::Reset();
-    E().afterInput.Clear();
-    E().backend.reset();
+    RunState().afterInput.Clear();
+    RunState().backend.reset();
 }
 
 }  // namespace kesto::engine

@@ -22,7 +22,7 @@ struct AppState {
     float screenDpi = 96;
 };
 
-AppState& A() {
+AppState& AppFacts() {
     static AppState state;
     return state;
 }
@@ -32,83 +32,83 @@ struct IdentityHolder {
     AppIdentity identity;
 };
 
-IdentityHolder& Who() {
+IdentityHolder& IdentitySlot() {
     static IdentityHolder holder;
     return holder;
 }
 }  // namespace
 
 void Application::SetIdentity(AppIdentity identity) {
-    std::lock_guard lock(Who().mutex);
-    Who().identity = std::move(identity);
+    std::lock_guard lock(IdentitySlot().mutex);
+    IdentitySlot().identity = std::move(identity);
 }
 
 AppIdentity Application::Identity() {
-    std::lock_guard lock(Who().mutex);
-    return Who().identity;
+    std::lock_guard lock(IdentitySlot().mutex);
+    return IdentitySlot().identity;
 }
 
-void Application::SetPlatformHooks(PlatformHooks hooks) { A().hooks = std::move(hooks); }
-const Application::PlatformHooks& Application::GetPlatformHooks() { return A().hooks; }
+void Application::SetPlatformHooks(PlatformHooks hooks) { AppFacts().hooks = std::move(hooks); }
+const Application::PlatformHooks& Application::GetPlatformHooks() { return AppFacts().hooks; }
 
-void Application::SetTargetFrameRate(int framesPerSecond) { A().targetFrameRate = framesPerSecond; }
-int Application::TargetFrameRate() { return A().targetFrameRate; }
-void Application::SetSleepTimeout(SleepTimeout timeout) { A().sleepTimeout = timeout; }
-SleepTimeout Application::GetSleepTimeout() { return A().sleepTimeout; }
+void Application::SetTargetFrameRate(int framesPerSecond) { AppFacts().targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() { return AppFacts().targetFrameRate; }
+void Application::SetSleepTimeout(SleepTimeout timeout) { AppFacts().sleepTimeout = timeout; }
+SleepTimeout Application::GetSleepTimeout() { return AppFacts().sleepTimeout; }
 
-std::string Application::Version() { return A().version; }
-void Application::SetVersion(std::string version) { A().version = std::move(version); }
-std::string Application::PersistentDataPath() { return A().persistentDataPath; }
-void Application::SetPersistentDataPath(std::string path) { A().persistentDataPath = std::move(path); }
+std::string Application::Version() { return AppFacts().version; }
+void Application::SetVersion(std::string version) { AppFacts().version = std::move(version); }
+std::string Application::PersistentDataPath() { return AppFacts().persistentDataPath; }
+void Application::SetPersistentDataPath(std::string path) { AppFacts().persistentDataPath = std::move(path); }
 
 void Application::OpenURL(const std::string& url) {
     Trace::Emit({{"ev", "url"}, {"url", url}});
-    if (A().hooks.openUrl) A().hooks.openUrl(url);
+    if (AppFacts().hooks.openUrl) AppFacts().hooks.openUrl(url);
 }
 
 void Application::SendToBackground() {
     Trace::Emit({{"ev", "app"}, {"op", "background"}});
-    if (A().hooks.sendToBackground) A().hooks.sendToBackground();
+    if (AppFacts().hooks.sendToBackground) AppFacts().hooks.sendToBackground();
 }
 
 void Application::Quit() {
-    if (A().quitRequested) return;
-    A().quitRequested = true;
-    if (A().hooks.quit) A().hooks.quit();
+    if (AppFacts().quitRequested) return;
+    AppFacts().quitRequested = true;
+    if (AppFacts().hooks.quit) AppFacts().hooks.quit();
 }
 
-bool Application::IsQuitRequested() { return A().quitRequested; }
+bool Application::IsQuitRequested() { return AppFacts().quitRequested; }
 
 NetworkReachability Application::InternetReachability() {
-    auto& a = A();
+    auto& a = AppFacts();
     if (a.forcedReachability) return *a.forcedReachability;
     if (a.hooks.reachability) return a.hooks.reachability();
     return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 void Application::ForceReachability(std::optional<NetworkReachability> reachability) {
-    A().forcedReachability = reachability;
+    AppFacts().forcedReachability = reachability;
 }
 
 int Application::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
-    return distribution(A().random);
+    return distribution(AppFacts().random);
 }
 
-void Application::SeedRandom(unsigned seed) { A().random.seed(seed); }
+void Application::SeedRandom(unsigned seed) { AppFacts().random.seed(seed); }
 
-int Application::ScreenWidth() { return A().screenWidth; }
-int Application::ScreenHeight() { return A().screenHeight; }
-float Application::ScreenDpi() { return A().screenDpi; }
+int Application::ScreenWidth() { return AppFacts().screenWidth; }
+int Application::ScreenHeight() { return AppFacts().screenHeight; }
+float Application::ScreenDpi() { return AppFacts().screenDpi; }
 void Application::SetScreen(int width, int height, float dpi) {
-    A().screenWidth = width;
-    A().screenHeight = height;
-    A().screenDpi = dpi;
+    AppFacts().screenWidth = width;
+    AppFacts().screenHeight = height;
+    AppFacts().screenDpi = dpi;
 }
 
 void Application::UnloadUnusedAssets() { Trace::Emit({{"ev", "app"}, {"op", "unload_unused_assets"}}); }
 
-void Application::Reset() { A() = AppState{}; }
+void Application::Reset() { AppFacts() = AppState{}; }
 
 }  // namespace kesto::engine

@@ -18,13 +18,13 @@ struct ScreenshotState {
     std::unique_ptr<Renderer> renderer;
 };
 
-ScreenshotState& S() {
+ScreenshotState& ScreenshotSettings() {
     static ScreenshotState state;
     return state;
 }
 
 Renderer* RendererOfScreenSize() {
-    auto& s = S();
+    auto& s = ScreenshotSettings();
     const PixelSize size{Application::ScreenWidth(), Application::ScreenHeight()};
     if (s.renderer && s.renderer->OutputSize() == size) return s.renderer.get();
     if (!s.fonts) s.fonts = std::make_shared<Fonts>();
@@ -45,27 +45,27 @@ std::optional<Texture> UiScreenshot::Capture() {
     return renderer->ReadPixels();
 }
 
-void UiScreenshot::SetDirectory(std::filesystem::path directory) { S().directory = std::move(directory); }
-const std::filesystem::path& UiScreenshot::Directory() { return S().directory; }
+void UiScreenshot::SetDirectory(std::filesystem::path directory) { ScreenshotSettings().directory = std::move(directory); }
+const std::filesystem::path& UiScreenshot::Directory() { return ScreenshotSettings().directory; }
 
 bool UiScreenshot::Save(const std::string& name) {
-    if (S().directory.empty()) {
+    if (ScreenshotSettings().directory.empty()) {
         Log::Info("Screenshot '" + name + "' not written: no screenshot folder was given");
         return false;
     }
     auto picture = Capture();
     if (!picture) return false;
     std::error_code error;
-    std::filesystem::create_directories(S().directory, error);
-    const auto file = S().directory / (name + ".png");
+    std::filesystem::create_directories(ScreenshotSettings().directory, error);
+    const auto file = ScreenshotSettings().directory / (name + ".png");
     if (!Screenshot::SavePng(*picture, file)) return false;
     Log::Info("Screenshot written: " + file.string());
     return true;
 }
 
 void UiScreenshot::Release() {
-    S().renderer.reset();
-    S().fonts.reset();
+    ScreenshotSettings().renderer.reset();
+    ScreenshotSettings().fonts.reset();
 }
 
 }  // namespace kesto::engine

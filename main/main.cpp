@@ -168,9 +168,11 @@ int main(int argc, char** argv) {
         }
         script = std::move(*loaded);
     }
-    if (!options.tracePath.empty() && !engine::Trace::OpenFile(options.tracePath)) {
-        std::cerr << "kesto-rhymes: cannot write the trace to " << options.tracePath << "\n";
-        return 2;
+    if (!options.tracePath.empty()) {
+        if (auto opened = engine::Trace::OpenFile(options.tracePath); !opened) {
+            std::cerr << "kesto-rhymes: " << opened.Error() << "\n";
+            return 2;
+        }
     }
     LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;

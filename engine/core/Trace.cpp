@@ -1,6 +1,8 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "engine/time/Time.h"
@@ -43,18 +45,19 @@ std::string FileLine(const Trace::Json& event) {
 }
 }  // namespace
 
-bool Trace::OpenFile(const std::string& path) {
+Result<> Trace::OpenFile(const std::string& path) {
     CloseFile();
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (path == "-") {
         s.file = stdout;
         s.ownsFile = false;
-        return true;
+        return {};
     }
     s.file = std::fopen(path.c_str(), "w");
     s.ownsFile = s.file != nullptr;
-    return s.file != nullptr;
+    if (!s.file) return Failure{"cannot write the trace to " + path + ": " + std::strerror(errno)};
+    return {};
 }
 
 void Trace::CloseFile() {

@@ -153,12 +153,11 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     }
     outcome.result = WebRequestResult::Success;
     if (kind_ == BodyKind::Picture) {
-        std::string error;
-        if (auto picture = ImageCodec::Decode(outcome.body, &error)) {
+        if (auto picture = ImageCodec::Decode(outcome.body)) {
             outcome.picture = std::make_shared<Texture>(std::move(*picture));
         } else {
             outcome.result = WebRequestResult::DecodeError;
-            outcome.errorText = error;
+            outcome.errorText = picture.Error();
         }
     }
     return outcome;

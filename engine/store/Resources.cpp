@@ -69,10 +69,9 @@ TexturePtr DecodeFile(const fs::path& file, std::string_view path) {
         Log::Error("Could not read the picture " + std::string(path));
         return nullptr;
     }
-    std::string error;
-    auto picture = ImageCodec::Decode(*bytes, &error);
+    auto picture = ImageCodec::Decode(*bytes);
     if (!picture) {
-        Log::Error("Could not load the picture " + std::string(path) + ": " + error);
+        Log::Error("Could not load the picture " + std::string(path) + ": " + picture.Error());
         return nullptr;
     }
     return std::make_shared<Texture>(std::move(*picture));

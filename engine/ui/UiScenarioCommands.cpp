@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Scenario.h"
 #include "engine/core/World.h"
@@ -114,8 +115,14 @@ Result<> Type(const Scenario::Command& command) {
     return {};
 }
 
+// A picture that cannot be taken does not end the run: runs without a screenshot folder take
+// none by design.
 Result<> TakeScreenshot(const Scenario::Command& command) {
-    UiScreenshot::Save(command.args[0]);
+    if (UiScreenshot::Directory().empty()) {
+        Log::Info("Screenshot '" + command.args[0] + "' not written: no screenshot folder was given");
+    } else if (auto saved = UiScreenshot::Save(command.args[0]); !saved) {
+        Log::Error(saved.Error());
+    }
     return {};
 }
 

@@ -33,12 +33,9 @@ Renderer* RendererOfScreenSize() {
 }
 }  // namespace
 
-std::optional<Texture> UiScreenshot::Capture() {
+Result<Texture> UiScreenshot::Capture() {
     Renderer* renderer = RendererOfScreenSize();
-    if (!renderer) {
-        Log::Error("Screenshot: no software renderer");
-        return std::nullopt;
-    }
+    if (!renderer) return Failure{"Screenshot: no software renderer"};
     renderer->BeginFrame(Color::Black());
     UiRenderer::Draw(*renderer);
     renderer->EndFrame();
@@ -48,19 +45,18 @@ std::optional<Texture> UiScreenshot::Capture() {
 void UiScreenshot::SetDirectory(std::filesystem::path directory) { ScreenshotSettings().directory = std::move(directory); }
 const std::filesystem::path& UiScreenshot::Directory() { return ScreenshotSettings().directory; }
 
-bool UiScreenshot::Save(const std::string& name) {
+Result<> UiScreenshot::Save(const std::string& name) {
     if (ScreenshotSettings().directory.empty()) {
-        Log::Info("Screenshot '" + name + "' not written: no screenshot folder was given");
-        return false;
+        return Failure{"Screenshot '" + name + "' not written: no screenshot folder was given"};
     }
     auto picture = Capture();
-    if (!picture) return false;
+    if (!picture) return Failure{picture.Error()};
     std::error_code error;
     std::filesystem::create_directories(ScreenshotSettings().directory, error);
     const auto file = ScreenshotSettings().directory / (name + ".png");
-    if (!Screenshot::SavePng(*picture, file)) return false;
+    if (auto saved = Screenshot::SavePng(*picture, file); !saved) return saved;
     Log::Info("Screenshot written: " + file.string());
-    return true;
+    return {};
 }
 
 void UiScreenshot::Release() {

@@ -31,6 +31,10 @@ public:
     const T* operator->() const { return &std::get<0>(state); }
     T* operator->() { return &std::get<0>(state); }
 
+    // The value, or `fallback` on failure.
+    T ValueOr(T fallback) const& { return *this ? **this : std::move(fallback); }
+    T ValueOr(T fallback) && { return *this ? std::move(**this) : std::move(fallback); }
+
     // Empty on success.
     const std::string& Error() const {
         static const std::string none;

@@ -40,8 +40,7 @@ Texture TestPictures::Solid(int width, int height, std::uint8_t r, std::uint8_t 
 }
 
 std::vector<std::uint8_t> TestPictures::Png(const Texture& texture) {
-    auto png = engine::ImageCodec::EncodePng(texture);
-    return png ? std::move(*png) : std::vector<std::uint8_t>{};
+    return engine::ImageCodec::EncodePng(texture).ValueOr({});
 }
 
 bool TestPictures::WriteJpeg(const std::filesystem::path& file, const Texture& texture) {

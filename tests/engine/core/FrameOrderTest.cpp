@@ -75,6 +75,11 @@ Routine NextFrameThenEndOfFrame() {
     Record("end-of-frame routine");
 }
 
+Routine TextWhenDone(std::shared_ptr<WebRequest> request, std::string* text) {
+    co_await request;
+    *text = request->Text();
+}
+
 class FrameOrderTest : public kesto::testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -162,10 +167,7 @@ TEST_F(FrameOrderTest, ARoutineWaitingOnAWebRequestResumesWithoutWiring) {
     auto request = WebRequest::Get(server.Url("/hello.txt"), BodyKind::Text);
     std::string heard;
     auto* host = GameObject::Create("Host")->AddComponent<PhaseRecorder>();
-    host->StartRoutine([](std::shared_ptr<WebRequest> awaited, std::string& out) -> Routine {
-        co_await WaitForOperation{awaited};
-        out = awaited->Text();
-    }(request, heard));
+    host->StartRoutine(TextWhenDone(request, &heard));
     EXPECT_TRUE(FramesUntil([&] { return !heard.empty(); }));
     EXPECT_EQ(heard, "hello");
     WebRequestManager::Shutdown();

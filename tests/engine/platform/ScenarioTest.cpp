@@ -76,12 +76,10 @@ TEST_F(ScenarioTest, UntilHearsEventsFromOtherThreadsWhileTheyKeepComing) {
     std::thread emitter([&] {
         for (int n = 0; !stop; ++n) Trace::Emit({{"ev", "noise"}, {"n", n % 50}});
     });
-    std::vector<Scenario::Command> commands;
-    ASSERT_FALSE(Scenario::Load("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n", commands));
-    const auto error = Scenario::Run(commands);
+    const std::string failure = ScenarioFailure("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n");
     stop = true;
     emitter.join();
-    EXPECT_FALSE(error) << *error;
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(ScenarioTest, NetForcesReachability) {

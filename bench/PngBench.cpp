@@ -39,7 +39,7 @@ BENCHMARK(BM_PngEncode1024)->Unit(benchmark::kMillisecond);
 
 static void BM_PngDecode1024(benchmark::State& state) {
     const Texture picture = Picture1024();
-    const auto png = ImageCodec::EncodePng(picture).value();
+    const auto png = *ImageCodec::EncodePng(picture);
     for (auto _ : state) {
         auto decoded = ImageCodec::Decode(png);
         benchmark::DoNotOptimize(decoded);

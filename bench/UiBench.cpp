@@ -63,7 +63,7 @@ BENCHMARK(BM_RaycastCatalogue)->Arg(10)->Arg(60);
 // One headless screenshot of the catalogue at 1280x720 (software renderer, cached fonts).
 static void BM_ScreenshotCatalogue(benchmark::State& state) {
     BuildCatalogue(60);
-    UiScreenshot::Capture();  // opens the fonts and fills the text cache
+    benchmark::DoNotOptimize(UiScreenshot::Capture());  // opens the fonts and fills the text cache
     for (auto _ : state) benchmark::DoNotOptimize(UiScreenshot::Capture());
     Engine::Shutdown();
     UiScreenshot::Release();

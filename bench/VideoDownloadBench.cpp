@@ -116,7 +116,6 @@ static void BM_DownloadServiceAndWriteFile(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Application::SetPersistentDataPath((loopback.Folder() / "data").string());
     Engine::Start(std::make_unique<engine::HeadlessBackend>(engine::ClockKind::Virtual));
-    Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
     const double residentBefore = LoopbackDownload::PeakResidentBytes();
     double seconds = 0;
     double curlSeconds = 0;

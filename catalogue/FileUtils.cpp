@@ -68,9 +68,9 @@ std::string FileUtils::WriteFile(IMedia& media, const std::string& name, std::sp
     if (folder.empty()) {
         error = "Could not write " + name + ": the video has no usable folder";
     } else if (!Files::IsDirectory(folder)) {
-        error = Files::CreateDirectories(folder);
+        error = Files::CreateDirectories(folder).Error();
     }
-    if (error.empty()) error = Files::WriteAllBytes(name, bytes);
+    if (error.empty()) error = Files::WriteAllBytes(name, bytes).Error();
     if (!error.empty()) Log::Error(error);
     return error;
 }
@@ -80,7 +80,7 @@ void FileUtils::DeleteFolder(const std::string& path) {
         Log::Info("Folder Not Found: " + path);
         return;
     }
-    const std::string error = Files::DeleteDirectory(path);
+    const std::string error = Files::DeleteDirectory(path).Error();
     if (!error.empty()) Log::Error(error);
 }
 

@@ -21,7 +21,7 @@ void PopUp::PopIn(const std::string& text) {
 
 void PopUp::Awake() {
     anim = gameObject()->GetComponent<engine::Animator>();
-    message = gameObject()->GetComponentInChildren<engine::Label>(true);
+    message = gameObject()->GetComponentInChildren<engine::Label>(engine::Inactive::Include);
 }
 
 void PopUp::FixedUpdate() {

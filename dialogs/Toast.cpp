@@ -13,7 +13,7 @@ constexpr const char* SHOULD_NOT_SHOW = "ShouldNotShow";
 
 void Toast::Awake() {
     toasterAnim = gameObject()->GetComponent<engine::Animator>();
-    toastText = gameObject()->GetComponentInChildren<engine::Label>(true);
+    toastText = gameObject()->GetComponentInChildren<engine::Label>(engine::Inactive::Include);
 }
 
 void Toast::ShowToast(const std::string& message, std::function<void()> onCompleted) {

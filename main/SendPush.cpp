@@ -11,7 +11,7 @@ namespace kesto {
 using sdk::messaging::PushInbox;
 
 int SendPush(const std::string& messageFile, const std::filesystem::path& dataFolder) {
-    const std::optional<std::string> text = engine::Files::ReadAllText(messageFile);
+    const auto text = engine::Files::ReadAllText(messageFile);
     if (!text) {
         std::cerr << "kesto-rhymes: cannot read " << messageFile << "\n";
         return 2;

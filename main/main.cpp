@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -16,7 +15,6 @@
 #include "engine/store/Resources.h"
 #include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/WindowBackend.h"
@@ -35,16 +33,16 @@ using namespace kesto;
 
 namespace {
 
-constexpr const char* APP_ID = "kesto-rhymes";
+// The operator's configuration, and the app's identity from it, before anything names the
+// data folder or opens a window.
+void LoadConfiguration(const Options& options) {
+    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
+    engine::Application::SetIdentity(OperatorConfig::Current().Identity());
+}
 
-// XDG data home plus the app id, unless the command line names a folder.
+// The folder named on the command line, else the engine's one rule.
 std::filesystem::path DataFolder(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / APP_ID;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / APP_ID;
-    }
-    return std::filesystem::current_path() / APP_ID;
+    return options.dataDir.empty() ? engine::Files::DefaultDataFolder() : std::filesystem::path(options.dataDir);
 }
 
 // The built-in resources: the folder the command line names, else the installed ones beside the
@@ -77,11 +75,10 @@ bool PrepareDataFolder(const Options& options) {
     return true;
 }
 
-// The operator's configuration, the preference store and the remote settings of this run. The
-// remote settings come from the cache of the last run (or the file given on the command line); a
-// background refresh replaces the cache for the next run.
+// The preference store and the remote settings of this run. The remote settings come from the
+// cache of the last run (or the file given on the command line); a background refresh replaces
+// the cache for the next run.
 void OpenServices(const Options& options) {
-    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     const std::filesystem::path data = engine::Application::PersistentDataPath();
@@ -121,17 +118,12 @@ std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
 
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
     engine::Engine::Start(ChooseBackend(options));
-    engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
     engine::Ui::Install();
     engine::UiScreenshot::SetDirectory(options.screenshotDir);
     // Headless runs are silent by definition; otherwise the sound card, or silence without one.
-    // The silent output is moved on by the frame clock, so sounds end when they would be heard to.
     // A run that fell back to headless (no display) is silent too.
     const bool headless = dynamic_cast<engine::HeadlessBackend*>(engine::Engine::GetBackend()) != nullptr;
     engine::AudioMixer::Init(headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
-    engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
-        engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
-    });
     if (options.network) {
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);
@@ -141,8 +133,8 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
 
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
-        if (auto error = engine::Scenario::Run(script)) {
-            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+        if (auto ran = engine::Scenario::Run(script); !ran) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << ran.Error() << "\n";
             exitCode = 1;
         }
         if (long long budget = FrameBudget(options); budget > 0) engine::Scenario::RunFrames(budget);
@@ -169,15 +161,20 @@ int main(int argc, char** argv) {
     scenes::RegisterScenarioCommands();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {
-        if (auto error = engine::Scenario::LoadFile(options.scriptPath, script)) {
-            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << *error << "\n";
+        auto loaded = engine::Scenario::LoadFile(options.scriptPath);
+        if (!loaded) {
+            std::cerr << "kesto-rhymes: " << options.scriptPath << ": " << loaded.Error() << "\n";
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+    if (!options.tracePath.empty()) {
+        if (auto opened = engine::Trace::OpenFile(options.tracePath); !opened) {
+            std::cerr << "kesto-rhymes: " << opened.Error() << "\n";
             return 2;
         }
     }
-    if (!options.tracePath.empty() && !engine::Trace::OpenFile(options.tracePath)) {
-        std::cerr << "kesto-rhymes: cannot write the trace to " << options.tracePath << "\n";
-        return 2;
-    }
+    LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;
     OpenServices(options);
 

@@ -60,16 +60,16 @@ void TapKey(const ParentalDialog& gate, int digit) {
     Scenario::RunFrames(2);
 }
 
-std::string RunGate(const Scenario::Command& command) {
+engine::Result<> RunGate(const Scenario::Command& command) {
     engine::GameObject* object = engine::World::FindByPath(GATE_PATH);
     auto* gate = object ? object->GetComponent<ParentalDialog>() : nullptr;
-    if (!gate) return "no parental gate on screen";
+    if (!gate) return engine::Failure{"no parental gate on screen"};
     std::string error;
     std::vector<int> digits = ShownDigits(*gate, error);
-    if (!error.empty()) return error;
+    if (!error.empty()) return engine::Failure{error};
     if (command.args[0] == "wrong") std::reverse(digits.begin(), digits.end());
     for (int digit : digits) TapKey(*gate, digit);
-    return "";
+    return {};
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void DialogScenarioCommands::Register() {
     Scenario::RegisterCommand(
         "gate",
         [](const std::vector<std::string>& args) {
-            return args.size() == 1 && (args[0] == "solve" || args[0] == "wrong") ? "" : "usage: gate solve|wrong";
+            return Scenario::CheckUsage(args.size() == 1 && (args[0] == "solve" || args[0] == "wrong"), "gate solve|wrong");
         },
         RunGate);
 }

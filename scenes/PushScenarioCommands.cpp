@@ -79,36 +79,42 @@ sdk::messaging::Message ParseMessage(const Args& args) {
     return message;
 }
 
-std::string CheckPush(const Args& args) {
+engine::Result<> CheckPush(const Args& args) {
     for (const std::string& arg : args) {
         const auto equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            return "usage: push [title=..] [body=..] [from=..] [link=..] KEY=VALUE ... ('" + arg + "' is not KEY=VALUE)";
+            return engine::Failure{"usage: push [title=..] [body=..] [from=..] [link=..] KEY=VALUE ... ('" + arg +
+                                   "' is not KEY=VALUE)"};
         }
     }
-    return "";
+    return {};
 }
 
-std::string RunPush(const Scenario::Command& command) {
+engine::Result<> RunPush(const Scenario::Command& command) {
     std::string error;
     auto service = StandIn(error);
-    if (!service) return error;
+    if (!service) return engine::Failure{error};
     std::shared_future<void> handedOver = service->Deliver(ParseMessage(command.args));
-    if (handedOver.wait_for(HANDOVER_LIMIT) != std::future_status::ready) return "the message was not handed over";
+    if (handedOver.wait_for(HANDOVER_LIMIT) != std::future_status::ready) {
+        return engine::Failure{"the message was not handed over"};
+    }
     // The frame in which the UI thread takes the message's dialog and link.
     Scenario::RunFrames(1);
-    return "";
+    return {};
 }
 
 void RegisterAnswer(const char* name, Operation operation, const char* usage) {
     Scenario::RegisterCommand(
         name,
-        [operation, usage](const Args& args) { return ParseAnswer(operation, args) ? "" : std::string("usage: ") + usage; },
-        [operation](const Scenario::Command& command) {
+        [operation, usage](const Args& args) {
+            return Scenario::CheckUsage(ParseAnswer(operation, args).has_value(), usage);
+        },
+        [operation](const Scenario::Command& command) -> engine::Result<> {
             std::string error;
             auto service = StandIn(error);
-            if (service) service->SetAnswer(operation, *ParseAnswer(operation, command.args));
-            return error;
+            if (!service) return engine::Failure{error};
+            service->SetAnswer(operation, *ParseAnswer(operation, command.args));
+            return {};
         });
 }
 

@@ -14,6 +14,9 @@ namespace {
 using engine::Log;
 
 constexpr const char* LOG_PREFIX = "[config] ";
+constexpr const char* DATA_FOLDER_NAME = "kesto-rhymes";
+// The build's own version, not the configured one: a header carries no operator text.
+constexpr const char* USER_AGENT = "KestoRhymes/" KESTO_VERSION;
 
 enum class Visibility { SHOWN, SECRET };
 
@@ -103,6 +106,10 @@ const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }
 void OperatorConfig::Set(const OperatorConfig& config) {
     CurrentConfig() = config;
     EndWithSlash(CurrentConfig().contentBaseUrl);
+}
+
+engine::AppIdentity OperatorConfig::Identity() const {
+    return engine::AppIdentity{productName, DATA_FOLDER_NAME, USER_AGENT};
 }
 
 void OperatorConfig::LogSummary() const {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/Application.h"
+
 namespace kesto {
 
 // The operator's accounts and links: one JSON file whose keys are the field names below, merged
@@ -53,6 +55,10 @@ struct OperatorConfig {
 
     // One info line per field, the secret shown only as set or empty.
     void LogSummary() const;
+
+    // What the engine is told about the app at start-up: the product name from this
+    // configuration, the data folder "kesto-rhymes", and a user agent of the build's version.
+    engine::AppIdentity Identity() const;
 };
 
 }  // namespace kesto

@@ -55,15 +55,15 @@ void Component::StopAllRoutines() {
 }
 
 DelayedCallId Component::Invoke(std::function<void()> call, double delaySeconds) {
-    std::erase_if(delayedCalls, [](DelayedCallId id) { return !DelayedCalls::IsPending(id); });
-    DelayedCallId id = DelayedCalls::Add(life, std::move(call), delaySeconds);
-    delayedCalls.push_back(id);
-    return id;
+    return KeepDelayedCall(DelayedCalls::AddOnce(life, std::move(call), delaySeconds));
 }
 
 DelayedCallId Component::InvokeRepeating(std::function<void()> call, double delaySeconds, double periodSeconds) {
-    std::erase_if(delayedCalls, [](DelayedCallId id) { return !DelayedCalls::IsPending(id); });
-    DelayedCallId id = DelayedCalls::Add(life, std::move(call), delaySeconds, periodSeconds);
+    return KeepDelayedCall(DelayedCalls::AddRepeating(life, std::move(call), delaySeconds, periodSeconds));
+}
+
+DelayedCallId Component::KeepDelayedCall(DelayedCallId id) {
+    std::erase_if(delayedCalls, [](DelayedCallId kept) { return !DelayedCalls::IsPending(kept); });
     delayedCalls.push_back(id);
     return id;
 }

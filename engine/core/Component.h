@@ -60,6 +60,7 @@ public:
     // Delayed calls on scaled time. They keep firing while the object is inactive and die with
     // the component.
     DelayedCallId Invoke(std::function<void()> call, double delaySeconds);
+    // A period that is not positive fires once.
     DelayedCallId InvokeRepeating(std::function<void()> call, double delaySeconds, double periodSeconds);
     void CancelInvoke(DelayedCallId id);
     void CancelInvoke();
@@ -77,6 +78,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    // Remembers a delayed call of this component (forgetting those already done) for CancelInvoke.
+    DelayedCallId KeepDelayedCall(DelayedCallId id);
 
     GameObject* owner = nullptr;
     std::shared_ptr<ComponentLife> life;

@@ -1,31 +1,31 @@
 #include "engine/core/Engine.h"
 
-#include <map>
-
-#include "engine/platform/Application.h"
 #include "engine/core/Component.h"
-#include "engine/time/DelayedCalls.h"
-#include "engine/platform/Input.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/platform/Permissions.h"
-#include "engine/time/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/net/WebRequestManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Permissions.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
 
 namespace kesto::engine {
 
 namespace {
 struct EngineState {
     std::unique_ptr<Backend> backend;
-    std::map<FrameHook, Multicast<>> hooks;
+    Multicast<> afterInput;
     double fixedTimeOwed = 0;
     bool paused = false;
     bool quitting = false;
 };
 
-EngineState& E() {
+EngineState& RunState() {
     static EngineState state;
     return state;
 }
@@ -36,7 +36,7 @@ void StartPending(Component& component) {
 }  // namespace
 
 void Engine::Start(std::unique_ptr<Backend> backend) {
-    auto& e = E();
+    auto& e = RunState();
     e.backend = std::move(backend);
     e.fixedTimeOwed = 0;
     e.paused = false;
@@ -44,20 +44,19 @@ void Engine::Start(std::unique_ptr<Backend> backend) {
     Time::Reset();
 }
 
-bool Engine::IsStarted() { return E().backend != nullptr; }
-Backend* Engine::GetBackend() { return E().backend.get(); }
+bool Engine::IsStarted() { return RunState().backend != nullptr; }
+Backend* Engine::GetBackend() { return RunState().backend.get(); }
 
-Multicast<>& Engine::Hook(FrameHook hook) { return E().hooks[hook]; }
+Multicast<>& Engine::AfterInput() { return RunState().afterInput; }
 
 void Engine::RunFrame() {
-    auto& e = E();
+    auto& e = RunState();
     Time::BeginFrame(e.backend->Now());
 
     // 1. Platform events and the input snapshot of this frame.
     e.backend->PumpEvents();
-    Hook(FrameHook::Input).Invoke();
     Input::BeginFrame();
-    Hook(FrameHook::AfterInput).Invoke();
+    e.afterInput.Invoke();
 
     // 2. Fixed steps, as many as scaled time owes.
     e.fixedTimeOwed += Time::DeltaTime();
@@ -72,8 +71,9 @@ void Engine::RunFrame() {
         if (c.HasStarted()) c.Update();
     });
 
-    // 4. Routines whose waits ended.
-    Hook(FrameHook::BeforeRoutines).Invoke();
+    // 4. Routines whose waits ended; web requests publish their state first, so a routine waiting
+    // on one resumes in the frame it ended.
+    WebRequestManager::Poll();
     RoutineScheduler::ResumeDue();
 
     // 5. Delayed calls that are due.
@@ -90,7 +90,6 @@ void Engine::RunFrame() {
 
     // 8. Rendering.
     e.backend->Render();
-    Hook(FrameHook::Render).Invoke();
 
     // 9. End-of-frame routines.
     RoutineScheduler::ResumeEndOfFrame();
@@ -101,27 +100,29 @@ void Engine::RunFrame() {
     // 11. Destruction of what was marked.
     World::DestroyMarked();
 
-    Hook(FrameHook::AfterFrame).Invoke();
+    // The silent audio output follows the frame clock, so sounds end when they would be heard
+    // to; the device output keeps its own clock and ignores this.
+    AudioMixer::Advance(Time::UnscaledDeltaTime());
 }
 
 void Engine::Run(long long maxFrames) {
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (E().quitting || Application::IsQuitRequested()) break;
+        if (RunState().quitting || Application::IsQuitRequested()) break;
         RunFrame();
-        E().backend->WaitForNextFrame();
+        RunState().backend->WaitForNextFrame();
     }
 }
 
 void Engine::SetPaused(bool paused) {
-    E().paused = paused;
+    RunState().paused = paused;
     World::ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
-bool Engine::IsPaused() { return E().paused; }
+bool Engine::IsPaused() { return RunState().paused; }
 
 void Engine::Quit() {
-    if (E().quitting) return;
-    E().quitting = true;
+    if (RunState().quitting) return;
+    RunState().quitting = true;
     World::ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
     Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "quit"}}; });
     Application::Quit();
@@ -136,8 +137,8 @@ void Engine::Shutdown() {
     Input::Reset();
     Application::Reset();
     Permissions::Reset();
-    E().hooks.clear();
-    E().backend.reset();
+    RunState().afterInput.Clear();
+    RunState().backend.reset();
 }
 
 }  // namespace kesto::engine

@@ -7,17 +7,8 @@
 
 namespace kesto::engine {
 
-// Platform services that need a turn in the frame hook in here, so the frame order stays
-// written in one place.
-enum class FrameHook {
-    Input,           // phase 1, after the backend's events: scenario input, the input snapshot
-    AfterInput,      // phase 1, after the input snapshot: widgets get the pointer
-    BeforeRoutines,  // phase 4, before routines resume: web requests publish their state
-    Render,          // phase 8
-    AfterFrame,      // after phase 11: audio and video clocks, trace flushing
-};
-
-// The frame loop. RunFrame performs one frame in the engine's fixed order.
+// The frame loop. RunFrame performs one frame in the engine's fixed order; the engine's own
+// services (web requests, the audio clock) have their turns written there.
 class Engine {
 public:
     static void Start(std::unique_ptr<Backend> backend);
@@ -28,7 +19,9 @@ public:
     // Runs frames until quit is requested or `maxFrames` frames have run (negative: no limit).
     static void Run(long long maxFrames);
 
-    static Multicast<>& Hook(FrameHook hook);
+    // Phase 1, after the input snapshot: where the widget layer hands the pointer to the widgets
+    // (engine/ui sits above the frame loop, so it subscribes instead of being called).
+    static Multicast<>& AfterInput();
 
     // The app goes to the background (true) or comes back (false): OnApplicationPause of every
     // component.

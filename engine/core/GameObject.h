@@ -12,6 +12,9 @@
 
 namespace kesto::engine {
 
+// Whether a search through the children also looks at inactive objects.
+enum class Inactive { Skip, Include };
+
 struct Transform {
     Vec3 position;
     Vec3 scale{1, 1, 1};
@@ -72,15 +75,15 @@ public:
     }
 
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
         std::vector<T*> found;
-        CollectInChildren(found, includeInactive);
+        CollectInChildren(found, inactive);
         return found;
     }
 
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
+    T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        auto all = GetComponentsInChildren<T>(inactive);
         return all.empty() ? nullptr : all.front();
     }
 
@@ -95,13 +98,13 @@ private:
     void Attach(std::unique_ptr<Component> component);
 
     template <typename T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (markedForDestroy || (!includeInactive && !activeInHierarchy())) return;
+    void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
+        if (markedForDestroy || (inactive == Inactive::Skip && !activeInHierarchy())) return;
         for (auto& component : components) {
             if (component->markedForDestroy) continue;
             if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
         }
-        for (auto& child : children) child->CollectInChildren(found, includeInactive);
+        for (auto& child : children) child->CollectInChildren(found, inactive);
     }
 
     std::string objectName;

@@ -19,23 +19,23 @@ struct SceneState {
     Multicast<SceneHandle, LoadSceneMode> sceneLoaded;
 };
 
-SceneState& S() {
+SceneState& Scenes() {
     static SceneState state;
     return state;
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) { Scenes().builders[name] = std::move(builder); }
 
-bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) { return Scenes().builders.count(name) != 0; }
 
 void SceneManager::LoadScene(const std::string& name) {
-    S().pending = name;
-    S().pendingSince = Time::FrameCount();
+    Scenes().pending = name;
+    Scenes().pendingSince = Time::FrameCount();
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
-    auto& s = S();
+    auto& s = Scenes();
     auto found = s.builders.find(name);
     if (found == s.builders.end()) {
         Log::Error("Scene not found: " + name);
@@ -55,7 +55,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 void SceneManager::LoadPending() {
-    auto& s = S();
+    auto& s = Scenes();
     // A load asked for in this frame is carried out in the next one.
     if (!s.pending || s.pendingSince >= Time::FrameCount()) return;
     std::string name = *s.pending;
@@ -63,12 +63,12 @@ void SceneManager::LoadPending() {
     LoadSceneNow(name);
 }
 
-SceneHandle SceneManager::ActiveScene() { return S().active; }
+SceneHandle SceneManager::ActiveScene() { return Scenes().active; }
 
-Multicast<SceneHandle, LoadSceneMode>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
+Multicast<SceneHandle, LoadSceneMode>& SceneManager::SceneLoaded() { return Scenes().sceneLoaded; }
 
 void SceneManager::Reset() {
-    auto& s = S();
+    auto& s = Scenes();
     s.pending.reset();
     s.active = SceneHandle{};
     s.sceneLoaded.Clear();

@@ -1,7 +1,9 @@
 #include "engine/core/Trace.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "engine/time/Time.h"
@@ -49,7 +51,7 @@ std::string FileLine(const Trace::Json& event) {
 }
 }  // namespace
 
-bool Trace::OpenFile(const std::string& path) {
+Result<> Trace::OpenFile(const std::string& path) {
     CloseFile();
     auto& s = State();
     std::lock_guard lock(s.mutex);
@@ -57,12 +59,13 @@ bool Trace::OpenFile(const std::string& path) {
         s.file = stdout;
         s.ownsFile = false;
         s.UpdateListening();
-        return true;
+        return {};
     }
     s.file = std::fopen(path.c_str(), "w");
     s.ownsFile = s.file != nullptr;
     s.UpdateListening();
-    return s.file != nullptr;
+    if (!s.file) return Failure{"cannot write the trace to " + path + ": " + std::strerror(errno)};
+    return {};
 }
 
 void Trace::CloseFile() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace kesto::engine {
 
 // One JSON object a line for every observable effect of the app. Each event gets "frame" and
@@ -17,7 +19,7 @@ public:
     using Json = nlohmann::json;
 
     // Writes events to a file, or to standard output for "-". Replaces an earlier file.
-    static bool OpenFile(const std::string& path);
+    static Result<> OpenFile(const std::string& path);
     static void CloseFile();
 
     // Keeps every event in memory for in-process tests and `until` in scenarios.

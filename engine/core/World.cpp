@@ -22,7 +22,7 @@ struct WorldState {
     int currentScene = 1;
 };
 
-WorldState& W() {
+WorldState& WorldContents() {
     static WorldState state;
     return state;
 }
@@ -96,11 +96,11 @@ void World::TearDown(GameObject* object) {
         if (component->awoken) component->OnDestroy();
     }
     std::set<Component*> gone(components.begin(), components.end());
-    std::erase_if(W().components, [&](Component* c) { return gone.count(c) != 0; });
+    std::erase_if(WorldContents().components, [&](Component* c) { return gone.count(c) != 0; });
 }
 
 void World::Free(GameObject* object) {
-    auto& s = W();
+    auto& s = WorldContents();
     if (object->parent()) {
         object->SetParent(nullptr);
     }
@@ -109,7 +109,7 @@ void World::Free(GameObject* object) {
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), W().currentScene));
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), WorldContents().currentScene));
     GameObject* raw = object.get();
     MoveToRoot(std::move(object));
     if (parent) raw->SetParent(parent);
@@ -118,22 +118,22 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 std::vector<GameObject*> World::Roots() {
     std::vector<GameObject*> roots;
-    for (auto& root : W().roots) roots.push_back(root.get());
+    for (auto& root : WorldContents().roots) roots.push_back(root.get());
     return roots;
 }
 
-int World::CurrentSceneId() { return W().currentScene; }
-void World::SetCurrentSceneId(int sceneId) { W().currentScene = sceneId; }
+int World::CurrentSceneId() { return WorldContents().currentScene; }
+void World::SetCurrentSceneId(int sceneId) { WorldContents().currentScene = sceneId; }
 
 void World::OnComponentAdded(Component* component) {
-    W().components.push_back(component);
+    WorldContents().components.push_back(component);
     if (!component->gameObject()->activeInHierarchy()) return;
-    if (W().batchDepth > 0) W().pendingActivations.push_back(component->gameObject());
+    if (WorldContents().batchDepth > 0) WorldContents().pendingActivations.push_back(component->gameObject());
     else Wake(*component);
 }
 
 void World::OnActivated(GameObject* object) {
-    if (W().batchDepth > 0) W().pendingActivations.push_back(object);
+    if (WorldContents().batchDepth > 0) WorldContents().pendingActivations.push_back(object);
     else WakeTree(object);
 }
 
@@ -148,17 +148,17 @@ void World::MarkForDestroy(GameObject* object) {
     CollectComponents(object, components);
     for (auto* component : components) StopRoutinesOf(*component);
     object->markedForDestroy = true;
-    if (!listed) W().objectsToDestroy.push_back(object);
+    if (!listed) WorldContents().objectsToDestroy.push_back(object);
 }
 
 void World::MarkForDestroy(Component* component) {
     component->markedForDestroy = true;
     StopRoutinesOf(*component);
-    W().componentsToDestroy.push_back(component);
+    WorldContents().componentsToDestroy.push_back(component);
 }
 
 void World::DestroyMarked() {
-    auto& s = W();
+    auto& s = WorldContents();
     while (!s.objectsToDestroy.empty() || !s.componentsToDestroy.empty()) {
         std::vector<Component*> components;
         components.swap(s.componentsToDestroy);
@@ -192,10 +192,10 @@ void World::DestroyUnkeptRoots() {
     DestroyMarked();
 }
 
-void World::MoveToRoot(std::unique_ptr<GameObject> object) { W().roots.push_back(std::move(object)); }
+void World::MoveToRoot(std::unique_ptr<GameObject> object) { WorldContents().roots.push_back(std::move(object)); }
 
 std::unique_ptr<GameObject> World::DetachRoot(GameObject* object) {
-    auto& roots = W().roots;
+    auto& roots = WorldContents().roots;
     auto found = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == object; });
     if (found == roots.end()) return nullptr;
     auto detached = std::move(*found);
@@ -204,7 +204,7 @@ std::unique_ptr<GameObject> World::DetachRoot(GameObject* object) {
 }
 
 void World::ForEachActiveComponent(const std::function<void(Component&)>& visit) {
-    const auto& components = W().components;
+    const auto& components = WorldContents().components;
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && i < components.size(); ++i) {
         Component* component = components[i];
@@ -213,7 +213,7 @@ void World::ForEachActiveComponent(const std::function<void(Component&)>& visit)
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& visit) {
-    auto snapshot = W().components;
+    auto snapshot = WorldContents().components;
     for (auto* component : snapshot) {
         if (!component->markedForDestroy) visit(*component);
     }
@@ -237,7 +237,7 @@ GameObject* World::FindByPath(std::string_view path) {
 }
 
 void World::Reset() {
-    auto& s = W();
+    auto& s = WorldContents();
     for (auto* root : Roots()) MarkForDestroy(root);
     DestroyMarked();
     s.pendingActivations.clear();
@@ -245,10 +245,10 @@ void World::Reset() {
     s.currentScene = 1;
 }
 
-World::ActivationBatch::ActivationBatch() { ++W().batchDepth; }
+World::ActivationBatch::ActivationBatch() { ++WorldContents().batchDepth; }
 
 World::ActivationBatch::~ActivationBatch() {
-    auto& s = W();
+    auto& s = WorldContents();
     if (--s.batchDepth > 0) return;
     std::vector<GameObject*> pending;
     pending.swap(s.pendingActivations);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace kesto::engine {
 
@@ -16,12 +17,6 @@ void InitialiseDecoders() {
     // picture of each format, which is not safe from two threads at once.
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
-template <typename T>
-std::optional<T> Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return std::nullopt;
 }
 
 std::optional<Texture> CopyPixels(SDL_Surface* rgba) {
@@ -36,20 +31,20 @@ std::optional<Texture> CopyPixels(SDL_Surface* rgba) {
 
 }  // namespace
 
-std::optional<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    if (bytes.empty()) return Fail<Texture>(error, "Picture decode failed: no bytes");
+Result<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return Failure{"Picture decode failed: no bytes"};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return Fail<Texture>(error, "Picture decode failed: too many bytes");
+        return Failure{"Picture decode failed: too many bytes"};
     }
     InitialiseDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return Fail<Texture>(error, std::string("Picture decode failed: ") + SDL_GetError());
+    if (!stream) return Failure{std::string("Picture decode failed: ") + SDL_GetError()};
     SDL_Surface* decoded = IMG_Load_RW(stream, 1);
-    if (!decoded) return Fail<Texture>(error, std::string("Picture decode failed: ") + IMG_GetError());
+    if (!decoded) return Failure{std::string("Picture decode failed: ") + IMG_GetError()};
 
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba) return Fail<Texture>(error, std::string("Picture conversion failed: ") + SDL_GetError());
+    if (!rgba) return Failure{std::string("Picture conversion failed: ") + SDL_GetError()};
 
     std::optional<Texture> texture;
     if (SDL_LockSurface(rgba) == 0) {
@@ -57,15 +52,15 @@ std::optional<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes, s
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);
-    if (!texture) return Fail<Texture>(error, "Picture conversion failed: surface not readable");
-    return texture;
+    if (!texture) return Failure{"Picture conversion failed: surface not readable"};
+    return std::move(*texture);
 }
 
-std::optional<std::vector<std::uint8_t>> ImageCodec::EncodePng(const Texture& texture, std::string* error) {
+Result<std::vector<std::uint8_t>> ImageCodec::EncodePng(const Texture& texture) {
     using Bytes = std::vector<std::uint8_t>;
-    if (texture.Empty()) return Fail<Bytes>(error, "PNG encode failed: empty texture");
+    if (texture.Empty()) return Failure{"PNG encode failed: empty texture"};
     if (texture.pixels.size() != static_cast<std::size_t>(texture.width) * texture.height * 4) {
-        return Fail<Bytes>(error, "PNG encode failed: pixel buffer does not match the size");
+        return Failure{"PNG encode failed: pixel buffer does not match the size"};
     }
 
     png_image image{};
@@ -82,7 +77,7 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::EncodePng(const Texture& te
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, texture.pixels.data(), stride, nullptr)) {
         const std::string message = std::string("PNG encode failed: ") + image.message;
         png_image_free(&image);
-        return Fail<Bytes>(error, message);
+        return Failure{message};
     }
     bytes.resize(size);
     bytes.shrink_to_fit();

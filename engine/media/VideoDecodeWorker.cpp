@@ -128,14 +128,14 @@ VideoDecodeWorker::Step VideoDecodeWorker::DecodeNext() {
         return Step::Frame;
     }
     if (seekTarget) {
-        Deliver(frame, index, true);
+        Deliver(frame, index, PictureFor::Seek);
         seekTarget.reset();
         av_frame_unref(seekCandidate);
     } else if (index >= channel.DueFrame() || channel.IsEmpty()) {
         // Frames the picture has already passed are not worth converting, unless nothing else
         // waits to be shown: when decoding falls behind the clock (a slow machine, or the
         // virtual clock of a headless run) a late picture is better than a frozen one.
-        Deliver(frame, index, false);
+        Deliver(frame, index, PictureFor::Playback);
     }
     av_frame_unref(frame);
     return Step::Frame;
@@ -249,7 +249,7 @@ void VideoDecodeWorker::DoSeek(const VideoDecodeChannel::Seek& seek) {
 
 void VideoDecodeWorker::FinishSeek() {
     if (seekCandidateIndex >= 0) {
-        Deliver(seekCandidate, seekCandidateIndex, true);
+        Deliver(seekCandidate, seekCandidateIndex, PictureFor::Seek);
     } else {
         // No picture at all: still complete the seek, which its caller waits for.
         channel.PushFrame(DecodedFrame{*seekTarget, {}, generation, true});
@@ -258,10 +258,10 @@ void VideoDecodeWorker::FinishSeek() {
     seekTarget.reset();
 }
 
-void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, bool seekResult) {
+void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, PictureFor purpose) {
     const AVStream* stream = file.Format()->streams[videoStream];
     const std::size_t size = static_cast<std::size_t>(stream->codecpar->width) * stream->codecpar->height * 4;
-    DecodedFrame decoded{index, channel.TakeBuffer(size), generation, seekResult};
+    DecodedFrame decoded{index, channel.TakeBuffer(size), generation, purpose == PictureFor::Seek};
     if (!Convert(picture, decoded.rgba)) decoded.rgba.clear();
     channel.PushFrame(std::move(decoded));
 }

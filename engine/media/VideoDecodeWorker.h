@@ -53,7 +53,9 @@ private:
 
     void DoSeek(const VideoDecodeChannel::Seek& seek);
     void FinishSeek();
-    void Deliver(const AVFrame* frame, std::int64_t index, bool seekResult);
+    // Whether a delivered picture ends a seek or is one more picture of playback.
+    enum class PictureFor { Playback, Seek };
+    void Deliver(const AVFrame* frame, std::int64_t index, PictureFor purpose);
     bool Convert(const AVFrame* frame, std::vector<std::uint8_t>& rgba);
 
     std::int64_t FrameIndex(const AVFrame* frame) const;

@@ -1,5 +1,9 @@
 #include "engine/net/HttpClientPolicy.h"
 
+#include <string>
+
+#include "engine/platform/Application.h"
+
 namespace kesto::engine {
 
 void HttpClientPolicy::Apply(CURL* handle) {
@@ -10,6 +14,9 @@ void HttpClientPolicy::Apply(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // curl keeps its own copy of the text.
+    const std::string userAgent = Application::Identity().userAgent;
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
 }
 
 }  // namespace kesto::engine

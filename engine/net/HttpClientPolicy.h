@@ -6,7 +6,8 @@ namespace kesto::engine {
 
 // The rules every HTTP transfer of the app follows, set in one place: only http and https (a URL
 // or a redirect to file:// or another scheme is refused), a bounded number of redirects, TLS
-// certificates and host names verified, and no signals (transfers run on background threads).
+// certificates and host names verified, no signals (transfers run on background threads), and
+// the app's user agent.
 class HttpClientPolicy {
 public:
     static constexpr long MAX_REDIRECTS = 5;

@@ -58,7 +58,6 @@ CURL* WebTransfer::Open() {
     HttpClientPolicy::Apply(handle_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
-    curl_easy_setopt(handle_, CURLOPT_USERAGENT, "KestoRhymes/" KESTO_VERSION);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
@@ -154,12 +153,11 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     }
     outcome.result = WebRequestResult::Success;
     if (kind_ == BodyKind::Picture) {
-        std::string error;
-        if (auto picture = ImageCodec::Decode(outcome.body, &error)) {
+        if (auto picture = ImageCodec::Decode(outcome.body)) {
             outcome.picture = std::make_shared<Texture>(std::move(*picture));
         } else {
             outcome.result = WebRequestResult::DecodeError;
-            outcome.errorText = error;
+            outcome.errorText = picture.Error();
         }
     }
     return outcome;

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <mutex>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@ struct AppState {
     Application::PlatformHooks hooks;
     int targetFrameRate = 60;
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
-    std::string productName = "Kesto Rhymes";
     std::string version = KESTO_VERSION;
     std::string persistentDataPath;
     bool quitRequested = false;
@@ -22,75 +22,93 @@ struct AppState {
     float screenDpi = 96;
 };
 
-AppState& A() {
+AppState& AppFacts() {
     static AppState state;
     return state;
 }
+
+struct IdentityHolder {
+    std::mutex mutex;
+    AppIdentity identity;
+};
+
+IdentityHolder& IdentitySlot() {
+    static IdentityHolder holder;
+    return holder;
+}
 }  // namespace
 
-void Application::SetPlatformHooks(PlatformHooks hooks) { A().hooks = std::move(hooks); }
-const Application::PlatformHooks& Application::GetPlatformHooks() { return A().hooks; }
+void Application::SetIdentity(AppIdentity identity) {
+    std::lock_guard lock(IdentitySlot().mutex);
+    IdentitySlot().identity = std::move(identity);
+}
 
-void Application::SetTargetFrameRate(int framesPerSecond) { A().targetFrameRate = framesPerSecond; }
-int Application::TargetFrameRate() { return A().targetFrameRate; }
-void Application::SetSleepTimeout(SleepTimeout timeout) { A().sleepTimeout = timeout; }
-SleepTimeout Application::GetSleepTimeout() { return A().sleepTimeout; }
+AppIdentity Application::Identity() {
+    std::lock_guard lock(IdentitySlot().mutex);
+    return IdentitySlot().identity;
+}
 
-std::string Application::Version() { return A().version; }
-std::string Application::ProductName() { return A().productName; }
-void Application::SetProductName(std::string name) { A().productName = std::move(name); }
-void Application::SetVersion(std::string version) { A().version = std::move(version); }
-std::string Application::PersistentDataPath() { return A().persistentDataPath; }
-void Application::SetPersistentDataPath(std::string path) { A().persistentDataPath = std::move(path); }
+void Application::SetPlatformHooks(PlatformHooks hooks) { AppFacts().hooks = std::move(hooks); }
+const Application::PlatformHooks& Application::GetPlatformHooks() { return AppFacts().hooks; }
+
+void Application::SetTargetFrameRate(int framesPerSecond) { AppFacts().targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() { return AppFacts().targetFrameRate; }
+void Application::SetSleepTimeout(SleepTimeout timeout) { AppFacts().sleepTimeout = timeout; }
+SleepTimeout Application::GetSleepTimeout() { return AppFacts().sleepTimeout; }
+
+std::string Application::Version() { return AppFacts().version; }
+void Application::SetVersion(std::string version) { AppFacts().version = std::move(version); }
+std::string Application::PersistentDataPath() { return AppFacts().persistentDataPath; }
+void Application::SetPersistentDataPath(std::string path) { AppFacts().persistentDataPath = std::move(path); }
 
 void Application::OpenURL(const std::string& url) {
     Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"url", url}}; });
-    if (A().hooks.openUrl) A().hooks.openUrl(url);
+    if (AppFacts().hooks.openUrl) AppFacts().hooks.openUrl(url);
 }
 
 void Application::SendToBackground() {
     Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "background"}}; });
-    if (A().hooks.sendToBackground) A().hooks.sendToBackground();
+    if (AppFacts().hooks.sendToBackground) AppFacts().hooks.sendToBackground();
 }
 
 void Application::Quit() {
-    if (A().quitRequested) return;
-    A().quitRequested = true;
-    if (A().hooks.quit) A().hooks.quit();
+    if (AppFacts().quitRequested) return;
+    AppFacts().quitRequested = true;
+    if (AppFacts().hooks.quit) AppFacts().hooks.quit();
 }
 
-bool Application::IsQuitRequested() { return A().quitRequested; }
+bool Application::IsQuitRequested() { return AppFacts().quitRequested; }
 
 NetworkReachability Application::InternetReachability() {
-    auto& a = A();
+    auto& a = AppFacts();
     if (a.forcedReachability) return *a.forcedReachability;
     if (a.hooks.reachability) return a.hooks.reachability();
     return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 void Application::ForceReachability(std::optional<NetworkReachability> reachability) {
-    A().forcedReachability = reachability;
+    AppFacts().forcedReachability = reachability;
 }
 
 int Application::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
-    return distribution(A().random);
+    return distribution(AppFacts().random);
 }
 
-void Application::SeedRandom(unsigned seed) { A().random.seed(seed); }
+void Application::SeedRandom(unsigned seed) { AppFacts().random.seed(seed); }
 
-int Application::ScreenWidth() { return A().screenWidth; }
-int Application::ScreenHeight() { return A().screenHeight; }
-float Application::ScreenDpi() { return A().screenDpi; }
+int Application::ScreenWidth() { return AppFacts().screenWidth; }
+int Application::ScreenHeight() { return AppFacts().screenHeight; }
+float Application::ScreenDpi() { return AppFacts().screenDpi; }
 void Application::SetScreen(int width, int height, float dpi) {
-    A().screenWidth = width;
-    A().screenHeight = height;
-    A().screenDpi = dpi;
+    AppFacts().screenWidth = width;
+    AppFacts().screenHeight = height;
+    AppFacts().screenDpi = dpi;
 }
 
 void Application::UnloadUnusedAssets() { Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "unload_unused_assets"}}; }); }
 
-void Application::Reset() { A() = AppState{}; }
+void Application::Reset() { AppFacts() = AppState{}; }
 
 }  // namespace kesto::engine

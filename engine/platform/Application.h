@@ -10,6 +10,14 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 
 enum class SleepTimeout { SystemSetting, NeverSleep };
 
+// Who the app is. The app sets it once at start-up, before the engine starts; the defaults name
+// no product.
+struct AppIdentity {
+    std::string productName = "App";     // the window's title
+    std::string dataFolderName = "app";  // the data folder's name under the user's data home
+    std::string userAgent = "App";       // sent with every HTTP request
+};
+
 // Application facts and actions that the platform provides. The backend supplies the platform
 // side through PlatformHooks; every action is also recorded in the trace. UI thread only.
 class Application {
@@ -29,9 +37,12 @@ public:
     static void SetSleepTimeout(SleepTimeout timeout);
     static SleepTimeout GetSleepTimeout();
 
+    // Any thread (transfers read the user agent on theirs). Reset keeps it: it is the process's,
+    // not the run's.
+    static void SetIdentity(AppIdentity identity);
+    static AppIdentity Identity();
+
     static std::string Version();
-    static std::string ProductName();
-    static void SetProductName(std::string name);
     static void SetVersion(std::string version);
     // The persistent data folder, as chosen at start-up.
     static std::string PersistentDataPath();

@@ -30,7 +30,7 @@ struct InputState {
     std::string text;
 };
 
-InputState& I() {
+InputState& InputSnapshot() {
     static InputState state;
     return state;
 }
@@ -84,7 +84,7 @@ bool Apply(InputState& s, const RawEvent& e) {
     return true;
 }
 
-void Queue(RawEvent event) { I().queue.push_back(std::move(event)); }
+void Queue(RawEvent event) { InputSnapshot().queue.push_back(std::move(event)); }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ void Input::QueuePointerUp(float x, float y) { Queue({EventKind::PointerUp, Key:
 void Input::QueueText(const std::string& utf8) { Queue({EventKind::Text, Key::Back, 0, 0, utf8}); }
 
 void Input::BeginFrame() {
-    auto& s = I();
+    auto& s = InputSnapshot();
     s.down.clear();
     s.up.clear();
     s.pointerDown = s.pointerUp = s.pointerMoved = false;
@@ -104,17 +104,17 @@ void Input::BeginFrame() {
     while (!s.queue.empty() && Apply(s, s.queue.front())) s.queue.pop_front();
 }
 
-bool Input::GetKeyDown(Key key) { return I().down.count(key) != 0; }
-bool Input::GetKey(Key key) { return I().held.count(key) != 0; }
-bool Input::GetKeyUp(Key key) { return I().up.count(key) != 0; }
+bool Input::GetKeyDown(Key key) { return InputSnapshot().down.count(key) != 0; }
+bool Input::GetKey(Key key) { return InputSnapshot().held.count(key) != 0; }
+bool Input::GetKeyUp(Key key) { return InputSnapshot().up.count(key) != 0; }
 
-bool Input::GetPointerDown() { return I().pointerDown; }
-bool Input::GetPointer() { return I().pointerHeld; }
-bool Input::GetPointerUp() { return I().pointerUp; }
-Vec3 Input::PointerPosition() { return Vec3{I().x, I().y, 0}; }
+bool Input::GetPointerDown() { return InputSnapshot().pointerDown; }
+bool Input::GetPointer() { return InputSnapshot().pointerHeld; }
+bool Input::GetPointerUp() { return InputSnapshot().pointerUp; }
+Vec3 Input::PointerPosition() { return Vec3{InputSnapshot().x, InputSnapshot().y, 0}; }
 
 std::optional<Touch> Input::GetTouch() {
-    auto& s = I();
+    auto& s = InputSnapshot();
     if (!s.pointerHeld && !s.pointerUp) return std::nullopt;
     Touch touch{s.x, s.y, TouchPhase::Stationary, s.tapCount};
     if (s.pointerDown) touch.phase = TouchPhase::Began;
@@ -123,8 +123,8 @@ std::optional<Touch> Input::GetTouch() {
     return touch;
 }
 
-std::string Input::TextThisFrame() { return I().text; }
+std::string Input::TextThisFrame() { return InputSnapshot().text; }
 
-void Input::Reset() { I() = InputState{}; }
+void Input::Reset() { InputSnapshot() = InputState{}; }
 
 }  // namespace kesto::engine

@@ -70,13 +70,13 @@ void Permissions::RegisterScenarioCommand() {
     Scenario::RegisterCommand(
         "permission",
         [](const std::vector<std::string>& a) {
-            const bool ok = (a.size() == 1 || a.size() == 2) && FromWord(a[0]) && (a.size() == 1 || FromWord(a[1]));
-            return ok ? std::string() : std::string("usage: permission grant|deny|ask [grant|deny|ask]");
+            const bool fit = (a.size() == 1 || a.size() == 2) && FromWord(a[0]) && (a.size() == 1 || FromWord(a[1]));
+            return Scenario::CheckUsage(fit, "permission grant|deny|ask [grant|deny|ask]");
         },
         [](const Scenario::Command& c) {
             const PermissionResult check = *FromWord(c.args[0]);
             SetAnswers(check, c.args.size() == 2 ? *FromWord(c.args[1]) : check);
-            return std::string();
+            return Result<>();
         });
 }
 

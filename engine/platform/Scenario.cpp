@@ -27,15 +27,13 @@ struct Entry {
 
 std::map<std::string, Entry>& Commands();
 
-std::string ExpectCount(const std::vector<std::string>& args, std::size_t count, const std::string& usage) {
-    return args.size() == count ? "" : "usage: " + usage;
+Result<> ExpectCount(const std::vector<std::string>& args, std::size_t count, const std::string& usage) {
+    return Scenario::CheckUsage(args.size() == count, usage);
 }
 
-std::string ExpectNumber(const std::vector<std::string>& args, const std::string& usage) {
-    if (args.size() != 1 || !Scenario::ParseNumber(args[0]) || *Scenario::ParseNumber(args[0]) < 0) {
-        return "usage: " + usage;
-    }
-    return "";
+Result<> ExpectNumber(const std::vector<std::string>& args, const std::string& usage) {
+    const auto number = args.size() == 1 ? Scenario::ParseNumber(args[0]) : std::nullopt;
+    return Scenario::CheckUsage(number && *number >= 0, usage);
 }
 
 // A field value in `until`: numbers and booleans compare as JSON, everything else as text.
@@ -55,28 +53,21 @@ struct UntilSpec {
     double timeout = 30;
 };
 
-std::optional<UntilSpec> ParseUntil(const std::vector<std::string>& args, std::string& error) {
+Result<UntilSpec> ParseUntil(const std::vector<std::string>& args) {
     UntilSpec spec;
-    if (args.empty()) {
-        error = "usage: until EVENT [KEY=VALUE ...] [timeout SECONDS]";
-        return std::nullopt;
-    }
+    if (args.empty()) return Failure{"usage: until EVENT [KEY=VALUE ...] [timeout SECONDS]"};
     spec.event = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "timeout") {
             auto seconds = i + 1 < args.size() ? Scenario::ParseNumber(args[i + 1]) : std::nullopt;
             if (!seconds || *seconds <= 0 || i + 2 != args.size()) {
-                error = "timeout needs a number of seconds at the end of the line";
-                return std::nullopt;
+                return Failure{"timeout needs a number of seconds at the end of the line"};
             }
             spec.timeout = *seconds;
             break;
         }
         auto equals = args[i].find('=');
-        if (equals == std::string::npos || equals == 0) {
-            error = "expected KEY=VALUE, got '" + args[i] + "'";
-            return std::nullopt;
-        }
+        if (equals == std::string::npos || equals == 0) return Failure{"expected KEY=VALUE, got '" + args[i] + "'"};
         spec.fields[args[i].substr(0, equals)] = FieldValue(args[i].substr(equals + 1));
     }
     return spec;
@@ -134,9 +125,8 @@ private:
     }
 };
 
-std::string RunUntil(const Scenario::Command& command) {
-    std::string error;
-    const auto spec = std::make_shared<const UntilSpec>(*ParseUntil(command.args, error));
+Result<> RunUntil(const Scenario::Command& command) {
+    const auto spec = std::make_shared<const UntilSpec>(*ParseUntil(command.args));
     auto seen = std::make_shared<std::atomic<bool>>(EventsSinceLastUntil::AnyMatches(*spec));
     int token = Trace::AddListener([spec, seen](const nlohmann::json& event) {
         if (Matches(event, *spec)) *seen = true;
@@ -150,64 +140,59 @@ std::string RunUntil(const Scenario::Command& command) {
     }
     Trace::RemoveListener(token);
     EventsSinceLastUntil::Clear();
-    if (*seen) return "";
+    if (*seen) return {};
     std::ostringstream message;
     message << "no '" << spec->event << "' event";
     if (!spec->fields.empty()) message << " with " << spec->fields.dump();
     message << " within " << spec->timeout << " s";
-    return message.str();
+    return Failure{message.str()};
 }
 
 void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
     commands["wait"] = {[](auto& a) { return ExpectNumber(a, "wait SECONDS"); },
                         [](const Scenario::Command& c) {
                             Scenario::RunSeconds(*Scenario::ParseNumber(c.args[0]));
-                            return std::string();
+                            return Result<>();
                         }};
     commands["frames"] = {[](auto& a) { return ExpectNumber(a, "frames N"); },
                           [](const Scenario::Command& c) {
                               Scenario::RunFrames(std::llround(*Scenario::ParseNumber(c.args[0])));
-                              return std::string();
+                              return Result<>();
                           }};
-    commands["net"] = {[](auto& a) {
-                           return a.size() == 1 && (a[0] == "on" || a[0] == "off") ? "" : "usage: net on|off";
-                       },
+    commands["net"] = {[](auto& a) { return Scenario::CheckUsage(a.size() == 1 && (a[0] == "on" || a[0] == "off"), "net on|off"); },
                        [](const Scenario::Command& c) {
                            Application::ForceReachability(c.args[0] == "on"
                                                               ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                               : NetworkReachability::NotReachable);
-                           return std::string();
+                           return Result<>();
                        }};
     commands["pause"] = {[](auto& a) { return ExpectCount(a, 0, "pause"); },
                          [](const Scenario::Command&) {
                              Engine::SetPaused(true);
-                             return std::string();
+                             return Result<>();
                          }};
     commands["resume"] = {[](auto& a) { return ExpectCount(a, 0, "resume"); },
                           [](const Scenario::Command&) {
                               Engine::SetPaused(false);
-                              return std::string();
+                              return Result<>();
                           }};
     commands["quit"] = {[](auto& a) { return ExpectCount(a, 0, "quit"); },
                         [](const Scenario::Command&) {
                             Engine::Quit();
-                            return std::string();
+                            return Result<>();
                         }};
-    commands["key"] = {[](auto& a) {
-                           return a.size() == 1 && KeyFromName(a[0]) ? "" : "usage: key NAME";
-                       },
+    commands["key"] = {[](auto& a) { return Scenario::CheckUsage(a.size() == 1 && KeyFromName(a[0]), "key NAME"); },
                        [](const Scenario::Command& c) {
                            // Down in one frame, up in the next: the press is seen exactly once.
                            const Key key = *KeyFromName(c.args[0]);
                            Input::QueueKeyDown(key);
                            Input::QueueKeyUp(key);
                            Scenario::RunFrames(2);
-                           return std::string();
+                           return Result<>();
                        }};
-    commands["until"] = {[](auto& a) {
-                             std::string error;
-                             ParseUntil(a, error);
-                             return error;
+    commands["until"] = {[](auto& a) -> Result<> {
+                             if (auto spec = ParseUntil(a); !spec) return Failure{spec.Error()};
+                             return {};
                          },
                          RunUntil};
 }
@@ -237,8 +222,13 @@ void Scenario::RegisterCommand(const std::string& name, Check check, Action acti
 
 bool Scenario::IsRegistered(const std::string& name) { return Commands().count(name) != 0; }
 
-std::optional<std::string> Scenario::Load(const std::string& text, std::vector<Command>& commands) {
-    commands.clear();
+Result<> Scenario::CheckUsage(bool argumentsFit, const std::string& usage) {
+    if (argumentsFit) return {};
+    return Failure{"usage: " + usage};
+}
+
+Result<std::vector<Scenario::Command>> Scenario::Load(const std::string& text) {
+    std::vector<Command> commands;
     std::istringstream stream(text);
     std::string line;
     for (int number = 1; std::getline(stream, line); ++number) {
@@ -246,39 +236,40 @@ std::optional<std::string> Scenario::Load(const std::string& text, std::vector<C
         auto words = Words(line);
         if (words.empty()) continue;
         auto found = Commands().find(words[0]);
-        if (found == Commands().end()) return "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+        if (found == Commands().end()) {
+            return Failure{"line " + std::to_string(number) + ": unknown command '" + words[0] + "'"};
+        }
         Command command{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
-        if (auto error = found->second.check(command.args); !error.empty()) {
-            return "line " + std::to_string(number) + ": " + error;
+        if (auto checked = found->second.check(command.args); !checked) {
+            return Failure{"line " + std::to_string(number) + ": " + checked.Error()};
         }
         commands.push_back(std::move(command));
     }
-    return std::nullopt;
+    return commands;
 }
 
-std::optional<std::string> Scenario::LoadFile(const std::string& path, std::vector<Command>& commands) {
+Result<std::vector<Scenario::Command>> Scenario::LoadFile(const std::string& path) {
     std::ifstream file(path);
-    if (!file) return "cannot read scenario " + path;
+    if (!file) return Failure{"cannot read scenario " + path};
     std::stringstream text;
     text << file.rdbuf();
-    return Load(text.str(), commands);
+    return Load(text.str());
 }
 
-std::optional<std::string> Scenario::Run(const std::vector<Command>& commands) {
+Result<> Scenario::Run(const std::vector<Command>& commands) {
     EventsSinceLastUntil::Clear();
     const int token = Trace::AddListener(&EventsSinceLastUntil::Append);
-    std::optional<std::string> failure;
+    Result<> outcome;
     for (const auto& command : commands) {
         if (Application::IsQuitRequested()) break;
-        const std::string error = Commands().at(command.name).action(command);
-        if (!error.empty()) {
-            failure = "line " + std::to_string(command.line) + ": " + command.name + ": " + error;
+        if (auto done = Commands().at(command.name).action(command); !done) {
+            outcome = Failure{"line " + std::to_string(command.line) + ": " + command.name + ": " + done.Error()};
             break;
         }
     }
     Trace::RemoveListener(token);
     EventsSinceLastUntil::Clear();
-    return failure;
+    return outcome;
 }
 
 void Scenario::RunFrames(long long count) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace kesto::engine {
 
 // A scenario: one command a line, run in order, each command running frames or acting on the
@@ -19,24 +21,26 @@ public:
         std::vector<std::string> args;
     };
 
-    // What a command does when its turn comes. Returns an error text to fail the run, or empty.
-    using Action = std::function<std::string(const Command&)>;
-    // Checks a command's arguments when the file is read. Returns an error text, or empty.
-    using Check = std::function<std::string(const std::vector<std::string>&)>;
+    // What a command does when its turn comes; a failure ends the run.
+    using Action = std::function<Result<>(const Command&)>;
+    // Checks a command's arguments when the file is read.
+    using Check = std::function<Result<>(const std::vector<std::string>&)>;
 
     // Commands of the engine (wait, frames, net, pause, resume, quit, until) are built in;
     // subsystems add theirs.
     static void RegisterCommand(const std::string& name, Check check, Action action);
     static bool IsRegistered(const std::string& name);
 
-    // Reads a scenario; on a malformed line returns the error "line N: ..." instead.
-    static std::optional<std::string> Load(const std::string& text, std::vector<Command>& commands);
-    static std::optional<std::string> LoadFile(const std::string& path, std::vector<Command>& commands);
+    // Reads a scenario; a malformed line fails with "line N: ...".
+    static Result<std::vector<Command>> Load(const std::string& text);
+    static Result<std::vector<Command>> LoadFile(const std::string& path);
 
-    // Runs the commands; returns an error text ("line N: ...") when one failed.
-    static std::optional<std::string> Run(const std::vector<Command>& commands);
+    // Runs the commands; fails with "line N: ..." when one failed.
+    static Result<> Run(const std::vector<Command>& commands);
 
     // Helpers for commands.
+    // A check: success when the arguments fit, else the failure "usage: USAGE".
+    static Result<> CheckUsage(bool argumentsFit, const std::string& usage);
     static void RunFrames(long long count);
     static void RunSeconds(double seconds);
     static std::optional<double> ParseNumber(const std::string& text);

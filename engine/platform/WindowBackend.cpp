@@ -15,7 +15,7 @@ constexpr Color BACKGROUND{0.08f, 0.08f, 0.1f, 1};
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Open() {
-    auto window = Window::Open(Application::ProductName());
+    auto window = Window::Open(Application::Identity().productName);
     if (!window) return nullptr;
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(window)));
 }

@@ -234,13 +234,12 @@ void Renderer::ApplyClip() {
     SDL_RenderSetClipRect(target_, &rect);
 }
 
-std::optional<Texture> Renderer::ReadPixels() const {
+Result<Texture> Renderer::ReadPixels() const {
     const PixelSize size = OutputSize();
-    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    if (size.width <= 0 || size.height <= 0) return Failure{"Renderer: there is no frame to read back"};
     Texture frame(size.width, size.height);
     if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), size.width * 4) != 0) {
-        Log::Error(std::string("Renderer: frame could not be read back: ") + SDL_GetError());
-        return std::nullopt;
+        return Failure{std::string("Renderer: frame could not be read back: ") + SDL_GetError()};
     }
     return frame;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/render/Color.h"
@@ -75,8 +76,8 @@ public:
     void PushClip(const Rect& area);
     void PopClip();
 
-    // The pixels drawn so far (RGBA, rows from the top); absent when they cannot be read.
-    std::optional<Texture> ReadPixels() const;
+    // The pixels drawn so far (RGBA, rows from the top); fails when they cannot be read.
+    Result<Texture> ReadPixels() const;
 
     Fonts& TextFonts() { return *fonts_; }
     // Pictures uploaded to the target and not yet dropped.

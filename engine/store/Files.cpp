@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 
 namespace kesto::engine {
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* APP_ID = "kesto-rhymes";
 // Large writes go out in slices so that a test can stop the process between two of them.
 constexpr std::size_t WRITE_SLICE = 1 << 20;
 
@@ -46,14 +46,6 @@ fs::path HomeFolder() {
     return fs::current_path();
 }
 
-fs::path DefaultDataFolder() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / APP_ID;
-    }
-    return HomeFolder() / ".local" / "share" / APP_ID;
-}
-
 void EnsureFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -71,6 +63,11 @@ void RunWriteHook(WriteStage stage) {
 
 std::string ErrnoText(const std::string& what, const fs::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+Failure NotAFile(const fs::path& path) {
+    std::error_code error;
+    return Failure{"Could not read " + path.string() + (fs::exists(path, error) ? ": not a file" : ": no such file")};
 }
 
 // Writes every byte, resuming after interruptions and short writes.
@@ -113,6 +110,15 @@ void Files::SetDataFolder(const Path& folder) {
     EnsureFolder(folder);
 }
 
+Files::Path Files::DefaultDataFolder() {
+    const std::string name = Application::Identity().dataFolderName;
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / name;
+    }
+    return HomeFolder() / ".local" / "share" / name;
+}
+
 Files::Path Files::DataFolder() {
     fs::path folder;
     {
@@ -143,64 +149,64 @@ Files::Path Files::StreamingAssetsFolder() {
     return DataFolder() / "StreamingAssets";
 }
 
-std::string Files::WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes) {
-    if (path.filename().empty()) return "Could not write " + path.string() + ": no file name";
+Result<> Files::WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes) {
+    if (path.filename().empty()) return Failure{"Could not write " + path.string() + ": no file name"};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const fs::path temporary =
         folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                   std::to_string(temporaryCounter++));
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText("Could not write", path);
+    if (fd < 0) return Failure{ErrnoText("Could not write", path)};
 
     if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
         const std::string error = ErrnoText("Could not write", path);
         ::close(fd);
         ::unlink(temporary.c_str());
-        return error;
+        return Failure{error};
     }
     if (::close(fd) != 0) {
         const std::string error = ErrnoText("Could not write", path);
         ::unlink(temporary.c_str());
-        return error;
+        return Failure{error};
     }
     RunWriteHook(WriteStage::BeforeRename);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string error = ErrnoText("Could not replace", path);
         ::unlink(temporary.c_str());
-        return error;
+        return Failure{error};
     }
     SyncFolder(folder);
     EmitFileEvent("write", path);
     return {};
 }
 
-std::string Files::WriteAllText(const Path& path, std::string_view text) {
+Result<> Files::WriteAllText(const Path& path, std::string_view text) {
     return WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const Path& path) {
+Result<std::vector<std::uint8_t>> Files::ReadAllBytes(const Path& path) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!fs::is_regular_file(path, error)) return NotAFile(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return Failure{ErrnoText("Could not read", path)};
     const auto size = fs::file_size(path, error);
-    if (error) return std::nullopt;
+    if (error) return Failure{"Could not read " + path.string() + ": " + error.message()};
     std::vector<std::uint8_t> bytes(size);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        return std::nullopt;
+        return Failure{ErrnoText("Could not read", path)};
     }
     return bytes;
 }
 
-std::optional<std::string> Files::ReadAllText(const Path& path) {
+Result<std::string> Files::ReadAllText(const Path& path) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!fs::is_regular_file(path, error)) return NotAFile(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return Failure{ErrnoText("Could not read", path)};
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) return Failure{ErrnoText("Could not read", path)};
     return std::move(text).str();
 }
 
@@ -214,29 +220,29 @@ bool Files::IsDirectory(const Path& path) {
     return fs::is_directory(path, error);
 }
 
-std::string Files::CreateDirectories(const Path& path) {
+Result<> Files::CreateDirectories(const Path& path) {
     std::error_code error;
     fs::create_directories(path, error);
-    if (error) return "Could not create the folder " + path.string() + ": " + error.message();
+    if (error) return Failure{"Could not create the folder " + path.string() + ": " + error.message()};
     return {};
 }
 
-std::string Files::DeleteFile(const Path& path) {
+Result<> Files::DeleteFile(const Path& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) return "Could not delete " + path.string() + ": it is a folder";
+    if (fs::is_directory(path, error)) return Failure{"Could not delete " + path.string() + ": it is a folder"};
     const bool removed = fs::remove(path, error);
-    if (error) return "Could not delete " + path.string() + ": " + error.message();
+    if (error) return Failure{"Could not delete " + path.string() + ": " + error.message()};
     if (removed) EmitFileEvent("delete", path);
     return {};
 }
 
-std::string Files::DeleteDirectory(const Path& path) {
+Result<> Files::DeleteDirectory(const Path& path) {
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     if (!fs::exists(status)) return {};
-    if (!fs::is_directory(status)) return "Could not delete " + path.string() + ": it is not a folder";
+    if (!fs::is_directory(status)) return Failure{"Could not delete " + path.string() + ": it is not a folder"};
     fs::remove_all(path, error);
-    if (error) return "Could not delete " + path.string() + ": " + error.message();
+    if (error) return Failure{"Could not delete " + path.string() + ": " + error.message()};
     EmitFileEvent("delete", path);
     return {};
 }

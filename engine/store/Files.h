@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace kesto::engine {
 
@@ -15,16 +16,19 @@ namespace kesto::engine {
 // crash never leaves a partly written file under the target's name.
 enum class WriteStage { PartlyWritten, BeforeRename };
 
-// The app's persistent files. Operations that can fail return an error text (empty = success)
-// or an empty optional, and never throw. Any thread.
+// The app's persistent files. Operations that can fail return a Result with the reason, and
+// never throw. Any thread.
 class Files {
 public:
     using Path = std::filesystem::path;
 
-    // The persistent data folder: by default $XDG_DATA_HOME (or ~/.local/share) plus the app
-    // id "kesto-rhymes". Created when missing.
+    // The persistent data folder: DefaultDataFolder unless set. Created when missing.
     static void SetDataFolder(const Path& folder);
     static Path DataFolder();
+    // The one rule for the data folder: $XDG_DATA_HOME when it is an absolute path (the XDG rules
+    // call a relative one invalid), else $HOME/.local/share (the account's home when HOME is
+    // unset), plus the app's data-folder name (Application::Identity). Not created.
+    static Path DefaultDataFolder();
 
     // Read-only content shipped beside the data: by default <data folder>/StreamingAssets.
     static void SetStreamingAssetsFolder(const Path& folder);
@@ -35,21 +39,21 @@ public:
     // Replaces the whole file: the bytes go to a temporary file in the same folder, are flushed
     // to the disk and then renamed over the target, so readers see the old file or the new one,
     // never a part. The target's folder must exist.
-    static std::string WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes);
-    static std::string WriteAllText(const Path& path, std::string_view text);
+    static Result<> WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes);
+    static Result<> WriteAllText(const Path& path, std::string_view text);
 
-    // Absent or unreadable: std::nullopt.
-    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const Path& path);
-    static std::optional<std::string> ReadAllText(const Path& path);
+    // Absent or unreadable: a failure that says which.
+    static Result<std::vector<std::uint8_t>> ReadAllBytes(const Path& path);
+    static Result<std::string> ReadAllText(const Path& path);
 
     static bool Exists(const Path& path);
     static bool IsDirectory(const Path& path);
     // Creates the folder and any missing parents; an existing folder is success.
-    static std::string CreateDirectories(const Path& path);
+    static Result<> CreateDirectories(const Path& path);
     // A file that is not there is success: there is nothing left to delete.
-    static std::string DeleteFile(const Path& path);
+    static Result<> DeleteFile(const Path& path);
     // Deletes the folder with everything in it; a folder that is not there is success.
-    static std::string DeleteDirectory(const Path& path);
+    static Result<> DeleteDirectory(const Path& path);
 
     // `path` relative to the data folder ("PlayLocalFolder/ab12/ab12.mp4"), or unchanged when
     // it lies outside of it.

@@ -70,10 +70,9 @@ TexturePtr DecodeFile(const fs::path& file, std::string_view path) {
         Log::Error("Could not read the picture " + std::string(path));
         return nullptr;
     }
-    std::string error;
-    auto picture = ImageCodec::Decode(*bytes, &error);
+    auto picture = ImageCodec::Decode(*bytes);
     if (!picture) {
-        Log::Error("Could not load the picture " + std::string(path) + ": " + error);
+        Log::Error("Could not load the picture " + std::string(path) + ": " + picture.Error());
         return nullptr;
     }
     return std::make_shared<Texture>(std::move(*picture));
@@ -112,7 +111,12 @@ std::optional<Resources::Path> Resources::FindFile(std::string_view path, Resour
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = FindFile(path, ResourceKind::Text);
     if (!file) return std::nullopt;
-    return Files::ReadAllText(*file);
+    auto text = Files::ReadAllText(*file);
+    if (!text) {
+        Log::Error(text.Error());
+        return std::nullopt;
+    }
+    return std::move(*text);
 }
 
 TexturePtr Resources::LoadPicture(std::string_view path) {

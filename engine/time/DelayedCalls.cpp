@@ -13,11 +13,14 @@ namespace {
 
 constexpr double TIME_EPSILON = 1e-6;
 
+enum class Recurrence { Once, Repeating };
+
 struct Call {
     std::shared_ptr<ComponentLife> owner;
     std::function<void()> call;
     double due = 0;
-    double period = 0;  // 0: one shot
+    Recurrence recurrence = Recurrence::Once;
+    double period = 0;  // Repeating only
 };
 
 struct DueEntry {
@@ -38,36 +41,46 @@ struct State {
     std::uint64_t sequence = 0;
 };
 
-State& S() {
+State& CallTable() {
     static State state;
     return state;
 }
 
 void Schedule(DelayedCallId id, double due) {
-    auto& s = S();
+    auto& s = CallTable();
     DueEntry entry{due, s.sequence++, id};
     if (s.firing) s.addedWhileFiring.push_back(entry);
     else s.heap.push(entry);
 }
 
-}  // namespace
-
-DelayedCallId DelayedCalls::Add(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
-                                double delaySeconds, double periodSeconds) {
-    auto& s = S();
+DelayedCallId AddCall(Call call) {
+    auto& s = CallTable();
     const DelayedCallId id = s.nextId++;
-    const double due = Time::TimeSinceStart() + delaySeconds;
-    s.calls[id] = Call{owner, std::move(call), due, periodSeconds > 0 ? periodSeconds : 0};
+    const double due = call.due;
+    s.calls[id] = std::move(call);
     Schedule(id, due);
     return id;
 }
 
-void DelayedCalls::Cancel(DelayedCallId id) { S().calls.erase(id); }
+}  // namespace
 
-bool DelayedCalls::IsPending(DelayedCallId id) { return S().calls.count(id) != 0; }
+DelayedCallId DelayedCalls::AddOnce(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
+                                    double delaySeconds) {
+    return AddCall(Call{owner, std::move(call), Time::TimeSinceStart() + delaySeconds, Recurrence::Once, 0});
+}
+
+DelayedCallId DelayedCalls::AddRepeating(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
+                                         double delaySeconds, double periodSeconds) {
+    const Recurrence recurrence = periodSeconds > 0 ? Recurrence::Repeating : Recurrence::Once;
+    return AddCall(Call{owner, std::move(call), Time::TimeSinceStart() + delaySeconds, recurrence, periodSeconds});
+}
+
+void DelayedCalls::Cancel(DelayedCallId id) { CallTable().calls.erase(id); }
+
+bool DelayedCalls::IsPending(DelayedCallId id) { return CallTable().calls.count(id) != 0; }
 
 void DelayedCalls::FireDue() {
-    auto& s = S();
+    auto& s = CallTable();
     const double now = Time::TimeSinceStart();
     s.firing = true;
     while (!s.heap.empty() && s.heap.top().due <= now + TIME_EPSILON) {
@@ -80,7 +93,7 @@ void DelayedCalls::FireDue() {
             continue;
         }
         std::function<void()> call = found->second.call;
-        if (found->second.period > 0) {
+        if (found->second.recurrence == Recurrence::Repeating) {
             found->second.due += found->second.period;
             Schedule(entry.id, found->second.due);
         } else {
@@ -93,6 +106,6 @@ void DelayedCalls::FireDue() {
     s.addedWhileFiring.clear();
 }
 
-void DelayedCalls::Reset() { S() = State{}; }
+void DelayedCalls::Reset() { CallTable() = State{}; }
 
 }  // namespace kesto::engine

@@ -14,9 +14,12 @@ using DelayedCallId = std::uint64_t;
 // wait for the next frame. A call whose component was destroyed is dropped. UI thread only.
 class DelayedCalls {
 public:
-    // `periodSeconds` absent: one shot.
-    static DelayedCallId Add(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
-                             double delaySeconds, double periodSeconds = 0);
+    static DelayedCallId AddOnce(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
+                                 double delaySeconds);
+    // Fires after `delaySeconds`, then every `periodSeconds`; a period that is not positive
+    // fires once.
+    static DelayedCallId AddRepeating(const std::shared_ptr<ComponentLife>& owner, std::function<void()> call,
+                                      double delaySeconds, double periodSeconds);
     static void Cancel(DelayedCallId id);
     static bool IsPending(DelayedCallId id);
 

@@ -61,7 +61,7 @@ struct Queues {
     std::uint64_t sequence = 0;
 };
 
-Queues& Q() {
+Queues& RoutineQueues() {
     static Queues queues;
     return queues;
 }
@@ -78,7 +78,7 @@ void Finish(const std::shared_ptr<RoutineState>& state) {
         state->coroutine = {};
     }
     for (auto& waiter : state->waiters) {
-        if (!waiter->finished) Q().awaitedEnded.push_back(Waiting{waiter, waiter->waitGeneration, -1});
+        if (!waiter->finished) RoutineQueues().awaitedEnded.push_back(Waiting{waiter, waiter->waitGeneration, -1});
     }
     state->waiters.clear();
 }
@@ -128,7 +128,7 @@ void ResumeAll(const std::vector<Waiting>& due) {
 }
 
 void PushTimed(TimedHeap& heap, RoutineState& state, double wake) {
-    heap.push(TimedWaiting{wake, Q().sequence++, Make(state)});
+    heap.push(TimedWaiting{wake, RoutineQueues().sequence++, Make(state)});
 }
 
 }  // namespace
@@ -202,34 +202,34 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
 }
 
 void RoutineScheduler::WaitScaled(RoutineState& state, double seconds) {
-    PushTimed(Q().scaled, state, Time::TimeSinceStart() + seconds);
+    PushTimed(RoutineQueues().scaled, state, Time::TimeSinceStart() + seconds);
 }
 
 void RoutineScheduler::WaitReal(RoutineState& state, double seconds) {
-    PushTimed(Q().real, state, Time::RealTimeSinceStart() + seconds);
+    PushTimed(RoutineQueues().real, state, Time::RealTimeSinceStart() + seconds);
 }
 
-void RoutineScheduler::WaitNextFrame(RoutineState& state) { Q().nextFrame.push_back(FrameWaiting{Make(state)}); }
-void RoutineScheduler::WaitEndOfFrame(RoutineState& state) { Q().endOfFrame.push_back(Make(state)); }
+void RoutineScheduler::WaitNextFrame(RoutineState& state) { RoutineQueues().nextFrame.push_back(FrameWaiting{Make(state)}); }
+void RoutineScheduler::WaitEndOfFrame(RoutineState& state) { RoutineQueues().endOfFrame.push_back(Make(state)); }
 
 void RoutineScheduler::WaitCondition(RoutineState& state, std::function<bool()> condition) {
-    Q().conditions.push_back(ConditionWaiting{Make(state), std::move(condition)});
+    RoutineQueues().conditions.push_back(ConditionWaiting{Make(state), std::move(condition)});
 }
 
 void RoutineScheduler::WaitOperation(RoutineState& state, std::shared_ptr<AsyncOperation> operation) {
-    Q().operations.push_back(OperationWaiting{Make(state), std::move(operation)});
+    RoutineQueues().operations.push_back(OperationWaiting{Make(state), std::move(operation)});
 }
 
 void RoutineScheduler::WaitRoutine(RoutineState& state, const std::shared_ptr<RoutineState>& awaited) {
     if (!awaited || awaited->finished) {
-        Q().awaitedEnded.push_back(Make(state));
+        RoutineQueues().awaitedEnded.push_back(Make(state));
         return;
     }
     awaited->waiters.push_back(state.shared_from_this());
 }
 
 void RoutineScheduler::ResumeDue() {
-    auto& q = Q();
+    auto& q = RoutineQueues();
     std::vector<Waiting> due;
     TakeDue(q.scaled, Time::TimeSinceStart(), due);
     TakeDue(q.real, Time::RealTimeSinceStart(), due);
@@ -249,12 +249,12 @@ void RoutineScheduler::ResumeEndOfFrame() {
     // Every end-of-frame wait of this frame is due; one that begins while these run waits for
     // the end of the next frame.
     std::vector<Waiting> due;
-    due.swap(Q().endOfFrame);
+    due.swap(RoutineQueues().endOfFrame);
     ResumeAll(due);
 }
 
-std::size_t RoutineScheduler::TimedWaitCount() { return Q().scaled.size() + Q().real.size(); }
+std::size_t RoutineScheduler::TimedWaitCount() { return RoutineQueues().scaled.size() + RoutineQueues().real.size(); }
 
-void RoutineScheduler::Reset() { Q() = Queues{}; }
+void RoutineScheduler::Reset() { RoutineQueues() = Queues{}; }
 
 }  // namespace kesto::engine

@@ -42,7 +42,7 @@ struct PressState {
     bool dragging = false;
 };
 
-PressState& S() {
+PressState& PointerPress() {
     static PressState state;
     return state;
 }
@@ -75,7 +75,7 @@ PointerHandler* DragHandlerFrom(PointerHandler* pressed) {
 }
 
 PointerEvent EventAt(Vec2 position) {
-    auto& s = S();
+    auto& s = PointerPress();
     PointerEvent event{position, s.pressPosition, {position.x - s.lastPosition.x, position.y - s.lastPosition.y},
                        s.tapCount};
     return event;
@@ -87,7 +87,7 @@ Vec2 PointerNow() {
 }
 
 void PointerWentDown(Vec2 position) {
-    auto& s = S();
+    auto& s = PointerPress();
     StartOver(s);
     s.pressPosition = s.lastPosition = position;
     s.tapCount = Input::GetTouch() ? Input::GetTouch()->tapCount : 1;
@@ -101,7 +101,7 @@ void PointerWentDown(Vec2 position) {
 }
 
 void BeginDragIfDue(Vec2 position) {
-    auto& s = S();
+    auto& s = PointerPress();
     PointerHandler* pressed = s.pressed.Get();
     if (!pressed) return;
     const bool selfDragging = pressed->Drags() == DragHandling::Drags;
@@ -121,7 +121,7 @@ void BeginDragIfDue(Vec2 position) {
 }
 
 void PointerMoved(Vec2 position) {
-    auto& s = S();
+    auto& s = PointerPress();
     if (position == s.lastPosition) return;
     if (!s.dragging) BeginDragIfDue(position);
     if (PointerHandler* dragged = s.dragging ? s.dragged.Get() : nullptr) dragged->OnDrag(EventAt(position));
@@ -129,7 +129,7 @@ void PointerMoved(Vec2 position) {
 }
 
 void PointerWentUp(Vec2 position) {
-    auto& s = S();
+    auto& s = PointerPress();
     if (PointerHandler* dragged = s.dragging ? s.dragged.Get() : nullptr) dragged->OnEndDrag(EventAt(position));
     if (PointerHandler* pressed = s.pressed.Get()) {
         pressed->OnPointerUp(EventAt(position));
@@ -143,7 +143,7 @@ void PointerWentUp(Vec2 position) {
 }  // namespace
 
 void EventSystem::Dispatch() {
-    auto& s = S();
+    auto& s = PointerPress();
     const Vec2 position = PointerNow();
     if (Input::GetPointerDown()) {
         PointerWentDown(position);
@@ -169,16 +169,16 @@ PointerHandler* EventSystem::HandlerAt(float x, float y) {
     return hit ? HandlerOf(hit->graphic->gameObject()) : nullptr;
 }
 
-PointerHandler* EventSystem::Focused() { return S().focused.Get(); }
+PointerHandler* EventSystem::Focused() { return PointerPress().focused.Get(); }
 
 void EventSystem::SetFocus(PointerHandler* handler) {
-    auto& s = S();
+    auto& s = PointerPress();
     PointerHandler* previous = s.focused.Get();
     if (previous == handler) return;
     s.focused = HeldHandler(handler);
     if (previous) previous->OnFocusLost();
 }
 
-void EventSystem::Reset() { S() = PressState{}; }
+void EventSystem::Reset() { PointerPress() = PressState{}; }
 
 }  // namespace kesto::engine

@@ -9,7 +9,7 @@ void Ui::Install() {
     EventSystem::Reset();
     // Keyed by this function, so a second Install replaces the first instead of adding to it.
     static const int key = 0;
-    auto& hook = Engine::Hook(FrameHook::AfterInput);
+    auto& hook = Engine::AfterInput();
     hook.Unsubscribe(&key);
     hook.Subscribe(&key, [] { EventSystem::Dispatch(); });
 }

@@ -18,13 +18,13 @@ struct ScreenshotState {
     std::unique_ptr<Renderer> renderer;
 };
 
-ScreenshotState& S() {
+ScreenshotState& ScreenshotSettings() {
     static ScreenshotState state;
     return state;
 }
 
 Renderer* RendererOfScreenSize() {
-    auto& s = S();
+    auto& s = ScreenshotSettings();
     const PixelSize size{Application::ScreenWidth(), Application::ScreenHeight()};
     if (s.renderer && s.renderer->OutputSize() == size) return s.renderer.get();
     if (!s.fonts) s.fonts = std::make_shared<Fonts>();
@@ -33,39 +33,35 @@ Renderer* RendererOfScreenSize() {
 }
 }  // namespace
 
-std::optional<Texture> UiScreenshot::Capture() {
+Result<Texture> UiScreenshot::Capture() {
     Renderer* renderer = RendererOfScreenSize();
-    if (!renderer) {
-        Log::Error("Screenshot: no software renderer");
-        return std::nullopt;
-    }
+    if (!renderer) return Failure{"Screenshot: no software renderer"};
     renderer->BeginFrame(Color::Black());
     UiRenderer::Draw(*renderer);
     renderer->EndFrame();
     return renderer->ReadPixels();
 }
 
-void UiScreenshot::SetDirectory(std::filesystem::path directory) { S().directory = std::move(directory); }
-const std::filesystem::path& UiScreenshot::Directory() { return S().directory; }
+void UiScreenshot::SetDirectory(std::filesystem::path directory) { ScreenshotSettings().directory = std::move(directory); }
+const std::filesystem::path& UiScreenshot::Directory() { return ScreenshotSettings().directory; }
 
-bool UiScreenshot::Save(const std::string& name) {
-    if (S().directory.empty()) {
-        Log::Info("Screenshot '" + name + "' not written: no screenshot folder was given");
-        return false;
+Result<> UiScreenshot::Save(const std::string& name) {
+    if (ScreenshotSettings().directory.empty()) {
+        return Failure{"Screenshot '" + name + "' not written: no screenshot folder was given"};
     }
     auto picture = Capture();
-    if (!picture) return false;
+    if (!picture) return Failure{picture.Error()};
     std::error_code error;
-    std::filesystem::create_directories(S().directory, error);
-    const auto file = S().directory / (name + ".png");
-    if (!Screenshot::SavePng(*picture, file)) return false;
+    std::filesystem::create_directories(ScreenshotSettings().directory, error);
+    const auto file = ScreenshotSettings().directory / (name + ".png");
+    if (auto saved = Screenshot::SavePng(*picture, file); !saved) return saved;
     Log::Info("Screenshot written: " + file.string());
-    return true;
+    return {};
 }
 
 void UiScreenshot::Release() {
-    S().renderer.reset();
-    S().fonts.reset();
+    ScreenshotSettings().renderer.reset();
+    ScreenshotSettings().fonts.reset();
 }
 
 }  // namespace kesto::engine

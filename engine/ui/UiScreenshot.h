@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/media/Texture.h"
 
 namespace kesto::engine {
@@ -12,14 +12,14 @@ namespace kesto::engine {
 // Nothing is drawn in headless runs unless a picture is asked for, which keeps them fast.
 class UiScreenshot {
 public:
-    // The current frame, or absent (after a log line) when no renderer could be made.
-    static std::optional<Texture> Capture();
+    // The current frame; fails when no renderer could be made.
+    static Result<Texture> Capture();
 
     // Where `screenshot NAME` writes NAME.png; empty: nowhere.
     static void SetDirectory(std::filesystem::path directory);
     static const std::filesystem::path& Directory();
-    // Writes DIR/NAME.png; false (after a log line) when no folder is set or writing failed.
-    static bool Save(const std::string& name);
+    // Writes DIR/NAME.png (with an info line); fails when no folder is set or writing failed.
+    static Result<> Save(const std::string& name);
 
     // Frees the software renderer and its fonts (end of the run).
     static void Release();

@@ -22,36 +22,35 @@ bool IsNetwork(const std::string& name) {
     return std::any_of(NETWORKS.begin(), NETWORKS.end(), [&](const char* known) { return name == known; });
 }
 
-std::string CheckAd(const std::vector<std::string>& args) {
-    const std::string usage = "usage: ad admob|adex|readadex|superawesome|kidoz banner|interstitial|reward loaded|failed|close";
-    if (args.size() != 3 || !IsNetwork(args[0]) || !ParseAdKind(args[1])) return usage;
-    if (args[2] != "loaded" && args[2] != "failed" && args[2] != "close") return usage;
-    return "";
+engine::Result<> CheckAd(const std::vector<std::string>& args) {
+    const bool fit = args.size() == 3 && IsNetwork(args[0]) && ParseAdKind(args[1]) &&
+                     (args[2] == "loaded" || args[2] == "failed" || args[2] == "close");
+    return Scenario::CheckUsage(fit, "ad admob|adex|readadex|superawesome|kidoz banner|interstitial|reward loaded|failed|close");
 }
 
-std::string RunAd(const Scenario::Command& command) {
+engine::Result<> RunAd(const Scenario::Command& command) {
     const std::string& network = command.args[0];
     const AdKind kind = *ParseAdKind(command.args[1]);
     const std::string& what = command.args[2];
     if (what == "close") {
-        if (!AdScreen::CloseFullScreen(network, kind)) return "no " + command.args[1] + " of " + network + " is up";
+        if (!AdScreen::CloseFullScreen(network, kind)) {
+            return engine::Failure{"no " + command.args[1] + " of " + network + " is up"};
+        }
     } else if (!AdServer::AnswerNow(network, kind, what == "loaded")) {
-        return "no " + command.args[1] + " request of " + network + " is open";
+        return engine::Failure{"no " + command.args[1] + " request of " + network + " is open"};
     }
     Scenario::RunFrames(1);
-    return "";
+    return {};
 }
 
-std::string CheckFill(const std::vector<std::string>& args) {
-    if (args.size() != 2 || !IsNetwork(args[0]) || (args[1] != "on" && args[1] != "off")) {
-        return "usage: adfill admob|adex|readadex|superawesome|kidoz on|off";
-    }
-    return "";
+engine::Result<> CheckFill(const std::vector<std::string>& args) {
+    const bool fit = args.size() == 2 && IsNetwork(args[0]) && (args[1] == "on" || args[1] == "off");
+    return Scenario::CheckUsage(fit, "adfill admob|adex|readadex|superawesome|kidoz on|off");
 }
 
-std::string RunFill(const Scenario::Command& command) {
+engine::Result<> RunFill(const Scenario::Command& command) {
     AdServer::SetFill(command.args[0], command.args[1] == "on");
-    return "";
+    return {};
 }
 
 }  // namespace

@@ -101,10 +101,10 @@ std::optional<Message> PushInbox::Parse(const std::string& text, std::string& er
 }
 
 std::optional<fs::path> PushInbox::Write(const fs::path& folder, const std::string& text, std::string& error) {
-    error = Files::CreateDirectories(folder);
+    error = Files::CreateDirectories(folder).Error();
     if (!error.empty()) return std::nullopt;
     const fs::path file = folder / NewFileName();
-    error = Files::WriteAllText(file, text);
+    error = Files::WriteAllText(file, text).Error();
     if (!error.empty()) return std::nullopt;
     return file;
 }
@@ -126,7 +126,7 @@ void PushInbox::TakeAll(const std::function<void(Message)>& deliver) {
         }
         // Removed before it is handed on, so that a file that cannot be removed is never
         // delivered twice.
-        if (const std::string failed = Files::DeleteFile(file); !failed.empty()) {
+        if (const std::string failed = Files::DeleteFile(file).Error(); !failed.empty()) {
             Log::Error("[messaging] cannot take " + file.filename().string() + " from the inbox: " + failed);
             stuck.insert(file);
             continue;
@@ -141,7 +141,7 @@ std::optional<Message> PushInbox::Read(const fs::path& file, std::string& error)
         error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
         return std::nullopt;
     }
-    const std::optional<std::string> text = Files::ReadAllText(file);
+    const auto text = Files::ReadAllText(file);
     if (!text) {
         error = "cannot be read";
         return std::nullopt;

@@ -170,3 +170,12 @@ TEST_F(OperatorConfigTest, CurrentIsWhatStartUpSet) {
     EXPECT_EQ(OperatorConfig::Current().storeAppId, "com.kesto.other");
     EXPECT_EQ(OperatorConfig::Current().contentBaseUrl, "https://cdn.kesto.example/videos/");
 }
+
+TEST_F(OperatorConfigTest, TheIdentityGivenToTheEngineNamesThisApp) {
+    Write(R"({"productName": "Kesto Rhymes Plus", "version": "9.9\r\nX-Injected: 1"})");
+    const auto identity = OperatorConfig::Load(path).Identity();
+    EXPECT_EQ(identity.productName, "Kesto Rhymes Plus");
+    EXPECT_EQ(identity.dataFolderName, "kesto-rhymes");
+    // The build's version, whatever the file says: a request header carries no operator text.
+    EXPECT_EQ(identity.userAgent, std::string("KestoRhymes/") + KESTO_VERSION);
+}

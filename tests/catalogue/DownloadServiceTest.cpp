@@ -47,15 +47,14 @@ struct Transfer {
     bool Ended() const { return successes + failures > 0; }
 };
 
-// The app started as main() does, with web requests polled once a frame and a content server
-// on loopback; downloads run on the real master.
+// The app started as main() does, with a content server on loopback; downloads run on the real
+// master.
 class DownloadServiceTest : public kesto::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         ASSERT_TRUE(server.Start());
         server.SetSlowPace(4096, std::chrono::milliseconds(10));
-        Engine::Hook(FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
         scenes::RegisterScenes();
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);

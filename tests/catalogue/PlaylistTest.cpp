@@ -116,7 +116,6 @@ protected:
         Application::SetScreen(1280, 720, 96);
         Input::Reset();
         Ui::Install();
-        Engine::Hook(FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
         scenes::RegisterScenes();
         SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
             auto* playerObject = GameObject::Create("Player");

@@ -61,17 +61,17 @@ protected:
     // With KESTO_DIALOG_PICTURES set to a folder, the pictures are kept there to be looked at.
     static void Keep(const Texture& picture, const std::string& name) {
         if (const char* folder = std::getenv("KESTO_DIALOG_PICTURES")) {
-            Screenshot::SavePng(picture, std::string(folder) + "/" + name + ".png");
+            const auto saved = Screenshot::SavePng(picture, std::string(folder) + "/" + name + ".png");
+            EXPECT_TRUE(saved) << saved.Error();
         }
     }
 
     static std::optional<Texture> Capture() {
         auto picture = UiScreenshot::Capture();
-        if (picture) {
-            EXPECT_EQ(picture->width, 1280);
-            EXPECT_EQ(picture->height, 720);
-        }
-        return picture;
+        if (!picture) return std::nullopt;
+        EXPECT_EQ(picture->width, 1280);
+        EXPECT_EQ(picture->height, 720);
+        return std::move(*picture);
     }
 
     static constexpr Rgb CREAM{255, 248, 231}, SUNNY{255, 209, 102}, LEAF{123, 201, 111}, SKY{79, 179, 217},

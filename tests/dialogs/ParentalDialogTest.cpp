@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/support/ScenarioText.h"
 
 using namespace kesto;
 using namespace kesto::engine;
@@ -205,12 +206,8 @@ TEST_F(ParentalDialogTest, HidingTheGateDuringThePauseEndsTheVerification) {
 
 TEST_F(ParentalDialogTest, ScenarioCommandsSolveTheGateOrAnswerItWrongly) {
     scenes::RegisterScenarioCommands();
-    auto run = [](const std::string& text) -> std::optional<std::string> {
-        std::vector<Scenario::Command> commands;
-        if (auto error = Scenario::Load(text, commands)) return error;
-        return Scenario::Run(commands);
-    };
-    EXPECT_EQ(run("gate wrong\nwait 0.4\ngate solve\nwait 0.4"), std::nullopt);
+    const auto run = kesto::testing::ScenarioFailure;
+    EXPECT_EQ(run("gate wrong\nwait 0.4\ngate solve\nwait 0.4"), "");
     EXPECT_EQ(Steps(), (Strings{"gate incorrect", "sound PASSINCORRECT", "gate correct", "close ParentalDialog", "sound CLOSE",
                                 "sound PASSCORRECT", "close ParentalDialog", "sound CLOSE", "show GenericDialog",
                                 "sound PLOP"}));
@@ -222,9 +219,7 @@ TEST_F(ParentalDialogTest, KeySOpensTheGateInAScenario) {
     scenes::RegisterScenarioCommands();
     dialogs->lastDialogOpened->Close();
     Trace::ClearRecorded();
-    std::vector<Scenario::Command> commands;
-    ASSERT_EQ(Scenario::Load("key s\ngate solve\nwait 0.4", commands), std::nullopt);
-    EXPECT_EQ(Scenario::Run(commands), std::nullopt);
+    EXPECT_EQ(kesto::testing::ScenarioFailure("key s\ngate solve\nwait 0.4"), "");
     EXPECT_EQ(Trace::Find("gate", {{"op", "show"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("gate", {{"op", "correct"}}).size(), 1u);
 }

@@ -6,7 +6,6 @@
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/Time.h"
 #include "engine/core/World.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
@@ -30,9 +29,6 @@ protected:
 
     // The first scene, start-up in its first frame, the catalogue scene in the next.
     static void StartApp() {
-        engine::Engine::Hook(engine::FrameHook::AfterFrame).Subscribe([] {
-            engine::AudioMixer::Advance(engine::Time::UnscaledDeltaTime());
-        });
         scenes::RegisterScenes();
         RegisterDialogOnlyCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);

@@ -27,6 +27,7 @@
 #include "scenes/DialogTemplates.h"
 #include "scenes/PlayerView.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestVideos.h"
 
@@ -197,11 +198,7 @@ protected:
 
     // Runs scenario lines in-process; fails the test with the scenario's error.
     static void Script(const std::string& text) {
-        std::vector<engine::Scenario::Command> commands;
-        auto error = engine::Scenario::Load(text, commands);
-        ASSERT_FALSE(error) << *error;
-        error = engine::Scenario::Run(commands);
-        ASSERT_FALSE(error) << *error;
+        ASSERT_EQ(ScenarioFailure(text), "");
     }
 
     static engine::GameObject* At(const std::string& path) { return engine::World::FindByPath(path); }

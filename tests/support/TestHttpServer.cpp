@@ -87,12 +87,19 @@ int TestHttpServer::RequestCount(const std::string& path) const {
     return found == requestCounts_.end() ? 0 : found->second;
 }
 
+std::string TestHttpServer::LastUserAgent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = userAgents_.find(path);
+    return found == userAgents_.end() ? "" : found->second;
+}
+
 void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
     Route route;
     bool found = false;
     {
         std::lock_guard lock(mutex_);
         ++requestCounts_[request.path];
+        userAgents_[request.path] = request.get_header_value("User-Agent");
         if (const auto it = routes_.find(request.path); it != routes_.end()) {
             route = it->second;
             found = true;

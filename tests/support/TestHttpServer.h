@@ -52,6 +52,8 @@ public:
     static std::string RedirectTarget(const std::string& path) { return "/redirected" + path; }
     // Requests that reached `path` so far, whatever their mode.
     int RequestCount(const std::string& path) const;
+    // The User-Agent header of the last request that reached `path` (empty: none yet).
+    std::string LastUserAgent(const std::string& path) const;
 
 private:
     struct Route {
@@ -71,6 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> requestCounts_;
+    std::map<std::string, std::string> userAgents_;
     std::size_t slowChunkBytes_ = 1024;
     std::chrono::milliseconds slowPause_{20};
 };

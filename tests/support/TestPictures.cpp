@@ -40,7 +40,7 @@ Texture TestPictures::Solid(int width, int height, std::uint8_t r, std::uint8_t 
 }
 
 std::vector<std::uint8_t> TestPictures::Png(const Texture& texture) {
-    return engine::ImageCodec::EncodePng(texture).value_or(std::vector<std::uint8_t>{});
+    return engine::ImageCodec::EncodePng(texture).ValueOr({});
 }
 
 bool TestPictures::WriteJpeg(const std::filesystem::path& file, const Texture& texture) {

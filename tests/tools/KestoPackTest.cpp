@@ -41,7 +41,7 @@ using kesto::testing::VideoContainer;
 using kesto::testing::VideoSound;
 using Json = nlohmann::json;
 
-std::vector<std::uint8_t> Bytes(const fs::path& file) { return Files::ReadAllBytes(file).value_or(std::vector<std::uint8_t>{}); }
+std::vector<std::uint8_t> Bytes(const fs::path& file) { return Files::ReadAllBytes(file).ValueOr({}); }
 
 kesto::pack::VideoFacts FactsOf(const fs::path& file) {
     SourceVideo video;
@@ -92,7 +92,7 @@ protected:
     }
 
     Json Catalogue() const {
-        return Json::parse(Files::ReadAllText(output / "assets" / "thumbnaildata.json").value_or("null"));
+        return Json::parse(Files::ReadAllText(output / "assets" / "thumbnaildata.json").ValueOr("null"));
     }
 
     TempFolder temp;

@@ -39,7 +39,7 @@ std::string Text(const Json& entry, const std::string& member) {
 
 bool DecodesAsPicture(const fs::path& file) {
     const auto bytes = engine::Files::ReadAllBytes(file);
-    return bytes && engine::ImageCodec::Decode(*bytes).has_value();
+    return bytes && engine::ImageCodec::Decode(*bytes);
 }
 
 }  // namespace

@@ -38,10 +38,9 @@ bool IsInside(const fs::path& folder, const fs::path& path) {
 }
 
 std::string WritePng(const engine::Texture& picture, const fs::path& path) {
-    std::string error;
-    const auto png = engine::ImageCodec::EncodePng(picture, &error);
-    if (!png) return error;
-    return Files::WriteAllBytes(path, *png);
+    const auto png = engine::ImageCodec::EncodePng(picture);
+    if (!png) return png.Error();
+    return Files::WriteAllBytes(path, *png).Error();
 }
 
 std::string TwoDigits(int n) {
@@ -116,8 +115,8 @@ bool Packer::CheckFolders() {
         Problem(options.output.string() + ": not empty and not made by kesto-pack; give a new or empty folder");
         return false;
     }
-    std::string failed = Files::CreateDirectories(options.output);
-    if (failed.empty()) failed = Files::WriteAllText(options.output / MARKER, "made by kesto-pack\n");
+    std::string failed = Files::CreateDirectories(options.output).Error();
+    if (failed.empty()) failed = Files::WriteAllText(options.output / MARKER, "made by kesto-pack\n").Error();
     if (!failed.empty()) {
         Problem(options.output.string() + ": cannot write (" + failed + ")");
         return false;
@@ -243,7 +242,7 @@ bool Packer::WritePictures(SourceVideo& video, double thumbnailAt, const std::st
     }
     colour = DominantColour::CodeOf(*thumbnail);
     const fs::path thumbnails = staging.assets / "thumbnails";
-    error = Files::CreateDirectories(thumbnails);
+    error = Files::CreateDirectories(thumbnails).Error();
     if (error.empty()) error = WritePng(*thumbnail, thumbnails / (name + ".png"));
     if (!error.empty()) return false;
 
@@ -252,7 +251,7 @@ bool Packer::WritePictures(SourceVideo& video, double thumbnailAt, const std::st
     animated = options.frames >= 2;
     if (!animated) return true;
     const fs::path frames = staging.assets / "frames" / name;
-    error = Files::CreateDirectories(frames);
+    error = Files::CreateDirectories(frames).Error();
     if (error.empty()) error = WritePng(*thumbnail, frames / "00.png");
     const double seconds = video.Facts().seconds;
     for (int i = 1; i < options.frames && error.empty(); ++i) {
@@ -268,7 +267,7 @@ bool Packer::WritePictures(SourceVideo& video, double thumbnailAt, const std::st
 
 bool Packer::DeliverVideo(const fs::path& file, const SourceVideo& video, Delivery delivery, const fs::path& target,
                           int part, int parts, std::string& error) {
-    error = Files::CreateDirectories(target.parent_path());
+    error = Files::CreateDirectories(target.parent_path()).Error();
     if (!error.empty()) return false;
     const std::string extension = Transcoder::ExtensionOf(delivery);
     if (Transcoder::IsAlreadyIn(video.Facts(), file, delivery)) {
@@ -291,7 +290,7 @@ bool Packer::WriteCatalogue(const fs::path& assets, const nlohmann::ordered_json
     nlohmann::ordered_json catalogue;
     catalogue["mediaButtonInfo"] = entries;
     catalogue["shouldShowSlider"] = true;
-    const std::string error = Files::WriteAllText(assets / "thumbnaildata.json", catalogue.dump(2) + "\n");
+    const std::string error = Files::WriteAllText(assets / "thumbnaildata.json", catalogue.dump(2) + "\n").Error();
     if (!error.empty()) Problem("cannot write the catalogue: " + error);
     return error.empty();
 }

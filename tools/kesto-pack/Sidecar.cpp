@@ -15,7 +15,7 @@ Sidecar Sidecar::ReadFor(const std::filesystem::path& video, std::string& error)
     const auto path = PathFor(video);
     if (!engine::Files::Exists(path)) return sidecar;
     const auto text = engine::Files::ReadAllText(path);
-    const auto root = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    const auto root = nlohmann::json::parse(text.ValueOr(""), nullptr, false);
     if (!root.is_object()) {
         error = path.filename().string() + " is not a JSON object";
         return sidecar;

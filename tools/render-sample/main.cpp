@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,13 @@ int main(int argc, char** argv) {
     renderer->EndFrame();
 
     const auto frame = renderer->ReadPixels();
-    if (!frame || !Screenshot::SavePng(*frame, argv[1])) return 1;
+    if (!frame) {
+        std::cerr << "render-sample: " << frame.Error() << "\n";
+        return 1;
+    }
+    if (auto saved = Screenshot::SavePng(*frame, argv[1]); !saved) {
+        std::cerr << "render-sample: " << saved.Error() << "\n";
+        return 1;
+    }
     return 0;
 }

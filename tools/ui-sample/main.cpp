@@ -4,6 +4,7 @@
 // Usage: ui-sample OUT.png | ui-sample --window SECONDS
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -121,16 +122,17 @@ int WritePicture(const std::string& file) {
     BuildScene();
     Engine::RunFrame();
     auto picture = UiScreenshot::Capture();
-    const bool written = picture && Screenshot::SavePng(*picture, file);
+    const Result<> written = picture ? Screenshot::SavePng(*picture, file) : Failure{picture.Error()};
     Engine::Shutdown();
     UiScreenshot::Release();
+    if (!written) std::cerr << "ui-sample: " << written.Error() << "\n";
     return written ? 0 : 1;
 }
 
 int ShowWindow(double seconds) {
     auto backend = WindowBackend::Open();
     if (!backend) return 1;
-    Trace::OpenFile("-");
+    (void)Trace::OpenFile("-");  // standard output is always there
     Engine::Start(std::move(backend));
     Ui::Install();
     BuildScene();

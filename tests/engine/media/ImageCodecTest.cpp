@@ -19,12 +19,12 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{17, 9}, std::pair{64, 3}}) {
         const Texture original = TestPictures::Pattern(width, height);
         const auto png = ImageCodec::EncodePng(original);
-        ASSERT_TRUE(png.has_value());
+        ASSERT_TRUE(png) << png.Error();
         ASSERT_GT(png->size(), 8u);
         EXPECT_EQ((*png)[1], 'P');
 
         const auto decoded = ImageCodec::Decode(*png);
-        ASSERT_TRUE(decoded.has_value());
+        ASSERT_TRUE(decoded) << decoded.Error();
         EXPECT_EQ(decoded->width, width);
         EXPECT_EQ(decoded->height, height);
         EXPECT_EQ(decoded->pixels, original.pixels) << width << "x" << height;
@@ -37,10 +37,10 @@ TEST(ImageCodec, DecodesJpegToOpaqueRgba) {
     const Texture solid = TestPictures::Solid(17, 5, 200, 40, 90);
     ASSERT_TRUE(TestPictures::WriteJpeg(folder / "solid.jpg", solid));
     const auto bytes = Files::ReadAllBytes(folder / "solid.jpg");
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes) << bytes.Error();
 
     const auto decoded = ImageCodec::Decode(*bytes);
-    ASSERT_TRUE(decoded.has_value());
+    ASSERT_TRUE(decoded) << decoded.Error();
     EXPECT_EQ(decoded->width, 17);
     EXPECT_EQ(decoded->height, 5);
     ASSERT_EQ(decoded->pixels.size(), 17u * 5 * 4);
@@ -71,20 +71,14 @@ TEST(ImageCodec, CorruptInputGivesNothingAndAReason) {
         {"png signature then noise", pngHeaderThenNoise},
     };
     for (const auto& [name, bytes] : cases) {
-        std::string error;
-        EXPECT_FALSE(ImageCodec::Decode(bytes, &error).has_value()) << name;
-        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_NE(ImageCodec::Decode(bytes).Error(), "") << name;
     }
 }
 
 TEST(ImageCodec, RefusesToEncodeAnEmptyOrInconsistentTexture) {
-    std::string error;
-    EXPECT_FALSE(ImageCodec::EncodePng(Texture{}, &error).has_value());
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ImageCodec::EncodePng(Texture{}).Error(), "PNG encode failed: empty texture");
 
     Texture inconsistent(4, 4);
     inconsistent.pixels.resize(10);
-    error.clear();
-    EXPECT_FALSE(ImageCodec::EncodePng(inconsistent, &error).has_value());
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ImageCodec::EncodePng(inconsistent).Error(), "PNG encode failed: pixel buffer does not match the size");
 }

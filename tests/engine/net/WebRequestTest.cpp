@@ -14,10 +14,12 @@
 
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequestManager.h"
+#include "engine/platform/Application.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestPictures.h"
 
+using kesto::engine::Application;
 using kesto::engine::BodyKind;
 using kesto::engine::Trace;
 using kesto::engine::WebRequest;
@@ -176,6 +178,16 @@ TEST_F(WebRequestTest, ManyTransfersRunAtOnce) {
         EXPECT_TRUE(requests[i]->Body() == Numbered(40 * 1024 + i, static_cast<unsigned>(i))) << i;
     }
     EXPECT_EQ(Trace::Find("http", {{"result", "success"}}).size(), static_cast<std::size_t>(COUNT));
+}
+
+TEST_F(WebRequestTest, RequestsCarryTheUserAgentTheAppGaveTheEngine) {
+    const auto kept = Application::Identity();
+    Application::SetIdentity({"Tester", "tester", "Tester/1.2"});
+    server.AddFile("/a.json", std::string("{}"));
+    const auto request = WebRequest::Get(server.Url("/a.json"), BodyKind::Text);
+    ASSERT_TRUE(PollUntilDone(*request));
+    Application::SetIdentity(kept);
+    EXPECT_EQ(server.LastUserAgent("/a.json"), "Tester/1.2");
 }
 
 TEST_F(WebRequestTest, UnreachableOrRefusedUrlsAreConnectionErrors) {

@@ -8,8 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScenarioText.h"
 
 using namespace kesto::engine;
+using kesto::testing::ScenarioFailure;
 
 namespace {
 class ScenarioTest : public kesto::testing::EngineFixture {
@@ -44,34 +46,26 @@ TEST(ScenarioParse, MalformedLinesStopWithTheirLineNumber) {
         {"pause now\n", "line 1: usage: pause"},
     };
     for (const auto& c : cases) {
-        std::vector<Scenario::Command> commands;
-        auto error = Scenario::Load(c.text, commands);
-        ASSERT_TRUE(error.has_value()) << c.text;
-        EXPECT_EQ(*error, c.error);
+        const auto commands = Scenario::Load(c.text);
+        ASSERT_FALSE(commands) << c.text;
+        EXPECT_EQ(commands.Error(), c.error);
     }
-    std::vector<Scenario::Command> commands;
-    EXPECT_FALSE(Scenario::Load("wait 0.5 # half a second\nuntil scene name=Rhyme timeout 3\nquit\n", commands));
-    EXPECT_EQ(commands.size(), 3u);
+    const auto commands = Scenario::Load("wait 0.5 # half a second\nuntil scene name=Rhyme timeout 3\nquit\n");
+    ASSERT_TRUE(commands) << commands.Error();
+    EXPECT_EQ(commands->size(), 3u);
 }
 
 TEST_F(ScenarioTest, WaitAndFramesAdvanceTheVirtualClock) {
-    std::vector<Scenario::Command> commands;
-    ASSERT_FALSE(Scenario::Load("wait 0.5\nframes 6\n", commands));
-    EXPECT_FALSE(Scenario::Run(commands));
+    EXPECT_EQ(ScenarioFailure("wait 0.5\nframes 6\n"), "");
     EXPECT_EQ(Time::FrameCount(), 36);
 }
 
 TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
     GameObject::Create("Beacon")->AddComponent<Beacon>();
-    std::vector<Scenario::Command> commands;
-    ASSERT_FALSE(Scenario::Load("until beacon n=3 label=x timeout 5\n", commands));
-    EXPECT_FALSE(Scenario::Run(commands));
+    EXPECT_EQ(ScenarioFailure("until beacon n=3 label=x timeout 5\n"), "");
     EXPECT_EQ(Time::FrameCount(), 91);  // started in frame 1, due 1.5 s later
 
-    ASSERT_FALSE(Scenario::Load("until beacon n=4 timeout 1\n", commands));
-    auto error = Scenario::Run(commands);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
+    EXPECT_EQ(ScenarioFailure("until beacon n=4 timeout 1\n"), "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
     // At least the virtual second; more frames when a real second had not passed yet.
     EXPECT_GE(Time::FrameCount(), 151);
 }
@@ -82,20 +76,15 @@ TEST_F(ScenarioTest, UntilHearsEventsFromOtherThreadsWhileTheyKeepComing) {
     std::thread emitter([&] {
         for (int n = 0; !stop; ++n) Trace::Emit([&] { return Trace::Json{{"ev", "noise"}, {"n", n % 50}}; });
     });
-    std::vector<Scenario::Command> commands;
-    ASSERT_FALSE(Scenario::Load("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n", commands));
-    const auto error = Scenario::Run(commands);
+    const std::string failure = ScenarioFailure("until noise n=49\nuntil noise n=49\nframes 5\nuntil noise n=10\n");
     stop = true;
     emitter.join();
-    EXPECT_FALSE(error) << *error;
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(ScenarioTest, NetForcesReachability) {
-    std::vector<Scenario::Command> commands;
-    ASSERT_FALSE(Scenario::Load("net off\n", commands));
-    Scenario::Run(commands);
+    ASSERT_EQ(ScenarioFailure("net off\n"), "");
     EXPECT_EQ(Application::InternetReachability(), NetworkReachability::NotReachable);
-    ASSERT_FALSE(Scenario::Load("net on\n", commands));
-    Scenario::Run(commands);
+    ASSERT_EQ(ScenarioFailure("net on\n"), "");
     EXPECT_NE(Application::InternetReachability(), NetworkReachability::NotReachable);
 }

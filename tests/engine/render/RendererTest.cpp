@@ -433,7 +433,8 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
 
     const auto folder = TempFolder();
     const auto file = folder / "shot.png";
-    ASSERT_TRUE(Screenshot::SavePng(frame, file));
+    const auto saved = Screenshot::SavePng(frame, file);
+    ASSERT_TRUE(saved) << saved.Error();
 
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
@@ -457,10 +458,12 @@ TEST(Screenshot, ReportsWhatItCannotWrite) {
     Trace::StartRecording();
     Trace::ClearRecorded();
     const auto folder = TempFolder();
-    EXPECT_FALSE(Screenshot::SavePng(Texture(4, 4), folder / "missing-folder" / "shot.png"));
-    EXPECT_FALSE(Screenshot::SavePng(Texture(), folder / "empty.png"));
+    EXPECT_NE(Screenshot::SavePng(Texture(4, 4), folder / "missing-folder" / "shot.png").Error(), "");
+    EXPECT_EQ(Screenshot::SavePng(Texture(), folder / "empty.png").Error(),
+              "Screenshot: nothing to write to " + (folder / "empty.png").string());
     EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
-    EXPECT_EQ(Trace::Find("log", {{"level", "error"}}).size(), 2u);
+    // The reason goes to the caller, which decides where it belongs.
+    EXPECT_TRUE(Trace::Find("log").empty());
     Trace::StopRecording();
     std::filesystem::remove_all(folder);
 }

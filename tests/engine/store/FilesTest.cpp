@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "tests/support/TempFolder.h"
 
+using kesto::engine::AppIdentity;
+using kesto::engine::Application;
 using kesto::engine::Files;
 using kesto::engine::Trace;
 using kesto::engine::WriteStage;
@@ -44,10 +50,10 @@ protected:
 
 TEST_F(FilesTest, WriteReplacesAnExistingFileWholeAndLeavesNoTemporaryBehind) {
     const auto folder = temp / "PlayLocalFolder" / "ab12";
-    ASSERT_EQ(Files::CreateDirectories(folder), "");
+    ASSERT_EQ(Files::CreateDirectories(folder).Error(), "");
     const auto file = folder / "ab12.mp4";
-    ASSERT_EQ(Files::WriteAllBytes(file, Filled(3 << 20, 'o')), "");
-    ASSERT_EQ(Files::WriteAllBytes(file, Filled(1000, 'n')), "");
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(3 << 20, 'o')).Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(1000, 'n')).Error(), "");
 
     EXPECT_EQ(Files::ReadAllBytes(file), Filled(1000, 'n'));
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"ab12.mp4"});
@@ -57,9 +63,9 @@ TEST_F(FilesTest, WriteReplacesAnExistingFileWholeAndLeavesNoTemporaryBehind) {
 
 TEST_F(FilesTest, FailedWritesReportWhyAndChangeNothing) {
     // A folder that does not exist, and a target that is a folder.
-    EXPECT_NE(Files::WriteAllBytes(temp / "missing" / "a.bin", Filled(10, 1)), "");
-    ASSERT_EQ(Files::CreateDirectories(temp / "taken"), "");
-    EXPECT_NE(Files::WriteAllBytes(temp / "taken", Filled(10, 1)), "");
+    EXPECT_NE(Files::WriteAllBytes(temp / "missing" / "a.bin", Filled(10, 1)).Error(), "");
+    ASSERT_EQ(Files::CreateDirectories(temp / "taken").Error(), "");
+    EXPECT_NE(Files::WriteAllBytes(temp / "taken", Filled(10, 1)).Error(), "");
     EXPECT_TRUE(Files::IsDirectory(temp / "taken"));
     EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(Trace::Find("file").empty());
@@ -76,9 +82,9 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
                          Case{WriteStage::PartlyWritten, false}, Case{WriteStage::BeforeRename, false}}) {
         SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(c.stage) << " old " << c.oldFileExists);
         const auto file = temp / "video.mp4";
-        Files::DeleteFile(file);
+        ASSERT_EQ(Files::DeleteFile(file).Error(), "");
         if (c.oldFileExists) {
-            ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')), "");
+            ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')).Error(), "");
         }
 
         int signal[2];
@@ -95,7 +101,8 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
                 (void)!write(out, &ready, 1);
                 for (;;) pause();
             });
-            Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
+            // The hook stops the child inside the write: there is no result to look at.
+            (void)Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
             _exit(0);
         }
         close(signal[1]);
@@ -116,29 +123,31 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
 }
 
 TEST_F(FilesTest, ReadsOfAbsentFilesGiveNothing) {
-    EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing").has_value());
-    EXPECT_FALSE(Files::ReadAllText(temp / "nothing").has_value());
-    EXPECT_FALSE(Files::ReadAllText(temp.Path()).has_value());
-    ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", ""), "");
+    EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing"));
+    EXPECT_FALSE(Files::ReadAllText(temp / "nothing"));
+    EXPECT_FALSE(Files::ReadAllText(temp.Path()));
+    EXPECT_EQ(Files::ReadAllText(temp / "nothing").Error(), "Could not read " + (temp / "nothing").string() + ": no such file");
+    EXPECT_EQ(Files::ReadAllText(temp.Path()).Error(), "Could not read " + temp.Path().string() + ": not a file");
+    ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", "").Error(), "");
     EXPECT_EQ(Files::ReadAllText(temp / "empty.txt"), std::string());
-    ASSERT_EQ(Files::WriteAllText(temp / "a.json", "{\"k\":1}\n"), "");
+    ASSERT_EQ(Files::WriteAllText(temp / "a.json", "{\"k\":1}\n").Error(), "");
     EXPECT_EQ(Files::ReadAllText(temp / "a.json"), std::string("{\"k\":1}\n"));
 }
 
 TEST_F(FilesTest, DeletesFilesAndWholeFoldersAndTracesOnlyWhatWasThere) {
     const auto root = temp / "PlayLocalFolder";
-    ASSERT_EQ(Files::CreateDirectories(root / "a" / "deep"), "");
-    ASSERT_EQ(Files::WriteAllBytes(root / "a" / "deep" / "x.mp4", Filled(10, 1)), "");
-    ASSERT_EQ(Files::WriteAllBytes(root / "b.bin", Filled(10, 1)), "");
+    ASSERT_EQ(Files::CreateDirectories(root / "a" / "deep").Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "a" / "deep" / "x.mp4", Filled(10, 1)).Error(), "");
+    ASSERT_EQ(Files::WriteAllBytes(root / "b.bin", Filled(10, 1)).Error(), "");
     Trace::ClearRecorded();
 
-    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin").Error(), "");
     EXPECT_FALSE(Files::Exists(root / "b.bin"));
-    EXPECT_NE(Files::DeleteFile(root / "a"), "") << "a folder is not deleted as a file";
-    EXPECT_EQ(Files::DeleteDirectory(root), "");
+    EXPECT_NE(Files::DeleteFile(root / "a").Error(), "") << "a folder is not deleted as a file";
+    EXPECT_EQ(Files::DeleteDirectory(root).Error(), "");
     EXPECT_FALSE(Files::Exists(root));
-    EXPECT_EQ(Files::DeleteDirectory(root), "") << "nothing left to delete is no failure";
-    EXPECT_EQ(Files::DeleteFile(root / "b.bin"), "");
+    EXPECT_EQ(Files::DeleteDirectory(root).Error(), "") << "nothing left to delete is no failure";
+    EXPECT_EQ(Files::DeleteFile(root / "b.bin").Error(), "");
 
     const auto deletes = Trace::Find("file", {{"op", "delete"}});
     ASSERT_EQ(deletes.size(), 2u);
@@ -157,20 +166,82 @@ TEST_F(FilesTest, PathsRelativeToTheDataFolder) {
     EXPECT_EQ(Files::RelativeToDataFolder(inside), "PlayLocalFolder/ab12/ab12.mp4");
 }
 
-TEST_F(FilesTest, DefaultFoldersFollowXdgDataHomeAndAreCreated) {
-    const std::string xdg = (temp / "xdg").string();
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    Files::UseDefaultFolders();
-    EXPECT_EQ(Files::DataFolder(), temp / "xdg" / "kesto-rhymes");
-    EXPECT_TRUE(Files::IsDirectory(temp / "xdg" / "kesto-rhymes"));
-    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "xdg" / "kesto-rhymes" / "StreamingAssets");
+namespace {
 
-    // A relative XDG_DATA_HOME is to be ignored.
+// Sets or unsets one environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* was = std::getenv(name)) previous = was;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// The account's home from the password database, for runs without HOME.
+std::filesystem::path AccountHome() {
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : std::filesystem::current_path();
+}
+
+class DataFolderRuleTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        kept = Application::Identity();
+        Application::SetIdentity({"Tester", "tester", "Tester/1"});
+    }
+    void TearDown() override {
+        Application::SetIdentity(kept);
+        FilesTest::TearDown();
+    }
+    AppIdentity kept;
+};
+
+}  // namespace
+
+TEST_F(DataFolderRuleTest, AnAbsoluteXdgDataHomeWinsAndAnythingElseFallsBackToTheHome) {
+    const std::string xdg = (temp / "xdg").string();
     const std::string home = (temp / "home").string();
-    setenv("XDG_DATA_HOME", "relative/data", 1);
-    setenv("HOME", home.c_str(), 1);
+    struct Case {
+        const char* xdgDataHome;  // nullptr: unset
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases = {
+        {xdg.c_str(), home.c_str(), temp / "xdg" / "tester"},
+        {"relative/data", home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {"", home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {nullptr, home.c_str(), temp / "home" / ".local" / "share" / "tester"},
+        {nullptr, nullptr, AccountHome() / ".local" / "share" / "tester"},
+        {"relative/data", "", AccountHome() / ".local" / "share" / "tester"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdgDataHome ? c.xdgDataHome : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdgDataHome("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnv homeFolder("HOME", c.home);
+        EXPECT_EQ(Files::DefaultDataFolder(), c.expected);
+    }
+}
+
+TEST_F(DataFolderRuleTest, TheDefaultFoldersAreCreatedWhereTheRuleSays) {
+    const std::string xdg = (temp / "xdg").string();
+    ScopedEnv xdgDataHome("XDG_DATA_HOME", xdg.c_str());
     Files::UseDefaultFolders();
-    EXPECT_EQ(Files::DataFolder(), temp / "home" / ".local" / "share" / "kesto-rhymes");
+    EXPECT_EQ(Files::DataFolder(), temp / "xdg" / "tester");
+    EXPECT_TRUE(Files::IsDirectory(temp / "xdg" / "tester"));
+    EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "xdg" / "tester" / "StreamingAssets");
 
     Files::SetStreamingAssetsFolder(temp / "assets");
     EXPECT_EQ(Files::StreamingAssetsFolder(), temp / "assets");

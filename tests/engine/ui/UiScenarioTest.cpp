@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiScenarioCommands.h"
 #include "engine/ui/UiScreenshot.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/UiFixture.h"
 
 using namespace kesto::engine;
@@ -49,11 +50,7 @@ protected:
         UiFixture::TearDown();
     }
 
-    static std::optional<std::string> RunText(const std::string& text) {
-        std::vector<Scenario::Command> commands;
-        if (auto error = Scenario::Load(text, commands)) return error;
-        return Scenario::Run(commands);
-    }
+    static std::string RunText(const std::string& text) { return kesto::testing::ScenarioFailure(text); }
 
     TapRecorder* recorder = nullptr;
     RectTransform* content = nullptr;
@@ -63,18 +60,18 @@ protected:
 }  // namespace
 
 TEST_F(UiScenarioTest, TapPressAndReleaseReachTheWidgets) {
-    ASSERT_EQ(RunText("tap Canvas/Play\ntap 150 150\npress Canvas/Play\nrelease\n"), std::nullopt);
+    ASSERT_EQ(RunText("tap Canvas/Play\ntap 150 150\npress Canvas/Play\nrelease\n"), "");
     EXPECT_EQ(Trace::Find("ui", {{"op", "click"}, {"path", "Canvas/Play"}}).size(), 3u);
     EXPECT_EQ(Trace::Find("ui", {{"op", "press"}, {"path", "Canvas/Play"}}).size(), 3u);
 }
 
 TEST_F(UiScenarioTest, DoubleTapCountsTwoTaps) {
-    ASSERT_EQ(RunText("doubletap Canvas/Pad\n"), std::nullopt);
+    ASSERT_EQ(RunText("doubletap Canvas/Pad\n"), "");
     EXPECT_EQ(recorder->taps, (std::vector<int>{1, 2}));
 }
 
 TEST_F(UiScenarioTest, DragScrollsAndTypeFillsTheField) {
-    ASSERT_EQ(RunText("drag Canvas/Scroll 300 100\ntype Canvas/Answer hello  kids\n"), std::nullopt);
+    ASSERT_EQ(RunText("drag Canvas/Scroll 300 100\ntype Canvas/Answer hello  kids\n"), "");
     EXPECT_LT(content->WorldRect().x, -200) << "dragged 200 px and flung on";
     EXPECT_EQ(field->Text(), "hello kids");
     EXPECT_TRUE(field->IsFocused());
@@ -100,19 +97,19 @@ TEST_F(UiScenarioTest, PathsThatMatchNoActiveWidgetFailWithTheLine) {
         {"release now\n", "line 1: usage: release"},
         {"screenshot\n", "line 1: usage: screenshot NAME"},
     };
-    for (const Case& c : cases) EXPECT_EQ(RunText(c.script), std::optional<std::string>(c.error)) << c.script;
+    for (const Case& c : cases) EXPECT_EQ(RunText(c.script), c.error) << c.script;
 }
 
 TEST_F(UiScenarioTest, ScreenshotWritesAPictureIntoTheFolder) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("kesto-ui-shots-" + std::to_string(std::random_device{}()));
     UiScreenshot::SetDirectory(folder);
-    ASSERT_EQ(RunText("screenshot first\n"), std::nullopt);
+    ASSERT_EQ(RunText("screenshot first\n"), "");
     EXPECT_TRUE(std::filesystem::exists(folder / "first.png"));
     EXPECT_GT(std::filesystem::file_size(folder / "first.png"), 100u);
     std::filesystem::remove_all(folder);
 
     // Without a folder nothing is written and the run goes on.
     UiScreenshot::SetDirectory({});
-    EXPECT_EQ(RunText("screenshot second\nframes 1\n"), std::nullopt);
+    EXPECT_EQ(RunText("screenshot second\nframes 1\n"), "");
 }

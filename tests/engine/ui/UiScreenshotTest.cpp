@@ -65,7 +65,7 @@ TEST_F(UiScreenshotTest, KnownWidgetsHaveTheirColours) {
     other->SetEnabled(false);
 
     auto picture = UiScreenshot::Capture();
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture) << picture.Error();
     ASSERT_EQ(picture->width, 320);
     ASSERT_EQ(picture->height, 240);
 
@@ -93,7 +93,7 @@ TEST_F(UiScreenshotTest, LabelsDrawTextInsideTheirRectangle) {
     auto* label = Box(canvasObject, "Title", 20, 20, 200, 60)->AddComponent<Label>("Hello", 32);
     label->color = Color::White();
     auto picture = UiScreenshot::Capture();
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture) << picture.Error();
 
     int inside = 0, outside = 0;
     for (int y = 0; y < picture->height; ++y) {

@@ -1,5 +1,7 @@
 #include "promo/PromoApp.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Resources.h"
@@ -36,7 +38,11 @@ std::string PromoApp::FileStem(const std::string& name) {
 std::string PromoApp::FileStem() const { return FileStem(name); }
 
 const std::string& PromoApp::promoDir() {
-    if (_promoDir.empty()) _promoDir = "file:/" + engine::Application::PersistentDataPath() + "/promo/";
+    if (_promoDir.empty()) {
+        // From the root, whatever folder the app was started in.
+        const auto folder = std::filesystem::absolute(engine::Application::PersistentDataPath());
+        _promoDir = "file:/" + folder.string() + "/promo/";
+    }
     return _promoDir;
 }
 

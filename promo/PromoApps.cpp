@@ -1,5 +1,6 @@
 #include "promo/PromoApps.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/AppGlobalConst.h"
@@ -29,6 +30,8 @@ constexpr const char* IMAGE_SUFFIX = "_image";
 constexpr const char* PNG = ".png";
 
 std::string DataFolder() { return engine::Application::PersistentDataPath(); }
+// URLs name the folder from the root, whatever folder the app was started in.
+std::string AbsoluteDataFolder() { return std::filesystem::absolute(DataFolder()).string(); }
 std::string CachePath() { return DataFolder() + "/" + PromoApps::CACHE_FILE; }
 
 void TracePromo(engine::Trace::Json event) {
@@ -55,7 +58,7 @@ std::vector<std::vector<std::uint8_t>> EncodeAll(const std::vector<engine::Textu
 
 PromoApps::PromoApps(engine::Component& mono, UserSetting& usersettings)
     : _mono(&mono),
-      _local_prefix("file://" + DataFolder() + "/" + CACHE_FOLDER + "/"),
+      _local_prefix("file://" + AbsoluteDataFolder() + "/" + CACHE_FOLDER + "/"),
       _usersettings(usersettings) {}
 
 const char* PromoApps::TypeName(PromoType type) {

@@ -54,6 +54,31 @@ std::vector<std::vector<std::uint8_t>> EncodeAll(const std::vector<engine::Textu
     return encoded;
 }
 
+using PictureLoads = std::vector<std::shared_ptr<engine::PictureLoad>>;
+
+// Asynchronous loads of every app's built-in picture with this suffix, named after the app as it
+// is: built-in names are the app's own.
+PictureLoads LoadResourcePictures(const PromoAppList& list, const char* suffix) {
+    PictureLoads loads;
+    for (const auto& app : list) {
+        loads.push_back(engine::Resources::LoadPictureAsync(std::string(PromoApps::CACHE_FOLDER) + "/" + app->name + suffix));
+    }
+    return loads;
+}
+
+// Takes the loads' results in order, a frame apart; `missing` becomes the index of the first
+// that found no picture (left as it is when all did).
+engine::Routine AwaitEach(const PictureLoads& loads, std::size_t& missing) {
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        co_await engine::NextFrame{};
+        co_await loads[i];
+        if (!loads[i]->Picture()) {
+            missing = i;
+            co_return;
+        }
+    }
+}
+
 }  // namespace
 
 PromoApps::PromoApps(engine::Component& mono, UserSetting& usersettings)
@@ -137,17 +162,12 @@ engine::Routine PromoApps::LoadDefault() {
     if (!read.Ok() || read.apps.empty()) co_return;
 
     const PromoAppList list = std::move(read.apps);
-    std::vector<std::shared_ptr<engine::PictureLoad>> loads;
-    for (const auto& app : list) {
-        loads.push_back(engine::Resources::LoadPictureAsync(std::string(CACHE_FOLDER) + "/" + app->name + THUMBNAIL_SUFFIX));
-    }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        co_await engine::NextFrame{};
-        co_await loads[i];
-        if (!loads[i]->Picture()) {
-            Log::Info("[promo] Failed to load default thumbnail resource " + list[i]->name);
-            co_return;
-        }
+    const auto loads = LoadResourcePictures(list, THUMBNAIL_SUFFIX);
+    std::size_t missing = loads.size();
+    co_await AwaitEach(loads, missing);
+    if (missing < loads.size()) {
+        Log::Info("[promo] Failed to load default thumbnail resource " + list[missing]->name);
+        co_return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(loads[i]->Picture());
     MakeCurrent(list);
@@ -244,19 +264,14 @@ void PromoApps::LoadImages(std::function<void(float)> progress, std::function<vo
 engine::Routine PromoApps::LoadImageResources(std::function<void()> complete,
                                               std::function<void(const std::string&)> error) {
     const PromoAppList list = _apps;
-    std::vector<std::shared_ptr<engine::PictureLoad>> loads;
-    for (const auto& app : list) {
-        loads.push_back(engine::Resources::LoadPictureAsync(std::string(CACHE_FOLDER) + "/" + app->name + IMAGE_SUFFIX));
-    }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        co_await engine::NextFrame{};
-        co_await loads[i];
-        if (!loads[i]->Picture()) {
-            Log::Info("[promo] Failed to load default image resources.");
-            TracePromo({{"op", "images"}, {"result", "error"}});
-            if (error) error("Failed to load " + list[i]->name);
-            co_return;
-        }
+    const auto loads = LoadResourcePictures(list, IMAGE_SUFFIX);
+    std::size_t missing = loads.size();
+    co_await AwaitEach(loads, missing);
+    if (missing < loads.size()) {
+        Log::Info("[promo] Failed to load default image resources.");
+        TracePromo({{"op", "images"}, {"result", "error"}});
+        if (error) error("Failed to load " + list[missing]->name);
+        co_return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetImage(loads[i]->Picture());
     TracePromo({{"op", "images"}, {"result", "complete"}});

@@ -9,10 +9,6 @@
 # shapes, its tune and its first line spoken. The path's extension picks the codecs: .mp4 is
 # H.264 + AAC, .webm is VP9 + Opus.
 #
-# It also draws the pictures of the promo list the server offers, under OUTDIR/kesto-rhymes/promo/
-# (the list itself, moreapps.json, names the server's address, so scripts/demo.sh writes it once
-# the server runs).
-#
 # Quick when there is nothing to do: if every video is there and the stamp in OUTDIR is newer than
 # this script, the catalogue and the rhyme table, it does nothing; if only some videos are missing,
 # it makes just those.
@@ -23,13 +19,11 @@ CATALOGUE="$ROOT/assets/thumbnaildata.json"
 RHYMES="$ROOT/scripts/rhymes.txt"
 # shellcheck source=scripts/lib/tune.sh
 source "$ROOT/scripts/lib/tune.sh"
-# shellcheck source=scripts/lib/promo-art.sh
-source "$ROOT/scripts/lib/promo-art.sh"
 
 [ $# -eq 1 ] || { echo "usage: $0 OUTDIR" >&2; exit 2; }
 OUTDIR="$1"
 STAMP="$OUTDIR/.content-stamp"
-INPUTS=("$ROOT/scripts/make-content.sh" "$CATALOGUE" "$RHYMES" "$ROOT/scripts/lib/tune.sh" "$ROOT/scripts/lib/promo-art.sh")
+INPUTS=("$ROOT/scripts/make-content.sh" "$CATALOGUE" "$RHYMES" "$ROOT/scripts/lib/tune.sh")
 
 FONT="$(fc-match -f '%{file}' 'DejaVu Sans:bold')"
 case "$FONT" in
@@ -66,21 +60,6 @@ make_sprites() {
     -draw "path 'M 36,64 C 2,40 8,8 36,22 C 64,8 70,40 36,64 Z'" "$WORK/heart.png"
   convert -size 60x60 xc:none -fill '#ffffff88' -stroke '#ffffff' -strokewidth 3 \
     -draw "circle 30,30 30,4" -fill '#ffffffcc' -stroke none -draw "circle 21,20 21,14" "$WORK/bubble.png"
-}
-
-# Pictures are written without time stamps: save_png OUT CONVERT_ARGS...
-save_png() { local out="$1"; shift; convert "$@" -strip -define png:compression-level=9 "PNG32:$out"; }
-
-# The pictures of the server's promo list, named after each app's file stem.
-make_promo_pictures() {
-  local folder="$OUTDIR/kesto-rhymes/promo" line name symbol colour badge stem
-  mkdir -p "$folder"
-  for line in "${PROMO_SERVER_APPS[@]}"; do
-    IFS='|' read -r name symbol colour badge <<< "$line"
-    stem="${name// /_}"
-    promo_draw_app "$name" "$symbol" "$colour" "$badge" "$folder/${stem}_thumbnail.png" "$folder/${stem}_image.png"
-  done
-  echo "made the promo pictures"
 }
 
 # make_video INDEX PATH NAME ID COLOUR THUMBNAIL
@@ -165,7 +144,6 @@ main() {
     fi
     [ -f "$OUTDIR/$path" ] || missing=$((missing + 1))
   done
-  [ -d "$OUTDIR/kesto-rhymes/promo" ] || missing=$((missing + 1))
   if [ "$rebuild" -eq 0 ] && [ "$missing" -eq 0 ]; then
     echo "content in $OUTDIR is up to date"
     return 0
@@ -174,7 +152,6 @@ main() {
   WORK="$(mktemp -d)"
   trap 'rm -rf "$WORK"' EXIT
   make_sprites
-  make_promo_pictures
   local i=0 name id colour thumb
   for entry in "${ENTRIES[@]}"; do
     IFS=$'\t' read -r path name id colour thumb <<< "$entry"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/LiveRef.h"
-#include "app/Master.h"
+#include "app/config/LiveRef.h"
+#include "app/config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
@@ -28,7 +28,7 @@ std::string PromoDialog::LoadingText(float progress) {
 }
 
 void PromoDialog::InitPromo() {
-    _promo = Master::instance()->promo();
+    _promo = ManagerLocator<promo::PromoApps>::Get();
     if (!_promo) return;
     _promoHost.Set(_promo->_mono);
     _promo->promoLoaded.Subscribe(this, &PromoDialog::PromoLoaded);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LiveRef.h"
+#include "app/config/LiveRef.h"
 #include "dialogs/DialogBase.h"
 #include "promo/PromoApp.h"
 
@@ -36,7 +36,7 @@ public:
 
     // Loads the images first when the row is due for a rebuild, then shows the dialog.
     void Show() override;
-    // Takes the master's catalogue and listens for new lists.
+    // Takes the catalogue the master hands out and listens for new lists.
     void InitPromo();
     // A new list: the row is rebuilt at the next showing, not at once.
     void PromoLoaded(const promo::PromoAppList& apps);

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "promo/PromoApps.h"
 #include "storage/LocalStorage.h"
 #include "storage/UserSetting.h"
 
@@ -80,7 +81,10 @@ void Master::HandOutManagers() {
     });
     ManagerLocator<Sounds>::Provide([] { return instance()->sounds(); });
     ManagerLocator<UserSetting>::Provide([] { return instance()->usersettings(); });
+    ManagerLocator<promo::PromoApps>::Provide([] { return instance()->promo(); });
 }
+
+void Master::OnPromoLoaded(const promo::PromoAppList& apps) { _promoApps = apps; }
 
 engine::RoutineHandle Master::StartRoutine(engine::Routine routine) {
     return Component::StartRoutine(std::move(routine));
@@ -147,13 +151,19 @@ void Master::InitializeBackGroundMusic() {
     music->Initialize();
 }
 
+// The catalogue's routines run on this master, so they survive scene loads. Its first listener
+// is the master itself, which keeps the latest list for the settings dialog.
 void Master::CreatePromoCatalogue() {
-    // later: the promo catalogue made on this master, then its LoadExisting() (promo/).
+    _promo = std::make_unique<promo::PromoApps>(*this, *usersettings());
+    _promo->promoLoaded.Subscribe(this, &Master::OnPromoLoaded);
+    _promo->LoadExisting();
 }
 
 void Master::CheckForPromoUpdate() {
     TraceStep("promo_check_for_update");
-    // later: the promo catalogue's _promo->CheckForUpdate() (promo/).
+    // The catalogue stores the new version once the new list is on the device; until then every
+    // start asks again.
+    _promo->CheckForUpdate();
 }
 
 void Master::ResumeOrPauseBackGroundMusic(bool isOn) {

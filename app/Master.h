@@ -4,6 +4,7 @@
 
 #include "app/config/MBSingleton.h"
 #include "engine/time/Routine.h"
+#include "promo/PromoApp.h"
 #include "services/IRoutineService.h"
 
 namespace kesto {
@@ -36,13 +37,17 @@ public:
     IDownloadService* downloader();
     // Absent until the catalogue scene's dialog manager has registered itself.
     ui::dialogs::Dialogs* dialogs() const { return _dialogs; }
+    // The latest list of promoted apps the promo catalogue reported; empty until then.
+    const promo::PromoAppList& promoApps() const { return _promoApps; }
     // The promo catalogue made during start-up.
-    promo::PromoApps* promo() const { return _promo; }
+    promo::PromoApps* promo() const { return _promo.get(); }
     Sounds* sounds();
     UserSetting* usersettings();
 
     // Called by the dialog manager when it is created in the catalogue scene.
     void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
+    // The promo catalogue's promoLoaded listener: keeps the list it reports.
+    void OnPromoLoaded(const promo::PromoAppList& apps);
 
     // Installs the master as the provider of every manager above in ManagerLocator, so that the
     // parts below reach them without including the master. Call once before the first scene is
@@ -70,12 +75,12 @@ private:
     // version is newer than the one the user last received.
     engine::Routine LateInit();
 
-    // later: the promoted-apps list field (promo/).
     AnalyticsScript* _analytics = nullptr;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     ui::dialogs::Dialogs* _dialogs = nullptr;
-    promo::PromoApps* _promo = nullptr;
+    promo::PromoAppList _promoApps;
+    std::unique_ptr<promo::PromoApps> _promo;
     std::unique_ptr<Sounds> _sounds;
     std::unique_ptr<UserSetting> _usersettings;
 };

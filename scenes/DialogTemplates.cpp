@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBox.h"
 #include "scenes/DialogCard.h"
+#include "scenes/PromoDialogTemplate.h"
 #include "scenes/SceneKit.h"
 
 namespace kesto::scenes {
@@ -173,6 +174,7 @@ GameObject* BuildPopIn(GameObject* parent) {
 void DialogTemplates::Register() {
     engine::Prefabs::Register(PARENTAL_DIALOG, BuildParentalDialog);
     engine::Prefabs::Register(GENERIC_DIALOG, BuildGenericDialog);
+    PromoDialogTemplate::Register();
     engine::Prefabs::Register(OVERLAY, BuildOverlay);
     engine::Prefabs::Register(TOAST, BuildToast);
     engine::Prefabs::Register(POP_IN, BuildPopIn);

@@ -12,11 +12,11 @@ class DialogTemplates {
 public:
     static constexpr const char* PARENTAL_DIALOG = "Dialogs/ParentalDialog";
     static constexpr const char* GENERIC_DIALOG = "Dialogs/GenericDialog";
+    static constexpr const char* PROMO_DIALOG = "Dialogs/PromoDialog";
     // Their dialogs come with their own features; until then the manager finds no template.
     static constexpr const char* SETTINGS_DIALOG = "Dialogs/SettingsDialog";
     static constexpr const char* FEEDBACK_DIALOG = "Dialogs/FeedbackDialog";
     static constexpr const char* RATE_US_DIALOG = "Dialogs/RateUsDialog";
-    static constexpr const char* PROMO_DIALOG = "Dialogs/PromoDialog";
     static constexpr const char* OVERLAY = "Dialogs/Overlay";
     static constexpr const char* TOAST = "Dialogs/Toast";
     static constexpr const char* POP_IN = "Dialogs/PopIn";

@@ -549,6 +549,22 @@ draw_music() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# The built-in promo list: the resource "promo" (promo.json) and its pictures under promo/,
+# named after each app as it is ("promo/Kesto Puzzles_thumbnail"). The links of its pictures
+# are placeholders: built-in pictures are loaded as resources.
+
+draw_promo() {
+  mkdir -p "$OUT/promo"
+  local line name symbol colour badge
+  for line in "${PROMO_DEFAULT_APPS[@]}"; do
+    IFS='|' read -r name symbol colour badge <<< "$line"
+    promo_draw_app "$name" "$symbol" "$colour" "$badge" \
+      "$OUT/promo/${name}_thumbnail.png" "$OUT/promo/${name}_image.png"
+  done
+  promo_catalogue "https://cdn.kesto.example/kesto-rhymes/promo/" "${PROMO_DEFAULT_APPS[@]}" > "$OUT/promo.json"
+}
+
+# ---------------------------------------------------------------------------------------------
 # The catalogue file, from the rhyme table.
 
 write_catalogue() {
@@ -618,7 +634,7 @@ check_rhyme() {
 main() {
   # This script owns these folders and rebuilds them whole, so a rhyme taken out of the table
   # leaves no pictures behind. Other resources in assets/ are not touched.
-  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips InternalAd)
+  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips InternalAd promo)
   local d
   for d in "${owned[@]}"; do rm -rf "${OUT:?}/$d"; done
   mkdir -p "$OUT/thumbnails"
@@ -638,6 +654,7 @@ main() {
   draw_player_ui
   draw_backgrounds
   draw_house_ads
+  draw_promo
   echo "making sounds"
   draw_sounds
   draw_music
@@ -647,4 +664,6 @@ main() {
 
 # shellcheck source=scripts/lib/tune.sh
 source "$ROOT/scripts/lib/tune.sh"
+# shellcheck source=scripts/lib/promo-art.sh
+source "$ROOT/scripts/lib/promo-art.sh"
 main

@@ -130,8 +130,22 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
-    const SDL_FRect target{destination.x, destination.y, destination.width, destination.height};
+    // The part inside the clip is cut out here: SDL's software renderer mangles the pixels
+    // beside its clip rectangle when a scaled picture reaches past it.
+    Rect shown = destination;
+    if (!clipStack_.empty()) {
+        shown = destination.Intersect(clipStack_.back());
+        if (shown.Empty()) return;
+    }
+    const float scaleX = static_cast<float>(sprite.width) / destination.width;
+    const float scaleY = static_cast<float>(sprite.height) / destination.height;
+    const int left = sprite.x + static_cast<int>(std::lround((shown.x - destination.x) * scaleX));
+    const int top = sprite.y + static_cast<int>(std::lround((shown.y - destination.y) * scaleY));
+    const int right = sprite.x + static_cast<int>(std::lround((shown.Right() - destination.x) * scaleX));
+    const int bottom = sprite.y + static_cast<int>(std::lround((shown.Bottom() - destination.y) * scaleY));
+    if (right <= left || bottom <= top) return;
+    const SDL_Rect source{left, top, right - left, bottom - top};
+    const SDL_FRect target{shown.x, shown.y, shown.width, shown.height};
     SDL_RenderCopyF(target_, texture, &source, &target);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/store/RemoteSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "promo/PromoApps.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
 #include "tests/support/AppFixture.h"
@@ -108,7 +109,8 @@ TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrameThenLoadsThe
     // The catalogue scene's dialog manager registered itself when the scene was built.
     ASSERT_NE(master->dialogs(), nullptr);
     EXPECT_EQ(master->dialogs()->gameObject()->Path(), "Canvas/Dialogs");
-    EXPECT_EQ(master->promo(), nullptr);
+    ASSERT_NE(master->promo(), nullptr);
+    EXPECT_EQ(master->promo()->promoType(), promo::PromoApps::PromoType::DEFAULT);
 }
 
 TEST_F(MasterTest, LateCheckOneSecondLaterComparesRemoteAndStoredPromoVersions) {

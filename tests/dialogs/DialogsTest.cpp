@@ -118,10 +118,10 @@ TEST_F(DialogsTest, KeyboardShortcutsOpenTheGateForGrownUpFeaturesAndThePromoDir
         Frames(2);
         const Strings steps = Steps();
         SCOPED_TRACE(std::string(KeyName(c.key)));
-        EXPECT_EQ(dialogs->isAnyDialogOpened, c.gate);
+        EXPECT_TRUE(dialogs->isAnyDialogOpened);
         EXPECT_EQ(!steps.empty() && steps.back() == "gate show", c.gate);
         if (!c.gate) {
-            EXPECT_EQ(LogLines("error").back(), "No dialog for Promo: nothing is shown");
+            EXPECT_NE(std::find(steps.begin(), steps.end(), "show PromoDialog"), steps.end());
         }
     }
 }

@@ -70,9 +70,9 @@ TEST_F(SceneWiringTest, EachDialogTypeWithATemplateGetsItsDialogAndTheRestAreThe
     EXPECT_TRUE(Prefabs::Exists(dialogs->parentalDialogTemplate));
     EXPECT_TRUE(Prefabs::Exists(dialogs->genericDialogTemplate));
 
-    // The settings, feedback and promo screens register their templates as they land; each then
+    // The settings and feedback screens register their templates as they land; each then
     // takes its name off this list. The rate-us request never copies a template.
-    const std::set<std::string> stillToCome = {"Settings", "Feedback", "Promo"};
+    const std::set<std::string> stillToCome = {"Settings", "Feedback"};
     const std::pair<Dialogs::DialogType, std::string> types[] = {
         {Dialogs::DialogType::Settings, dialogs->settingsDialogTemplate},
         {Dialogs::DialogType::Feedback, dialogs->feedbackDialogTemplate},

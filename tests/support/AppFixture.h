@@ -18,6 +18,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
+#include "promo/PromoApp.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/LocalAnalyticsService.h"
 #include "sdk/messaging/MessagingService.h"
@@ -112,6 +113,7 @@ private:
         ads::admob::Manager::ResetForTest();
         ads::SuperawesomeAds::Manager::ResetForTest();
         ResetAdStandIns();
+        promo::PromoApp::ResetForTest();
     }
 };
 

@@ -131,6 +131,8 @@ void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& r
 void TestHttpServer::ServeBytes(httplib::Response& response, int status, const Route& route) {
     response.status = status;
     const auto bytes = route.bytes;
+    // A provider of no bytes would never be asked for them, and the answer would never end.
+    if (bytes->empty()) return response.set_content("", CONTENT_TYPE);
     response.set_content_provider(bytes->size(), CONTENT_TYPE,
                                   [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                       return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, length);

@@ -1,0 +1,49 @@
+#include "promo/Loader.h"
+
+#include "engine/core/Log.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/store/Files.h"
+
+namespace kesto::files {
+
+using engine::Log;
+
+namespace {
+constexpr std::string_view FILE_SCHEME = "file:";
+}  // namespace
+
+std::optional<std::filesystem::path> Loader::FilePathOfUrl(const std::string& url) {
+    if (!url.starts_with(FILE_SCHEME)) return std::nullopt;
+    std::string_view rest = std::string_view(url).substr(FILE_SCHEME.size());
+    const auto firstNonSlash = rest.find_first_not_of('/');
+    if (firstNonSlash == std::string_view::npos) return std::filesystem::path("/");
+    // Without a leading slash the path would be taken relative to the working folder.
+    return std::filesystem::path("/" + std::string(rest.substr(firstNonSlash)));
+}
+
+engine::TexturePtr Loader::LoadTexture(const std::string& path) {
+    const auto file = FilePathOfUrl(path);
+    if (!file) {
+        Log::Error("[promo] Only file: URLs are loaded in place, not " + path);
+        return nullptr;
+    }
+    const auto bytes = engine::Files::ReadAllBytes(*file);
+    if (!bytes) {
+        Log::Error("[promo] No picture file at " + path);
+        return nullptr;
+    }
+    std::string error;
+    auto texture = engine::ImageCodec::Decode(*bytes, &error);
+    if (!texture) {
+        Log::Error("[promo] " + path + " is no picture: " + error);
+        return nullptr;
+    }
+    return std::make_shared<engine::Texture>(std::move(*texture));
+}
+
+std::optional<std::string> Loader::LoadText(const std::string& path) {
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    return engine::Files::ReadAllText(path);
+}
+
+}  // namespace kesto::files

@@ -1,0 +1,70 @@
+#include "promo/PromoApp.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Resources.h"
+#include "promo/Loader.h"
+#include "promo/PromoApps.h"
+
+namespace kesto::promo {
+
+using engine::Log;
+
+std::string PromoApp::_promoDir;
+
+PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string imageUrl, std::string googleUrl,
+                   std::string amazonUrl, std::string appleUrl, PromoApps* promoApps)
+    : _promoApps(promoApps),
+      name(std::move(name)),
+      thumbnailUrl(std::move(thumbnailUrl)),
+      imageUrl(std::move(imageUrl)),
+      googleUrl(std::move(googleUrl)),
+      amazonUrl(std::move(amazonUrl)),
+      appleUrl(std::move(appleUrl)) {}
+
+std::string PromoApp::FileStem(const std::string& name) {
+    std::string stem = name;
+    for (char& c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool separator = c == '/' || c == '\\';
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (c == ' ' || separator || control) c = '_';
+    }
+    return stem;
+}
+
+std::string PromoApp::FileStem() const { return FileStem(name); }
+
+const std::string& PromoApp::promoDir() {
+    if (_promoDir.empty()) {
+        // From the root, whatever folder the app was started in.
+        const auto folder = std::filesystem::absolute(engine::Application::PersistentDataPath());
+        _promoDir = "file:/" + folder.string() + "/promo/";
+    }
+    return _promoDir;
+}
+
+void PromoApp::ResetForTest() { _promoDir.clear(); }
+
+void PromoApp::SetThumbnail(engine::TexturePtr texture) { _thumbnail = engine::Sprite::Whole(std::move(texture)); }
+void PromoApp::SetThumbnail(engine::Sprite sprite) { _thumbnail = std::move(sprite); }
+void PromoApp::SetImage(engine::TexturePtr texture) { _image = engine::Sprite::Whole(std::move(texture)); }
+void PromoApp::SetImage(engine::Sprite sprite) { _image = std::move(sprite); }
+
+const std::optional<engine::Sprite>& PromoApp::image() {
+    if (_image || !_promoApps) return _image;
+    if (_promoApps->promoType() == PromoApps::PromoType::DEFAULT) {
+        if (auto picture = engine::Resources::LoadPicture("promo/" + name + "/" + name + "_image")) {
+            SetImage(std::move(picture));
+        }
+        return _image;
+    }
+    const std::string url = promoDir() + FileStem() + "_image.png";
+    Log::Info("[promo] Loading tex " + url);
+    if (auto texture = files::Loader::LoadTexture(url)) SetImage(std::move(texture));
+    return _image;
+}
+
+}  // namespace kesto::promo

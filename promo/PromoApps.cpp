@@ -1,0 +1,300 @@
+#include "promo/PromoApps.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "app/config/AppGlobalConst.h"
+#include "app/config/OperatorConfig.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/media/PictureLoad.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Files.h"
+#include "engine/store/Resources.h"
+#include "promo/BatchDownload.h"
+#include "promo/Loader.h"
+#include "promo/PromoListFile.h"
+#include "storage/UserSetting.h"
+
+namespace kesto::promo {
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* THUMBNAIL_SUFFIX = "_thumbnail";
+constexpr const char* IMAGE_SUFFIX = "_image";
+constexpr const char* PNG = ".png";
+
+std::string DataFolder() { return engine::Application::PersistentDataPath(); }
+// URLs name the folder from the root, whatever folder the app was started in.
+std::string AbsoluteDataFolder() { return std::filesystem::absolute(DataFolder()).string(); }
+std::string CachePath() { return DataFolder() + "/" + PromoApps::CACHE_FILE; }
+
+void TracePromo(engine::Trace::Json event) {
+    event["ev"] = "promo";
+    engine::Trace::Emit(std::move(event));
+}
+
+// The PNG forms of `textures`, or an error naming the first that cannot be encoded.
+std::vector<std::vector<std::uint8_t>> EncodeAll(const std::vector<engine::TexturePtr>& textures, std::string& error) {
+    std::vector<std::vector<std::uint8_t>> encoded;
+    encoded.reserve(textures.size());
+    for (const auto& texture : textures) {
+        auto png = texture ? engine::ImageCodec::EncodePng(*texture, &error) : std::nullopt;
+        if (!png) {
+            if (error.empty()) error = "a picture is missing";
+            return {};
+        }
+        encoded.push_back(std::move(*png));
+    }
+    return encoded;
+}
+
+using PictureLoads = std::vector<std::shared_ptr<engine::PictureLoad>>;
+
+// Asynchronous loads of every app's built-in picture with this suffix, named after the app as it
+// is: built-in names are the app's own.
+PictureLoads LoadResourcePictures(const PromoAppList& list, const char* suffix) {
+    PictureLoads loads;
+    for (const auto& app : list) {
+        loads.push_back(engine::Resources::LoadPictureAsync(std::string(PromoApps::CACHE_FOLDER) + "/" + app->name + suffix));
+    }
+    return loads;
+}
+
+// Takes the loads' results in order, a frame apart; `missing` becomes the index of the first
+// that found no picture (left as it is when all did).
+engine::Routine AwaitEach(const PictureLoads& loads, std::size_t& missing) {
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        co_await engine::NextFrame{};
+        co_await loads[i];
+        if (!loads[i]->Picture()) {
+            missing = i;
+            co_return;
+        }
+    }
+}
+
+}  // namespace
+
+PromoApps::PromoApps(engine::Component& mono, UserSetting& usersettings)
+    : _mono(&mono),
+      _local_prefix("file://" + AbsoluteDataFolder() + "/" + CACHE_FOLDER + "/"),
+      _usersettings(usersettings) {}
+
+const char* PromoApps::TypeName(PromoType type) {
+    switch (type) {
+        case PromoType::DEFAULT: return "DEFAULT";
+        case PromoType::CACHED: return "CACHED";
+        case PromoType::FRESH: return "FRESH";
+    }
+    return "";
+}
+
+void PromoApps::LoadExisting() { _mono->StartRoutine(LoadOld()); }
+
+void PromoApps::CheckForUpdate() { _mono->StartRoutine(CheckForNewPromo()); }
+
+void PromoApps::MakeCurrent(PromoAppList list) {
+    _apps = std::move(list);
+    TracePromo({{"op", "loaded"}, {"type", TypeName(_promoType)}, {"count", _apps.size()}});
+    // A copy: a listener may load another list while the others still run.
+    const PromoAppList current = _apps;
+    promoLoaded.Invoke(current);
+}
+
+std::vector<std::string> PromoApps::CachedUrls(const PromoAppList& list, const std::string& suffix) const {
+    std::vector<std::string> urls;
+    urls.reserve(list.size());
+    for (const auto& app : list) urls.push_back(_local_prefix + app->FileStem() + suffix + PNG);
+    return urls;
+}
+
+engine::Routine PromoApps::LoadOld() {
+    Log::Info("[promo] prefix = " + _local_prefix);
+    const std::string cachePath = CachePath();
+    const std::optional<std::string> text = files::Loader::LoadText(cachePath);
+    PromoAppList list;
+    if (text && !text->empty()) {
+        PromoListFile::Result read = PromoListFile::ReadCache(*text, this);
+        if (read.Ok()) {
+            list = std::move(read.apps);
+        } else {
+            Log::Info("[promo] Failed to load promo. " + read.error + ". Cached file may be corrupt. Deleting it..");
+            const std::string deleteError = engine::Files::DeleteFile(cachePath);
+            if (!deleteError.empty()) Log::Error("[promo] Could not delete " + cachePath + ": " + deleteError);
+        }
+        Log::Info("[promo] Found " + std::to_string(list.size()) + " promo apps in cached file " + cachePath);
+    }
+    if (list.empty()) {
+        _mono->StartRoutine(LoadDefault());
+        co_return;
+    }
+
+    auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, THUMBNAIL_SUFFIX));
+    auto onComplete = [this, list](const std::vector<engine::TexturePtr>& textures) {
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(textures[i]);
+        _promoType = PromoType::CACHED;
+        Log::Info("[promo] old loaded");
+        MakeCurrent(list);
+    };
+    auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download. " + error); };
+    co_await _mono->StartRoutine(batch->Download({}, onComplete, onError));
+}
+
+engine::Routine PromoApps::LoadDefault() {
+    const std::string path = engine::Files::StreamingAssetsFolder().string() + "/" + CACHE_FILE;
+    Log::Info("[promo] Loading promo from streaming asset file " + path);
+    const std::string text = engine::Resources::LoadText(DEFAULT_RESOURCE).value_or("");
+    co_await engine::NextFrame{};
+
+    PromoListFile::Result read = PromoListFile::ReadCatalogue(text, this);
+    Log::Info(PromoListFile::CacheJson(read.apps));
+    if (!read.Ok()) {
+        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.error +
+                  ". File contents:\n" + text);
+    }
+    Log::Info("[promo] Found " + std::to_string(read.apps.size()) + " promo apps in default file " + path);
+    if (!read.Ok() || read.apps.empty()) co_return;
+
+    const PromoAppList list = std::move(read.apps);
+    const auto loads = LoadResourcePictures(list, THUMBNAIL_SUFFIX);
+    std::size_t missing = loads.size();
+    co_await AwaitEach(loads, missing);
+    if (missing < loads.size()) {
+        Log::Info("[promo] Failed to load default thumbnail resource " + list[missing]->name);
+        co_return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(loads[i]->Picture());
+    MakeCurrent(list);
+}
+
+engine::Routine PromoApps::CheckForNewPromo() {
+    const std::string url = OperatorConfig::Current().promoCatalogueUrl;
+    const auto request = engine::WebRequest::Get(url, engine::BodyKind::Text);
+    co_await request;
+
+    PromoAppList fresh;
+    const std::string body = request->Text();
+    if (!request->ErrorText().empty() || body.empty()) {
+        Log::Info("[promo] Promo file not found at " + url);
+        if (!request->ErrorText().empty()) Log::Error("[promo] " + url + ": " + request->ErrorText());
+        Log::Info("Finally..!!");
+        co_return;
+    }
+    PromoListFile::Result read = PromoListFile::ReadCatalogue(body, this);
+    if (!read.Ok()) {
+        Log::Error("[promo] Promo file poorly formatted.");
+        Log::Error("[promo] " + url + ": " + read.error + "; the list on the device is kept");
+        Log::Info("Finally..!!");
+        co_return;
+    }
+    Log::Info("Finally..!!");
+    fresh = std::move(read.apps);
+
+    const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
+    if (!engine::Files::IsDirectory(folder)) {
+        const std::string error = engine::Files::CreateDirectories(folder);
+        if (!error.empty()) {
+            Log::Error("[promo] Cannot make the promo folder " + folder + ": " + error);
+            co_return;
+        }
+    }
+
+    std::vector<std::string> urls;
+    for (const auto& app : fresh) urls.push_back(app->thumbnailUrl);
+    for (const auto& app : fresh) urls.push_back(app->imageUrl);
+    // The version is stored once the list is on the device: a start whose download failed
+    // fetches it again at the next start.
+    const float version = AppGlobalConst::PROMO_VERSION;
+    auto batch = std::make_shared<files::BatchDownload>(std::move(urls));
+    auto onComplete = [this, fresh, version](const std::vector<engine::TexturePtr>& textures) {
+        SaveFreshPromo(fresh, textures, version);
+    };
+    auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download promo. " + error); };
+    _mono->StartRoutine(batch->Download({}, onComplete, onError));
+}
+
+void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures,
+                               float version) {
+    // Every picture is encoded before the first is written, so a picture that cannot be
+    // encoded leaves the folder as it was.
+    std::string error;
+    const auto pngs = EncodeAll(textures, error);
+    if (!error.empty()) {
+        Log::Error("[promo] Cannot encode a promo picture: " + error + "; the list on the device is kept");
+        return;
+    }
+    const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
+    const std::size_t count = fresh.size();
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+        const auto& app = fresh[i % count];
+        const std::string path = folder + app->FileStem() + (i < count ? THUMBNAIL_SUFFIX : IMAGE_SUFFIX) + PNG;
+        error = engine::Files::WriteAllBytes(path, pngs[i]);
+        if (!error.empty()) {
+            Log::Error("[promo] Cannot write " + path + ": " + error + "; the list on the device is kept");
+            return;
+        }
+    }
+    error = engine::Files::WriteAllText(CachePath(), PromoListFile::CacheJson(fresh));
+    if (!error.empty()) {
+        Log::Error("[promo] Cannot write " + CachePath() + ": " + error + "; the list on the device is kept");
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(textures[i]);
+    _usersettings.promoVersion(version);
+    _promoType = PromoType::FRESH;
+    MakeCurrent(fresh);
+    Log::Info("[promo] New promo loaded");
+}
+
+void PromoApps::LoadImages(std::function<void(float)> progress, std::function<void()> complete,
+                           std::function<void(const std::string&)> error) {
+    if (_promoType == PromoType::DEFAULT) {
+        _mono->StartRoutine(LoadImageResources(std::move(complete), std::move(error)));
+    } else {
+        LoadCachedImages(std::move(progress), std::move(complete), std::move(error));
+    }
+}
+
+engine::Routine PromoApps::LoadImageResources(std::function<void()> complete,
+                                              std::function<void(const std::string&)> error) {
+    const PromoAppList list = _apps;
+    const auto loads = LoadResourcePictures(list, IMAGE_SUFFIX);
+    std::size_t missing = loads.size();
+    co_await AwaitEach(loads, missing);
+    if (missing < loads.size()) {
+        Log::Info("[promo] Failed to load default image resources.");
+        TracePromo({{"op", "images"}, {"result", "error"}});
+        if (error) error("Failed to load " + list[missing]->name);
+        co_return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetImage(loads[i]->Picture());
+    TracePromo({{"op", "images"}, {"result", "complete"}});
+    if (complete) complete();
+}
+
+void PromoApps::LoadCachedImages(std::function<void(float)> progress, std::function<void()> complete,
+                                 std::function<void(const std::string&)> error) {
+    const PromoAppList list = _apps;
+    auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, IMAGE_SUFFIX));
+    auto onComplete = [this, list, complete](const std::vector<engine::TexturePtr>& textures) {
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetImage(textures[i]);
+        _promoType = PromoType::CACHED;
+        Log::Info("[promo] Cached images loaded");
+        TracePromo({{"op", "images"}, {"result", "complete"}});
+        if (complete) complete();
+    };
+    auto onError = [error](const std::string& text) {
+        Log::Info("[promo] Failed to download. " + text);
+        TracePromo({{"op", "images"}, {"result", "error"}});
+        if (error) error(text);
+    };
+    _mono->StartRoutine(batch->Download(std::move(progress), onComplete, onError));
+}
+
+}  // namespace kesto::promo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/config/LiveRef.h"
+#include "dialogs/DialogBase.h"
+#include "promo/PromoApp.h"
+
+namespace kesto::engine {
+class GameObject;
+class Image;
+class Label;
+class RectTransform;
+class Slider;
+}  // namespace kesto::engine
+namespace kesto::promo {
+class PromoApps;
+}
+
+namespace kesto::ui::dialogs {
+
+// The promoted apps' large images as a row of buttons; a tap opens that app's store link. The
+// row is built once and rebuilt at the next showing after the catalogue announced a new list;
+// while the images load, a panel with a bar and a percentage is shown. Opened without the
+// parental gate. UI thread.
+class PromoDialog : public DialogBase {
+public:
+    // Set in the scene: the row's content area, the template (prefab path) of one button, the
+    // loading panel with its text and its bar (0..1).
+    engine::RectTransform* promoContainer = nullptr;
+    std::string promoButtonTemplate;
+    engine::GameObject* promoLoading = nullptr;
+    engine::Label* promoLoadingText = nullptr;
+    engine::Slider* promoLoadingSlider = nullptr;
+
+    // Loads the images first when the row is due for a rebuild, then shows the dialog.
+    void Show() override;
+    // Takes the catalogue the master hands out and listens for new lists.
+    void InitPromo();
+    // A new list: the row is rebuilt at the next showing, not at once.
+    void PromoLoaded(const promo::PromoAppList& apps);
+    // One button per app, in list order, in place of the old ones.
+    void ResetPromo(const promo::PromoAppList& apps);
+    void PromoImageLoadingProgress(float progress);
+    void ClickApp(const std::string& url);
+
+    void OnDestroy() override;
+
+    // The loading text for a fraction 0..1: a whole percentage, "50%".
+    static std::string LoadingText(float progress);
+
+    const std::vector<engine::Image*>& promoImages() const { return _promoImages; }
+    bool promoResetRequired() const { return _promoResetRequired; }
+
+private:
+    void ShowLoading(bool shown);
+    void OnImagesLoaded();
+    void OnImagesFailed();
+
+    promo::PromoApps* _promo = nullptr;
+    // The catalogue lives as long as its host (the master), which may go first when the app
+    // shuts down.
+    LiveRef<engine::Component> _promoHost;
+    std::vector<engine::Image*> _promoImages;
+    bool _promoResetRequired = true;
+};
+
+}  // namespace kesto::ui::dialogs

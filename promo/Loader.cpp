@@ -32,10 +32,9 @@ engine::TexturePtr Loader::LoadTexture(const std::string& path) {
         Log::Error("[promo] No picture file at " + path);
         return nullptr;
     }
-    std::string error;
-    auto texture = engine::ImageCodec::Decode(*bytes, &error);
+    auto texture = engine::ImageCodec::Decode(*bytes);
     if (!texture) {
-        Log::Error("[promo] " + path + " is no picture: " + error);
+        Log::Error("[promo] " + path + " is no picture: " + texture.Error());
         return nullptr;
     }
     return std::make_shared<engine::Texture>(std::move(*texture));
@@ -43,7 +42,9 @@ engine::TexturePtr Loader::LoadTexture(const std::string& path) {
 
 std::optional<std::string> Loader::LoadText(const std::string& path) {
     if (!engine::Files::Exists(path)) return std::nullopt;
-    return engine::Files::ReadAllText(path);
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) return std::nullopt;
+    return std::move(*text);
 }
 
 }  // namespace kesto::files

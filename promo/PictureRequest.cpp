@@ -40,8 +40,10 @@ void PictureRequest::ReadFileOnWorker(const std::shared_ptr<PictureRequest>& req
         std::string error;
         engine::TexturePtr picture;
         if (const auto bytes = engine::Files::ReadAllBytes(file)) {
-            if (auto decoded = engine::ImageCodec::Decode(*bytes, &error)) {
+            if (auto decoded = engine::ImageCodec::Decode(*bytes)) {
                 picture = std::make_shared<engine::Texture>(std::move(*decoded));
+            } else {
+                error = decoded.Error();
             }
         } else {
             error = "No such file: " + file.string();

@@ -44,9 +44,13 @@ std::vector<std::vector<std::uint8_t>> EncodeAll(const std::vector<engine::Textu
     std::vector<std::vector<std::uint8_t>> encoded;
     encoded.reserve(textures.size());
     for (const auto& texture : textures) {
-        auto png = texture ? engine::ImageCodec::EncodePng(*texture, &error) : std::nullopt;
+        if (!texture) {
+            error = "a picture is missing";
+            return {};
+        }
+        auto png = engine::ImageCodec::EncodePng(*texture);
         if (!png) {
-            if (error.empty()) error = "a picture is missing";
+            error = png.Error();
             return {};
         }
         encoded.push_back(std::move(*png));
@@ -125,8 +129,8 @@ engine::Routine PromoApps::LoadOld() {
             list = std::move(read.apps);
         } else {
             Log::Info("[promo] Failed to load promo. " + read.error + ". Cached file may be corrupt. Deleting it..");
-            const std::string deleteError = engine::Files::DeleteFile(cachePath);
-            if (!deleteError.empty()) Log::Error("[promo] Could not delete " + cachePath + ": " + deleteError);
+            const auto deleted = engine::Files::DeleteFile(cachePath);
+            if (!deleted) Log::Error("[promo] Could not delete " + cachePath + ": " + deleted.Error());
         }
         Log::Info("[promo] Found " + std::to_string(list.size()) + " promo apps in cached file " + cachePath);
     }
@@ -198,9 +202,9 @@ engine::Routine PromoApps::CheckForNewPromo() {
 
     const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
     if (!engine::Files::IsDirectory(folder)) {
-        const std::string error = engine::Files::CreateDirectories(folder);
-        if (!error.empty()) {
-            Log::Error("[promo] Cannot make the promo folder " + folder + ": " + error);
+        const auto made = engine::Files::CreateDirectories(folder);
+        if (!made) {
+            Log::Error("[promo] Cannot make the promo folder " + folder + ": " + made.Error());
             co_return;
         }
     }
@@ -234,15 +238,15 @@ void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engi
     for (std::size_t i = 0; i < 2 * count; ++i) {
         const auto& app = fresh[i % count];
         const std::string path = folder + app->FileStem() + (i < count ? THUMBNAIL_SUFFIX : IMAGE_SUFFIX) + PNG;
-        error = engine::Files::WriteAllBytes(path, pngs[i]);
-        if (!error.empty()) {
-            Log::Error("[promo] Cannot write " + path + ": " + error + "; the list on the device is kept");
+        const auto written = engine::Files::WriteAllBytes(path, pngs[i]);
+        if (!written) {
+            Log::Error("[promo] Cannot write " + path + ": " + written.Error() + "; the list on the device is kept");
             return;
         }
     }
-    error = engine::Files::WriteAllText(CachePath(), PromoListFile::CacheJson(fresh));
-    if (!error.empty()) {
-        Log::Error("[promo] Cannot write " + CachePath() + ": " + error + "; the list on the device is kept");
+    const auto cached = engine::Files::WriteAllText(CachePath(), PromoListFile::CacheJson(fresh));
+    if (!cached) {
+        Log::Error("[promo] Cannot write " + CachePath() + ": " + cached.Error() + "; the list on the device is kept");
         return;
     }
     for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(textures[i]);

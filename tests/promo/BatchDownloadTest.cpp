@@ -43,7 +43,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(server.Start());
-        Engine::Hook(FrameHook::BeforeRoutines).Subscribe(&WebRequestManager::Poll);
         host = GameObject::Create("Host")->AddComponent<Component>();
     }
     void TearDown() override {

@@ -94,7 +94,7 @@ TEST_F(PromoAppsTest, AFreshListOfThreeWritesSixPicturesAndTheCacheThenBecomesCu
     EXPECT_EQ(*thumbnail, TestPictures::Png(TestPictures::Pattern(8, 8)));
     EXPECT_EQ(catalogue->apps()[0]->thumbnail()->texture->width, 8);
 
-    const auto cache = nlohmann::json::parse(Files::ReadAllText(CacheFile()).value_or("null"));
+    const auto cache = nlohmann::json::parse(Files::ReadAllText(CacheFile()).ValueOr("null"));
     ASSERT_TRUE(cache.is_object());
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache["_apps"].size(), 3u);
@@ -165,7 +165,7 @@ TEST_F(PromoAppsTest, ABadServerAnswerKeepsTheCacheAndTheStoredVersion) {
     ServeList({App("Kept")});
     Fetch(2.0f);
     ASSERT_TRUE(UntilLoaded(1));
-    const auto cacheBefore = Files::ReadAllText(CacheFile());
+    const std::string cacheBefore = Files::ReadAllText(CacheFile()).ValueOr("(none)");
     const auto filesBefore = PromoFiles();
 
     Json noStoreLink = App("New");
@@ -193,7 +193,7 @@ TEST_F(PromoAppsTest, ABadServerAnswerKeepsTheCacheAndTheStoredVersion) {
         Frames(30);
         EXPECT_TRUE(Logged(c.line));
         EXPECT_TRUE(raised.empty());
-        EXPECT_EQ(Files::ReadAllText(CacheFile()), cacheBefore);
+        EXPECT_EQ(Files::ReadAllText(CacheFile()).ValueOr("(none)"), cacheBefore);
         EXPECT_EQ(PromoFiles(), filesBefore);
         EXPECT_EQ(StoredVersion(), 2.0f);
     }
@@ -241,7 +241,7 @@ TEST_F(PromoAppsTest, AnEmptyServerListWritesAnEmptyCacheAndRaisesAnEmptyList) {
     ASSERT_TRUE(UntilLoaded(1));
     EXPECT_TRUE(raised.at(0).empty());
     EXPECT_TRUE(PromoFiles().empty());
-    EXPECT_EQ(Files::ReadAllText(CacheFile()), R"({"_apps":[]})");
+    EXPECT_EQ(Files::ReadAllText(CacheFile()).ValueOr(""), R"({"_apps":[]})");
     EXPECT_EQ(LoadedEvents()[0]["count"], 0);
 }
 

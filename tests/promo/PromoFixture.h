@@ -105,7 +105,6 @@ protected:
 
 private:
     void BeginCatalogue() {
-        engine::Engine::Hook(engine::FrameHook::BeforeRoutines).Subscribe(&engine::WebRequestManager::Poll);
         host = engine::GameObject::Create("Host")->AddComponent<engine::Component>();
         catalogue = std::make_unique<PromoApps>(*host, usersettings);
         raised.clear();

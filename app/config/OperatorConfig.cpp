@@ -98,6 +98,7 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
         }
     }
     EndWithSlash(config.contentBaseUrl);
+    if (!parsed.contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
     return config;
 }
 

@@ -13,7 +13,8 @@ namespace kesto {
 struct OperatorConfig {
     // Base of every video download; always ends with "/" when set.
     std::string contentBaseUrl = "http://127.0.0.1:8080/content/";
-    std::string promoCatalogueUrl = "http://127.0.0.1:8080/content/kesto-rhymes/moreapps.json";
+    // Unless the file names it, the content base + the app's folder + "/moreapps.json".
+    std::string promoCatalogueUrl = DefaultPromoCatalogueUrl(contentBaseUrl);
     // Empty: remote settings are never refreshed.
     std::string remoteSettingsUrl;
 
@@ -43,6 +44,11 @@ struct OperatorConfig {
     std::string privacyUrl = "https://kesto.example/privacy";
     std::string productName = "Kesto Rhymes";
     std::string version = KESTO_VERSION;
+
+    static std::string DefaultPromoCatalogueUrl(const std::string& contentBaseUrl) {
+        return contentBaseUrl + PROMO_APP_FOLDER + "/moreapps.json";
+    }
+    static constexpr const char* PROMO_APP_FOLDER = "kesto-rhymes";
 
     // The defaults with the file's values over them. Unknown keys are ignored (info line), a
     // value of the wrong type keeps its default (error line), an unreadable or malformed file

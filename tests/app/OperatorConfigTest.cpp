@@ -92,8 +92,15 @@ TEST_F(OperatorConfigTest, TheFileOverridesOnlyTheKeysItHolds) {
     EXPECT_EQ(config.saVideoId, "54321");
     EXPECT_EQ(config.kidozAppKey, SECRET);
     EXPECT_EQ(config.saMobBannerId, defaults.saMobBannerId);
-    EXPECT_EQ(config.promoCatalogueUrl, defaults.promoCatalogueUrl);
+    // The promo list lives beside the videos unless the file says where.
+    EXPECT_EQ(config.promoCatalogueUrl, "https://cdn.kesto.example/rhymes/kesto-rhymes/moreapps.json");
     EXPECT_TRUE(LogLines("error").empty());
+}
+
+TEST_F(OperatorConfigTest, APromoCatalogueUrlOfTheFileIsKeptAsItIs) {
+    Write(R"({ "contentBaseUrl": "https://cdn.kesto.example/rhymes/",
+               "promoCatalogueUrl": "https://promo.kesto.example/list.json" })");
+    EXPECT_EQ(OperatorConfig::Load(path).promoCatalogueUrl, "https://promo.kesto.example/list.json");
 }
 
 TEST_F(OperatorConfigTest, UnknownKeysAreIgnoredAndWrongTypesKeepTheDefault) {

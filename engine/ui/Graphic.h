@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/Vec2.h"
 
 namespace kesto::engine {
 
@@ -18,7 +19,9 @@ public:
     bool raycastTarget = true;
 
     // `alpha` is the product of the canvas groups above, to be multiplied into every colour.
-    virtual void Draw(Renderer& renderer, const Rect& rect, float alpha) = 0;
+    // `scale` is the product of the scales above and of the object's own; `rect` already has it,
+    // but sizes given in unscaled pixels (a font size) must be multiplied by it.
+    virtual void Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2 scale) = 0;
 
     // Buttons and other controls tint the graphic they show their state on.
     void SetStateTint(Color tint) { stateTint = tint; }

@@ -24,7 +24,7 @@ Rect Image::DrawnRect(const Rect& rect) const {
     return {rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2, width, height};
 }
 
-void Image::Draw(Renderer& renderer, const Rect& rect, float alpha) {
+void Image::Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2) {
     const Color tint = DrawColor(alpha);
     const Rect area = DrawnRect(rect);
     const bool hasSprite = sprite && sprite->Valid();

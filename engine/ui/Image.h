@@ -25,7 +25,7 @@ public:
     // Preserve: the sprite keeps its proportions, centred in the rectangle.
     AspectHandling aspect = AspectHandling::Stretch;
 
-    void Draw(Renderer& renderer, const Rect& rect, float alpha) override;
+    void Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2 scale) override;
 
     // Where the picture lands inside `rect` (the rectangle itself unless the aspect is kept).
     Rect DrawnRect(const Rect& rect) const;

@@ -1,5 +1,8 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Renderer.h"
 
 namespace kesto::engine {
@@ -19,11 +22,18 @@ Rect TextArea(const Rect& rect, TextWrap wrap, HorizontalAlign align) {
     }
     return rect;
 }
+
+// Text keeps its proportions: a rectangle squeezed on one axis shrinks the font by the smaller
+// factor, so the text still fits where it did.
+int ScaledFontSize(int fontSize, Vec2 scale) {
+    const float factor = std::min(std::abs(scale.x), std::abs(scale.y));
+    return static_cast<int>(std::lround(static_cast<float>(fontSize) * factor));
+}
 }  // namespace
 
-TextStyle Label::Style(float alpha) const {
+TextStyle Label::Style(float alpha, Vec2 scale) const {
     TextStyle style;
-    style.pixelSize = fontSize;
+    style.pixelSize = ScaledFontSize(fontSize, scale);
     style.weight = weight;
     style.color = DrawColor(alpha);
     style.horizontal = horizontal;
@@ -31,17 +41,21 @@ TextStyle Label::Style(float alpha) const {
     return style;
 }
 
-void Label::Draw(Renderer& renderer, const Rect& rect, float alpha) {
-    renderer.DrawText(text, TextArea(rect, wrap, horizontal), Style(alpha));
-    if (caretVisible) DrawCaret(renderer, rect, alpha);
+void Label::Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2 scale) {
+    const TextStyle style = Style(alpha, scale);
+    // A parent scaled to nothing (a closed panel, an item before it pops in) hides its text, and
+    // wrapped text with no width has nowhere to go.
+    if (style.pixelSize < 1) return;
+    if (wrap == TextWrap::Wrap && !(rect.width >= 1)) return;
+    renderer.DrawText(text, TextArea(rect, wrap, horizontal), style);
+    if (caretVisible) DrawCaret(renderer, rect, style);
 }
 
-void Label::DrawCaret(Renderer& renderer, const Rect& rect, float alpha) {
-    const TextStyle style = Style(alpha);
+void Label::DrawCaret(Renderer& renderer, const Rect& rect, const TextStyle& style) {
     const Rect area = TextArea(rect, wrap, horizontal);
     const auto measured = renderer.TextFonts().Measure(text, style, static_cast<int>(area.width));
     const float width = measured ? static_cast<float>(measured->width) : 0;
-    const float height = measured ? static_cast<float>(measured->height) : static_cast<float>(fontSize);
+    const float height = measured ? static_cast<float>(measured->height) : static_cast<float>(style.pixelSize);
     float x = rect.x + width;
     if (horizontal == HorizontalAlign::Center) x = rect.x + (rect.width + width) / 2;
     if (horizontal == HorizontalAlign::Right) x = rect.Right();

@@ -26,12 +26,13 @@ public:
     void SetCaretVisible(bool visible) { caretVisible = visible; }
     bool CaretVisible() const { return caretVisible; }
 
-    void Draw(Renderer& renderer, const Rect& rect, float alpha) override;
+    void Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2 scale) override;
 
-    TextStyle Style(float alpha) const;
+    // The style the text is drawn with; `scale` multiplies the font size.
+    TextStyle Style(float alpha, Vec2 scale = {1, 1}) const;
 
 private:
-    void DrawCaret(Renderer& renderer, const Rect& rect, float alpha);
+    void DrawCaret(Renderer& renderer, const Rect& rect, const TextStyle& style);
 
     bool caretVisible = false;
 };

@@ -35,7 +35,7 @@ void ParticleEffect::Update() {
     std::erase_if(particles, [this](const Particle& p) { return p.age >= lifetimeSeconds; });
 }
 
-void ParticleEffect::Draw(Renderer& renderer, const Rect&, float alpha) {
+void ParticleEffect::Draw(Renderer& renderer, const Rect&, float alpha, Vec2) {
     for (const auto& particle : particles) {
         const float fade = lifetimeSeconds > 0 ? 1 - particle.age / lifetimeSeconds : 0;
         const Color tint = DrawColor(alpha * std::clamp(fade, 0.0f, 1.0f));

@@ -31,7 +31,7 @@ public:
     std::size_t LiveParticles() const { return particles.size(); }
 
     void Update() override;
-    void Draw(Renderer& renderer, const Rect& rect, float alpha) override;
+    void Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2 scale) override;
 
 private:
     struct Particle {

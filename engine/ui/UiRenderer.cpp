@@ -10,7 +10,7 @@ void UiRenderer::Draw(Renderer& renderer) {
     for (const UiItem& item : UiTree::Collect()) {
         if (!(item.alpha > 0)) continue;
         if (item.clip) renderer.PushClip(*item.clip);
-        item.graphic->Draw(renderer, item.rect, item.alpha);
+        item.graphic->Draw(renderer, item.rect, item.alpha, item.scale);
         if (item.clip) renderer.PopClip();
     }
 }

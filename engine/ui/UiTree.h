@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Rect.h"
+#include "engine/ui/Vec2.h"
 
 namespace kesto::engine {
 
@@ -13,6 +14,7 @@ class Graphic;
 struct UiItem {
     Graphic* graphic = nullptr;
     Rect rect;
+    Vec2 scale{1, 1};             // product of the scales above and of the object's own
     float alpha = 1;              // product of the canvas groups above
     std::optional<Rect> clip;     // intersection of the masks above; absent: not clipped
     bool blocksRaycasts = true;   // false under a canvas group that lets the pointer through

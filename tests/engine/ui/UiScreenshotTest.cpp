@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Fonts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
@@ -105,4 +107,59 @@ TEST_F(UiScreenshotTest, LabelsDrawTextInsideTheirRectangle) {
     }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+namespace {
+// The rows and columns that hold lit pixels: the drawn text's bounding box, empty when none.
+struct LitBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    bool Empty() const { return right < left; }
+};
+
+LitBox LitPixels(const Texture& picture) {
+    LitBox box{picture.width, picture.height, -1, -1};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (At(picture, x, y).r <= 128) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+}  // namespace
+
+TEST_F(UiScreenshotTest, TextScalesWithItsParentsAndVanishesAtZero) {
+    if (!Fonts().Available()) GTEST_SKIP() << "no font on this machine";
+    GameObject* panel = Box(canvasObject, "Panel", 0, 0, 320, 240);
+    // Like the player's time labels: no wrapping, so the text would otherwise overflow its box.
+    auto* time = Box(panel, "Time", 60, 100, 200, 40)->AddComponent<Label>("00:00", 32);
+    time->color = Color::White();
+    time->wrap = TextWrap::Overflow;
+
+    const LitBox full = LitPixels(*UiScreenshot::Capture());
+    ASSERT_FALSE(full.Empty());
+
+    panel->transform.scale = {0.5f, 0.5f, 1};
+    const LitBox half = LitPixels(*UiScreenshot::Capture());
+    ASSERT_FALSE(half.Empty());
+    EXPECT_NEAR(half.Height(), full.Height() / 2.0, 3);
+    EXPECT_NEAR(half.Width(), full.Width() / 2.0, 4);
+
+    panel->transform.scale = {0, 0, 1};
+    EXPECT_TRUE(LitPixels(*UiScreenshot::Capture()).Empty()) << "a panel scaled to zero shows no text";
+
+    panel->transform.scale = {1, 0, 1};
+    EXPECT_TRUE(LitPixels(*UiScreenshot::Capture()).Empty()) << "nor does one squeezed flat on one axis";
+}
+
+TEST_F(UiScreenshotTest, WrappedTextWithNoWidthDrawsNothing) {
+    if (!Fonts().Available()) GTEST_SKIP() << "no font on this machine";
+    auto* title = Box(canvasObject, "Title", 100, 100, 0, 40)->AddComponent<Label>("Humpty Dumpty", 24);
+    title->color = Color::White();
+    EXPECT_TRUE(LitPixels(*UiScreenshot::Capture()).Empty());
 }

@@ -63,7 +63,11 @@ std::string FileUtils::GetVideoFilePath(IMedia& media, const std::string& ext) {
 }
 
 std::string FileUtils::WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes) {
-    const std::string folder = GetVideoFolderPath(media);
+    return WriteFile(GetVideoFolderPath(media), name, bytes);
+}
+
+std::string FileUtils::WriteFile(const std::string& folder, const std::string& name,
+                                 std::span<const std::uint8_t> bytes) {
     std::string error;
     if (folder.empty()) {
         error = "Could not write " + name + ": the video has no usable folder";

@@ -54,6 +54,10 @@ public:
     // path) with the bytes as a whole: readers see the old file or the new one, never a part.
     // Returns the empty text, or the failure's message, which is also logged.
     static std::string WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes);
+    // The same for a video whose folder was looked up earlier: a download that finishes after
+    // its item was destroyed (the catalogue scene reloaded) is still stored.
+    static std::string WriteFile(const std::string& folder, const std::string& name,
+                                 std::span<const std::uint8_t> bytes);
 
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.

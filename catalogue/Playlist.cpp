@@ -248,14 +248,16 @@ void Playlist::DownloadVideo(IMedia* media) {
 
 void Playlist::StartVideoDownload(IMedia* media) {
     const std::string url = AppGlobalConst::CDN_PATH() + media->GetVideoDownloadableUrl();
-    // The transfer runs on the master and may outlive this scene; its callbacks act on the
-    // items only while they are alive.
+    // The transfer runs on the master and may outlive this scene. The file is written in any
+    // case, so the paths are taken now; the callbacks act on the items only while they are alive.
+    const std::string folder = FileUtils::GetVideoFolderPath(*media);
+    const std::string file = FileUtils::GetVideoFilePath(*media);
     auto life = Life();
     ManagerLocator<IDownloadService>::Get()->DownloadVideo(
         url,
-        [this, life, media](std::span<const std::uint8_t> bytes) {
+        [this, life, media, folder, file](std::span<const std::uint8_t> bytes) {
+            FileUtils::WriteFile(folder, file, bytes);
             if (!life->alive) return;
-            FileUtils::WriteFile(*media, FileUtils::GetVideoFilePath(*media), bytes);
             media->OnVideoDownloadComplete();
             OnDownloadCompleted();
         },

@@ -420,6 +420,23 @@ TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {
     EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);
 }
 
+TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    server.SetSlowPace(1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/a.mp4", std::string(8 * 1024, 'v'), TestHttpServer::Mode::Slow);
+    StartApp();
+
+    Press(0);
+    ASSERT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    // Deleting all videos in the settings reloads the scene like this, with transfers running.
+    SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
+    Frames(2);
+    const auto file = dataDir / "PlayLocalFolder" / "A" / "A.mp4";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 8u * 1024);
+}
+
 TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {
     WriteCatalogue({{"A", "v/a.mp4"}});
     StartApp();

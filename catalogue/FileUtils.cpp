@@ -79,6 +79,13 @@ std::string FileUtils::WriteFile(const std::string& folder, const std::string& n
     return error;
 }
 
+std::string FileUtils::SetAside(const std::string& path) {
+    std::error_code error;
+    std::filesystem::rename(path, path + UNPLAYABLE_SUFFIX, error);
+    if (error) return "could not set " + path + " aside: " + error.message();
+    return {};
+}
+
 void FileUtils::DeleteFolder(const std::string& path) {
     if (!Files::IsDirectory(path)) {
         Log::Info("Folder Not Found: " + path);

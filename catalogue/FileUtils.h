@@ -59,6 +59,12 @@ public:
     static std::string WriteFile(const std::string& folder, const std::string& name,
                                  std::span<const std::uint8_t> bytes);
 
+    // Moves a stored file that cannot be used out of the way, to the same path plus
+    // UNPLAYABLE_SUFFIX in its folder (replacing an earlier one), so that the video counts as not
+    // stored; deleting all videos takes it too. Returns the empty text or the failure's message.
+    static std::string SetAside(const std::string& path);
+    static constexpr const char* UNPLAYABLE_SUFFIX = ".unplayable";
+
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.
     static void DeleteFolder(const std::string& path);

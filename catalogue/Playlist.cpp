@@ -65,6 +65,8 @@ void Playlist::Awake() {
     if (playerReference) player = playerReference->GetComponent<IPlayer>();
     if (player) {
         player->SetMediaEndReached([this] { OnVideoEnd(); });
+        player->SetPlaybackFailed(
+            [this](const std::string& path, const std::string& reason) { OnVideoUnplayable(path, reason); });
     } else {
         Log::Error("Playlist: no player on the player reference");
     }
@@ -256,12 +258,19 @@ void Playlist::StartVideoDownload(IMedia* media) {
     ManagerLocator<IDownloadService>::Get()->DownloadVideo(
         url,
         [this, life, media, folder, file](std::span<const std::uint8_t> bytes) {
-            FileUtils::WriteFile(folder, file, bytes);
+            // WriteFile logs its own failure; a video that was not stored is a failed download,
+            // or the next tap would open a file that is not there.
+            const bool stored = FileUtils::WriteFile(folder, file, bytes).empty();
             if (!life->alive) return;
+            if (!stored) {
+                media->OnVideoDownloadFailed();
+                return;
+            }
             media->OnVideoDownloadComplete();
             OnDownloadCompleted();
         },
-        [life, media](const std::string&) {
+        [life, media, url](const std::string& reason) {
+            Log::Error("[download] " + url + " failed: " + reason);
             if (life->alive) media->OnVideoDownloadFailed();
         },
         [life, media](float fraction) {
@@ -314,6 +323,22 @@ void Playlist::OnVideoEnd() {
         analytics->LogEvent("video_end", "Ended", currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
     }
     if (ManagerLocator<UserSetting>::Get()->GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
+}
+
+// A stored file that will not open would give a black player at every tap. It is set aside in
+// its folder, so that its item counts as not stored and the next tap downloads it again, and the
+// player closes back to the catalogue.
+void Playlist::OnVideoUnplayable(const std::string& path, const std::string& reason) {
+    std::string line = "Playlist: the stored video " + path + " cannot be played (" + reason + ")";
+    const std::string error = FileUtils::SetAside(path);
+    line += error.empty() ? "; set aside, the next tap downloads it again" : "; " + error;
+    Log::Error(line);
+    for (IMedia* media : videoThumbnails) {
+        if (FileUtils::GetVideoFilePath(*media) != path) continue;
+        media->OnVideoDownloadFailed();
+        if (media == currentPlayingMedia) currentPlayingMedia = nullptr;
+    }
+    if (videoSceneUiManager && videoSceneUiManager->IsVideoPlayerOpened()) videoSceneUiManager->HideVideoPlayer();
 }
 
 void Playlist::OnMediaPlayerClosed() {

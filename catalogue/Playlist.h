@@ -88,6 +88,7 @@ private:
     void StartVideoDownload(IMedia* media);
     void OnDownloadCompleted();
     void OnVideoEnd();
+    void OnVideoUnplayable(const std::string& path, const std::string& reason);
     // The index of the current item, -1 when there is none.
     int CurrentIndex() const;
     IMedia* WalkFromCurrent(int step);

@@ -19,6 +19,7 @@ void VideoPlayerManager::Start() {
     videoPlayer->prepareCompleted.Subscribe(this, &VideoPlayerManager::OnPrepared);
     videoPlayer->loopPointReached.Subscribe(this, &VideoPlayerManager::OnEndReached);
     videoPlayer->seekCompleted.Subscribe(this, &VideoPlayerManager::OnSeekCompleted);
+    videoPlayer->errorReceived.Subscribe(this, &VideoPlayerManager::OnError);
     audioSource = gameObject()->GetComponent<engine::AudioSourceComponent>();
     SetUpAudio();
 }
@@ -131,6 +132,18 @@ void VideoPlayerManager::OnSeekCompleted(VideoPlayer* /*source*/) {
 }
 
 void VideoPlayerManager::OnEndReached(VideoPlayer* /*source*/) { onEndReached.Invoke(); }
+
+void VideoPlayerManager::OnError(VideoPlayer* source, const std::string& reason) {
+    // Nothing will play: the time reports stop, and a later path starts afresh.
+    shouldPlay = false;
+    StopRoutine(timeUpdateRoutine);
+    onPlaybackFailed.Invoke(source->Url(), reason);
+}
+
+void VideoPlayerManager::SetPlaybackFailed(
+    std::function<void(const std::string& path, const std::string& reason)> listener) {
+    onPlaybackFailed.Subscribe(std::move(listener));
+}
 
 std::string VideoPlayerManager::CurrentTotalTime() { return currentTotalTime; }
 

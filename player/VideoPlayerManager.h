@@ -40,6 +40,7 @@ public:
     void SeekBack() override;
     void SetPlayerStartedAction(std::function<void()> onPrepared) override;
     void SetPrepared(std::function<void()> onPrepared) override;
+    void SetPlaybackFailed(std::function<void(const std::string& path, const std::string& reason)> onFailed) override;
 
     // ISeekBarListener
     void Seek(float pct) override;
@@ -61,6 +62,7 @@ public:
 private:
     void OnPrepared(engine::VideoPlayer* source);
     void OnEndReached(engine::VideoPlayer* source);
+    void OnError(engine::VideoPlayer* source, const std::string& reason);
     void SetUpAudio();
     void SeekBy(std::int64_t frames);
     // Reports the position fraction and the current time text, in that order.
@@ -73,6 +75,7 @@ private:
     engine::Multicast<float> normalizedFrameTime;
     engine::Multicast<const std::string&> currentTime;
     engine::Multicast<> onSeekCompleted;
+    engine::Multicast<const std::string&, const std::string&> onPlaybackFailed;
     float time = 0;
     std::int32_t seekingSeconds = 3;
     bool isSeeking = false;

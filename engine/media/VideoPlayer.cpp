@@ -91,6 +91,7 @@ void VideoPlayer::OnEndReached() {
 void VideoPlayer::OnError(const std::string& reason) {
     // The decoder has logged the reason with the path; the trace gets it as an event of its own.
     Emit("error", {{"path", url}, {"reason", reason}});
+    errorReceived.Invoke(this, reason);
 }
 
 void VideoPlayer::Emit(const char* op, Trace::Json fields) const {

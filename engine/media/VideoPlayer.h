@@ -31,7 +31,7 @@ public:
 
     // Starts opening the URL's file and returns at once; prepareCompleted follows in a later
     // frame, after which FrameCount and FrameRate are valid. A file that cannot be played logs
-    // an error line and raises no event.
+    // an error line and raises errorReceived with the reason instead.
     void Prepare();
     bool IsPrepared() const { return decoder.IsPrepared(); }
     // Before the video is prepared, playback starts as soon as it is. Played to its end, it
@@ -69,6 +69,7 @@ public:
     Multicast<VideoPlayer*> prepareCompleted;
     Multicast<VideoPlayer*> loopPointReached;
     Multicast<VideoPlayer*> seekCompleted;
+    Multicast<VideoPlayer*, const std::string&> errorReceived;
 
     VideoPlayer();
     void Update() override;

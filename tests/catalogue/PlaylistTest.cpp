@@ -61,8 +61,12 @@ public:
     void SeekBack() override {}
     void SetPlayerStartedAction(std::function<void()>) override {}
     void SetPrepared(std::function<void()>) override {}
+    void SetPlaybackFailed(std::function<void(const std::string&, const std::string&)> onFailed) override {
+        failed = std::move(onFailed);
+    }
 
     std::vector<std::string> paths;
+    std::function<void(const std::string&, const std::string&)> failed;
     int stops = 0;
     std::function<void()> endReached;
 };
@@ -112,16 +116,19 @@ protected:
 
     // Starts the app and, unless asked not to, waits until every item has popped in and can be
     // touched.
-    void StartApp(bool waitForPopIn = true) {
+    enum class Scene { RecordingPlayer, RealPlayer };
+    void StartApp(bool waitForPopIn = true, Scene scene = Scene::RecordingPlayer) {
         Application::SetScreen(1280, 720, 96);
         Input::Reset();
         Ui::Install();
         scenes::RegisterScenes();
-        SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
-            auto* playerObject = GameObject::Create("Player");
-            playerObject->AddComponent<RecordingPlayer>();
-            scenes::BuildCatalogueScene(playerObject, scenes::PlayerScreen::Absent);
-        });
+        if (scene == Scene::RecordingPlayer) {
+            SceneManager::Register(SceneDelegates::MAIN_SCENE, [] {
+                auto* playerObject = GameObject::Create("Player");
+                playerObject->AddComponent<RecordingPlayer>();
+                scenes::BuildCatalogueScene(playerObject, scenes::PlayerScreen::Absent);
+            });
+        }
         SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(2);
         AppGlobalConst::SetCDN_PATH(server.Url("/"));
@@ -413,6 +420,14 @@ TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::DOWNLOAD; }));
     Frames(5);
     EXPECT_FALSE(fs::exists(dataDir / "PlayLocalFolder" / "A"));
+    // One line names what failed and why.
+    std::vector<std::string> failures;
+    for (const auto& line : LogLines("error")) {
+        if (line.starts_with("[download] ")) failures.push_back(line);
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(server.Url("/v/a.mp4")), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("404"), std::string::npos) << failures[0];
     EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
     EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading Video !!"}));
@@ -435,6 +450,59 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     const auto file = dataDir / "PlayLocalFolder" / "A" / "A.mp4";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 8u * 1024);
+}
+
+TEST_F(PlaylistTest, ADownloadThatCannotBeStoredIsAFailedDownload) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    server.AddFile("/v/a.mp4", "aaa");
+    // The video's folder cannot be made: a file has its name (a full or read-only data folder
+    // fails the same way, at the write).
+    fs::create_directories(dataDir / "PlayLocalFolder");
+    ASSERT_TRUE(TestPictures::WriteText(dataDir / "PlayLocalFolder" / "A", "in the way"));
+    StartApp();
+
+    Press(0);
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
+    Frames(2);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    std::vector<std::string> failures;
+    for (const auto& line : LogLines("error")) {
+        if (line.find("PlayLocalFolder") != std::string::npos) failures.push_back(line);
+    }
+    EXPECT_EQ(failures.size(), 1u) << "one line says why the video was not stored";
+
+    // So the next tap downloads again instead of opening a file that is not there.
+    Press(0);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_TRUE(Player()->paths.empty());
+}
+
+TEST_F(PlaylistTest, AStoredVideoThatCannotBePlayedIsSetAsideAndThePlayerCloses) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    Store("A", ".mp4", "not a video at all");
+    server.AddFile("/v/a.mp4", "aaa");
+    StartApp(true, Scene::RealPlayer);
+
+    Press(0);
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("player", {{"op", "close"}}).empty(); }));
+    const auto folder = dataDir / "PlayLocalFolder" / "A";
+    EXPECT_FALSE(fs::exists(folder / "A.mp4"));
+    EXPECT_TRUE(fs::exists(folder / "A.mp4.unplayable"));
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    std::vector<std::string> reports;
+    for (const auto& line : LogLines("error")) {
+        if (line.starts_with("Playlist: the stored video ")) reports.push_back(line);
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find((folder / "A.mp4").string()), std::string::npos) << reports[0];
+
+    // The next tap downloads it again.
+    Press(0);
+    EXPECT_EQ(Trace::Find("download", {{"op", "start"}}).size(), 1u);
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_TRUE(fs::exists(folder / "A.mp4"));
 }
 
 TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {

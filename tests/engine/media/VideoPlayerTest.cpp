@@ -37,6 +37,10 @@ protected:
         player->prepareCompleted.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++prepared; });
         player->seekCompleted.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++seeks; });
         player->loopPointReached.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++ends; });
+        player->errorReceived.Subscribe(this, [this](VideoPlayer* from, const std::string& reason) {
+            reporters.push_back(from);
+            errorReasons.push_back(reason);
+        });
     }
     void TearDown() override {
         EngineFixture::TearDown();
@@ -57,6 +61,7 @@ protected:
     int prepared = 0;
     int seeks = 0;
     int ends = 0;
+    std::vector<std::string> errorReasons;
 };
 
 struct TotalsCase {
@@ -139,7 +144,7 @@ TEST_F(VideoPlayerTest, StopRewindsToFrameZeroAndStaysThere) {
 
 class PlayerBrokenFiles : public VideoPlayerTest, public ::testing::WithParamInterface<std::filesystem::path (*)()> {};
 
-TEST_P(PlayerBrokenFiles, LogTheErrorRaiseNoEventAndLeaveTheFramesRunning) {
+TEST_P(PlayerBrokenFiles, LogTheErrorRaiseOnlyTheErrorEventAndLeaveTheFramesRunning) {
     const auto path = GetParam()();
     player->SetUrl(path.string());
     player->Prepare();
@@ -158,6 +163,7 @@ TEST_P(PlayerBrokenFiles, LogTheErrorRaiseNoEventAndLeaveTheFramesRunning) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]["path"], path.string());
     EXPECT_FALSE(errors[0]["reason"].get<std::string>().empty());
+    EXPECT_EQ(errorReasons, (std::vector<std::string>{errors[0]["reason"].get<std::string>()}));
     bool logged = false;
     for (const auto& line : Trace::Find("log", {{"level", "error"}})) {
         logged |= line["text"].get<std::string>().find(path.string()) != std::string::npos;

@@ -97,6 +97,9 @@ void Master::Start() {
     Log::Info("Persistent path: " + Application::PersistentDataPath());
     Application::SetTargetFrameRate(60);
     Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    // The analytics component belongs to the app from the first frame: taps on videos that are
+    // not stored, and every other event, are logged before anything has played.
+    analytics();
     InitializeManagers();
 
     TraceStep("background_music");

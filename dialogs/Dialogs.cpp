@@ -1,9 +1,11 @@
 #include "dialogs/Dialogs.h"
 
 #include "app/config/ManagerLocator.h"
+#include "app/config/analytics/AnalyticsConst.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
+#include "engagement/AnalyticsScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/core/Log.h"
@@ -148,7 +150,7 @@ bool Dialogs::OverlayStatus() const { return overlay->gameObject()->activeSelf()
 void Dialogs::SetOverlayStatus(bool visible) { overlay->gameObject()->SetActive(visible); }
 
 void Dialogs::LogRateUs() {
-    // later: the rate-us event (dialogs/grownups/).
+    if (auto* analytics = AnalyticsScript::Instance()) analytics->LogEvent(analytics::AnalyticsConst::RATE_US, "1", "");
 }
 
 void Dialogs::StartInAppReview() {

@@ -515,6 +515,27 @@ TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
 }
 
+TEST_F(PlaylistTest, TapsBeforeAnyPlayAreLogged) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
+    server.SetSlowPace(1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/b.mp4", std::string(8 * 1024, 'b'), TestHttpServer::Mode::Slow);
+    StartApp();
+    // The start event and collection come from the analytics component of the start-up.
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("analytics", {{"name", "Firebase"}}).empty(); }));
+    EXPECT_FALSE(Trace::Find("analytics_collection", {{"enabled", true}}).empty());
+
+    // A missing video with no network, then one that downloads, then a tap while it downloads.
+    Application::ForceReachability(NetworkReachability::NotReachable);
+    Press(0);
+    Application::ForceReachability(std::nullopt);
+    Press(1);
+    Press(1);
+    for (const char* event : {"video_watched", "main_activity_name"}) {
+        EXPECT_EQ(Trace::Find("analytics", {{"name", event}, {"param", "A"}}).size(), 1u) << event;
+        EXPECT_EQ(Trace::Find("analytics", {{"name", event}, {"param", "B"}}).size(), 2u) << event;
+    }
+}
+
 TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
     WriteCatalogue({{"A", "v/a.mp4"}});
     server.AddFile("/v/a.mp4", "aaa");

@@ -97,8 +97,10 @@ TEST_F(DialogsTest, TheTargetOfAGatedRequestExistsBeforeTheGateIsPassedAndMissin
 
 TEST_F(DialogsTest, RateUsThroughTheGateEndsWithNoDialogOnScreen) {
     dialogs->ShowDialog(DialogType::RateUs);
+    EXPECT_TRUE(Trace::Find("analytics", {{"name", "rate_us"}}).empty()) << "not before the gate is passed";
     TapKeys(ShownDigits());
     Seconds(0.3);
+    EXPECT_EQ(Trace::Find("analytics", {{"name", "rate_us"}, {"param", "1"}, {"value", ""}}).size(), 1u);
     ExpectOpen(false, "rate-us shows no dialog");
     EXPECT_EQ(dialogs->lastDialogOpened, nullptr);
     EXPECT_EQ(dialogs->DialogOf(DialogType::RateUs), nullptr);

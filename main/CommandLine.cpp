@@ -25,6 +25,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(CLI::ExistingFile);
     app.add_option("--ads", options.adsPath, "Ads file: fill, latency and failure per ad network (JSON)")
         ->check(CLI::ExistingFile);
+    app.add_option("--seed", options.seed, "Seed of the random source, to repeat a run (default: fresh each run)");
     std::string network;
     app.add_option("--net", network, "Force network reachability")->check(CLI::IsMember({"on", "off"}));
     try {

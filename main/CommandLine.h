@@ -21,6 +21,7 @@ struct Options {
     std::string adsPath;  // how the stand-in ad networks answer
     std::optional<bool> network;  // forces reachability on or off
     std::string sendPushPath;     // a message file to put into the push inbox, then exit
+    std::optional<unsigned> seed;  // the random source's seed; absent: the system's entropy
 };
 
 // Parses argv. Returns the exit code to end with at once (0 after --help or --version, 2 after

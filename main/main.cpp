@@ -116,6 +116,14 @@ std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
     return std::make_unique<engine::HeadlessBackend>(clock);
 }
 
+// Every run draws fresh (the parental gate's puzzles must not repeat from one start to the next);
+// --seed repeats the draws of an earlier run, whose seed is in its log.
+void SeedRandom(const Options& options) {
+    const unsigned seed = options.seed ? (engine::Application::SeedRandom(*options.seed), *options.seed)
+                                       : engine::Application::SeedRandomFromEntropy();
+    engine::Log::Info("Random seed: " + std::to_string(seed));
+}
+
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
     engine::Engine::Start(ChooseBackend(options));
     engine::Ui::Install();
@@ -128,6 +136,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
         engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                                  : engine::NetworkReachability::NotReachable);
     }
+    SeedRandom(options);
     scenes::RegisterScenes();
     engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
 

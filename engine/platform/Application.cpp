@@ -98,6 +98,12 @@ int Application::RandomRange(int minInclusive, int maxExclusive) {
 
 void Application::SeedRandom(unsigned seed) { AppFacts().random.seed(seed); }
 
+unsigned Application::SeedRandomFromEntropy() {
+    const unsigned seed = std::random_device{}();
+    SeedRandom(seed);
+    return seed;
+}
+
 int Application::ScreenWidth() { return AppFacts().screenWidth; }
 int Application::ScreenHeight() { return AppFacts().screenHeight; }
 float Application::ScreenDpi() { return AppFacts().screenDpi; }

@@ -59,9 +59,13 @@ public:
     static NetworkReachability InternetReachability();
     static void ForceReachability(std::optional<NetworkReachability> reachability);
 
-    // A uniform integer in [minInclusive, maxExclusive); deterministic after SeedRandom.
+    // A uniform integer in [minInclusive, maxExclusive); deterministic after SeedRandom. Until
+    // a seed is given the sequence is a fixed one, so that tests are reproducible.
     static int RandomRange(int minInclusive, int maxExclusive);
     static void SeedRandom(unsigned seed);
+    // Seeds from the operating system's entropy and returns the seed, so that a run can be
+    // repeated with it.
+    static unsigned SeedRandomFromEntropy();
 
     static int ScreenWidth();
     static int ScreenHeight();

@@ -252,3 +252,20 @@ TEST_F(AdsRunTest, OfflineTheHouseAdShowsAndATapOnItOpensItsLinkWhileThePanelSta
     EXPECT_GT(T(prepares[2]), T(urls[0]) + 1);
     EXPECT_EQ(Matching(events, {{"ev", "interstitial"}, {"type", "HIDE"}}).size(), 1u);
 }
+
+TEST_F(HeadlessRunTest, EachStartAsksAFreshGatePuzzleUnlessASeedIsGiven) {
+    const auto script = folder / "gate.scenario";
+    std::ofstream(script) << "until scene name=Rhyme\nwait 3\nkey back\nuntil gate op=show\n";
+    auto firstPuzzle = [&](const std::string& name, std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"--script", script.string()});
+        const auto shown = Matching(Run(name, extra), {{"ev", "gate"}, {"op", "show"}});
+        return shown.empty() ? std::string() : shown[0]["words"].get<std::string>();
+    };
+
+    // Three puzzles that all came out alike would happen once in hundreds of thousands of runs.
+    const std::vector<std::string> fresh = {firstPuzzle("a"), firstPuzzle("b"), firstPuzzle("c")};
+    for (const auto& words : fresh) ASSERT_FALSE(words.empty());
+    EXPECT_FALSE(fresh[0] == fresh[1] && fresh[1] == fresh[2]) << fresh[0];
+
+    EXPECT_EQ(firstPuzzle("seeded1", {"--seed", "7"}), firstPuzzle("seeded2", {"--seed", "7"}));
+}

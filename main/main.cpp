@@ -16,6 +16,7 @@
 #include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Display.h"
@@ -124,6 +125,19 @@ void SeedRandom(const Options& options) {
     engine::Log::Info("Random seed: " + std::to_string(seed));
 }
 
+// Window and --realtime runs ask the network itself: a background probe of the content server,
+// installed as the platform's reachability. Headless runs on the virtual clock keep the forced
+// value (reachable unless --net off or a scenario says otherwise), so that they stay repeatable.
+std::unique_ptr<engine::ReachabilityProbe> WatchTheNetwork(const Options& options) {
+    const bool virtualClock = dynamic_cast<engine::HeadlessBackend*>(engine::Engine::GetBackend()) && !options.realtime;
+    if (virtualClock || options.network) return nullptr;
+    auto probe = std::make_unique<engine::ReachabilityProbe>(OperatorConfig::Current().contentBaseUrl);
+    auto hooks = engine::Application::GetPlatformHooks();
+    hooks.reachability = [watched = probe.get()] { return watched->Current(); };
+    engine::Application::SetPlatformHooks(std::move(hooks));
+    return probe;
+}
+
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
     engine::Engine::Start(ChooseBackend(options));
     engine::Ui::Install();
@@ -137,6 +151,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
                                                                  : engine::NetworkReachability::NotReachable);
     }
     SeedRandom(options);
+    const auto networkProbe = WatchTheNetwork(options);
     scenes::RegisterScenes();
     engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
 
@@ -152,6 +167,9 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     }
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+    auto hooks = engine::Application::GetPlatformHooks();
+    hooks.reachability = nullptr;
+    engine::Application::SetPlatformHooks(std::move(hooks));
     engine::UiScreenshot::Release();
     engine::AudioMixer::Shutdown();
     return exitCode;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/TestVideos.h"
 
 namespace {
@@ -268,4 +269,24 @@ TEST_F(HeadlessRunTest, EachStartAsksAFreshGatePuzzleUnlessASeedIsGiven) {
     EXPECT_FALSE(fresh[0] == fresh[1] && fresh[1] == fresh[2]) << fresh[0];
 
     EXPECT_EQ(firstPuzzle("seeded1", {"--seed", "7"}), firstPuzzle("seeded2", {"--seed", "7"}));
+}
+
+TEST_F(HeadlessRunTest, ARealTimeRunFindsTheContentServerMissing) {
+    // Nothing listens on the port of a stopped server.
+    kesto::testing::TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string base = server.Url("/content/");
+    server.Stop();
+    const auto config = folder / "config.json";
+    std::ofstream(config) << json{{"contentBaseUrl", base}}.dump();
+    const auto script = folder / "tap.scenario";
+    std::ofstream(script) << "until scene name=Rhyme\nwait 3\ntap Rhyme/Canvas/Catalogue/Content/Item[0]\nwait 0.5\n";
+
+    const auto offline = Run("offline", {"--realtime", "--config", config.string(), "--script", script.string()});
+    EXPECT_EQ(Matching(offline, {{"ev", "toast"}, {"text", "No Internet Connection !!"}}).size(), 1u);
+    EXPECT_TRUE(Matching(offline, {{"ev", "download"}}).empty());
+
+    // A headless run on the virtual clock keeps its forced answer: reachable.
+    const auto forced = Run("forced", {"--config", config.string(), "--script", script.string()});
+    EXPECT_EQ(Matching(forced, {{"ev", "toast"}, {"text", "Downloading Video !!"}}).size(), 1u);
 }

@@ -1,5 +1,6 @@
 # The two entry points: `make demo` runs the app's main job, `make test` builds and runs every
-# test, then the same suite again under the address and undefined-behaviour sanitizers.
+# test, then the same suite again under the address and undefined-behaviour sanitizers. Each pass
+# runs every test in a process of its own (ctest), then each test binary once as a whole.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -23,10 +24,12 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/run-test-binaries.sh $(BUILD) $(JOBS)
 
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/run-test-binaries.sh $(ASAN_BUILD) $(JOBS)
 
 test: test-plain test-asan
 

@@ -23,12 +23,16 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.Path().empty());
         path = folder / "operator.json";
+        // The console check needs the switch on, whatever an earlier test left.
+        logWasEnabled = Log::IsEnabled();
+        Log::SetEnabled(true);
         Log::SetEcho(false);
         Trace::StartRecording();
     }
     void TearDown() override {
         Trace::StopRecording();
         Log::SetEcho(false);
+        Log::SetEnabled(logWasEnabled);
         OperatorConfig::Set(OperatorConfig{});
     }
 
@@ -44,6 +48,7 @@ protected:
 
     kesto::testing::TempFolder folder;
     fs::path path;
+    bool logWasEnabled = true;
 };
 
 const std::string SECRET = "Zq7SecretKidozKey0123456789abcXY";

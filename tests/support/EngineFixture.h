@@ -15,10 +15,12 @@
 namespace kesto::testing {
 
 // A headless engine on the virtual clock (1/60 s a frame), with the trace recorded, torn down
-// after each test.
+// after each test. The log switch is on during the test (start-up turns it off) and back as it
+// was afterwards, so that a later test in the same process finds it untouched.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        logWasEnabled = engine::Log::IsEnabled();
         engine::Log::SetEcho(false);
         engine::Log::SetEnabled(true);
         engine::Trace::StartRecording();
@@ -28,6 +30,7 @@ protected:
     void TearDown() override {
         engine::Engine::Shutdown();
         engine::Trace::StopRecording();
+        engine::Log::SetEnabled(logWasEnabled);
     }
 
     static void Frames(int count) {
@@ -47,6 +50,9 @@ protected:
             engine::Engine::GetBackend()->WaitForNextFrame();
         });
     }
+
+private:
+    bool logWasEnabled = true;
 };
 
 }  // namespace kesto::testing

@@ -48,12 +48,18 @@ AppIdentity Application::Identity() {
     return IdentitySlot().identity;
 }
 
-void Application::SetPlatformHooks(PlatformHooks hooks) { AppFacts().hooks = std::move(hooks); }
+void Application::SetPlatformHooks(PlatformHooks hooks) {
+    AppFacts().hooks = std::move(hooks);
+    if (AppFacts().hooks.applySleepTimeout) AppFacts().hooks.applySleepTimeout(AppFacts().sleepTimeout);
+}
 const Application::PlatformHooks& Application::GetPlatformHooks() { return AppFacts().hooks; }
 
 void Application::SetTargetFrameRate(int framesPerSecond) { AppFacts().targetFrameRate = framesPerSecond; }
 int Application::TargetFrameRate() { return AppFacts().targetFrameRate; }
-void Application::SetSleepTimeout(SleepTimeout timeout) { AppFacts().sleepTimeout = timeout; }
+void Application::SetSleepTimeout(SleepTimeout timeout) {
+    AppFacts().sleepTimeout = timeout;
+    if (AppFacts().hooks.applySleepTimeout) AppFacts().hooks.applySleepTimeout(timeout);
+}
 SleepTimeout Application::GetSleepTimeout() { return AppFacts().sleepTimeout; }
 
 std::string Application::Version() { return AppFacts().version; }

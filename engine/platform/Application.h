@@ -27,6 +27,8 @@ public:
         std::function<void(const std::string&)> openUrl;
         std::function<NetworkReachability()> reachability;
         std::function<void()> quit;
+        // Applies the sleep timeout to the display; it is also applied when the hook is set.
+        std::function<void(SleepTimeout)> applySleepTimeout;
     };
     static void SetPlatformHooks(PlatformHooks hooks);
     // The hooks in place, so that a backend can replace one and keep the others.
@@ -34,6 +36,7 @@ public:
 
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate();
+    // NeverSleep keeps the display awake (no screen saver) while the app runs.
     static void SetSleepTimeout(SleepTimeout timeout);
     static SleepTimeout GetSleepTimeout();
 

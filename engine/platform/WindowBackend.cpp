@@ -27,6 +27,7 @@ WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
     Window* target = window.get();
     hooks.sendToBackground = [target] { target->Minimize(); };
     hooks.openUrl = &DesktopLinks::Open;
+    hooks.applySleepTimeout = [](SleepTimeout timeout) { Window::AllowScreenSaver(timeout != SleepTimeout::NeverSleep); };
     Application::SetPlatformHooks(std::move(hooks));
 }
 
@@ -34,6 +35,7 @@ WindowBackend::~WindowBackend() {
     // The window is about to go; nothing may minimise it any more.
     auto hooks = Application::GetPlatformHooks();
     hooks.sendToBackground = nullptr;
+    hooks.applySleepTimeout = nullptr;
     Application::SetPlatformHooks(std::move(hooks));
 }
 

@@ -11,7 +11,8 @@ namespace kesto::engine {
 // The desktop: an SDL window (1280x720, resizable) on the real clock at the target frame rate.
 // Window events become input (Escape is Back), the layout follows the window's size, minimising
 // pauses the app and restoring resumes it, closing the window quits, and sending the app to the
-// background minimises the window. Every frame draws the widgets.
+// background minimises the window. Every frame draws the widgets. The screen saver stays off while
+// the app's sleep timeout says the screen never sleeps.
 class WindowBackend : public Backend {
 public:
     // Absent (after a log line) when no window can be opened.

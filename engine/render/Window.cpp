@@ -75,6 +75,14 @@ std::vector<InputEvent> Window::PollEvents() {
 
 void Window::Minimize() { SDL_MinimizeWindow(window_); }
 
+void Window::AllowScreenSaver(bool allowed) {
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
 PixelSize Window::Size() const {
     PixelSize size;
     SDL_GetWindowSize(window_, &size.width, &size.height);

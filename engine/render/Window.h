@@ -34,6 +34,8 @@ public:
 
     // Sends the app to the background.
     void Minimize();
+    // Whether the system's screen saver (and display sleep) may start while the app runs.
+    static void AllowScreenSaver(bool allowed);
 
     // The window's size in window pixels (the pointer's coordinates).
     PixelSize Size() const;

@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
@@ -72,4 +75,38 @@ TEST_F(WindowBackendTest, WindowEventsResizePauseAndQuit) {
 
     WindowBackend::Deliver(Event(InputEventKind::Quit));
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+namespace {
+
+// A real window backend on SDL's window-less driver, so that no display is needed. The display
+// check wants a display named, so one is named for the moment if none is.
+std::unique_ptr<WindowBackend> OpenOffscreen() {
+    const bool named = std::getenv("DISPLAY") != nullptr;
+    if (!named) setenv("DISPLAY", ":offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto backend = WindowBackend::Open();
+    unsetenv("SDL_VIDEODRIVER");
+    if (!named) unsetenv("DISPLAY");
+    return backend;
+}
+
+}  // namespace
+
+TEST_F(WindowBackendTest, TheScreenSaverStaysOffWhileTheScreenMustNeverSleep) {
+    auto backend = OpenOffscreen();
+    if (!backend) GTEST_SKIP() << "SDL has no offscreen video driver here";
+
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "until told otherwise, the system decides";
+    Application::SetSleepTimeout(SleepTimeout::NeverSleep);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Application::SetSleepTimeout(SleepTimeout::SystemSetting);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+
+    // Set before the window opens, it holds as well.
+    Application::SetSleepTimeout(SleepTimeout::NeverSleep);
+    backend.reset();
+    backend = OpenOffscreen();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }

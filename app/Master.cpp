@@ -7,6 +7,7 @@
 #include "app/config/ManagerLocator.h"
 #include "app/config/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
+#include "catalogue/FileUtils.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"
@@ -100,6 +101,7 @@ void Master::Start() {
     // The analytics component belongs to the app from the first frame: taps on videos that are
     // not stored, and every other event, are logged before anything has played.
     analytics();
+    FileUtils::RemoveStaleTemporaries();
     InitializeManagers();
 
     TraceStep("background_music");

@@ -86,6 +86,18 @@ std::string FileUtils::SetAside(const std::string& path) {
     return {};
 }
 
+void FileUtils::RemoveStaleTemporaries() {
+    const std::filesystem::path storage =
+        std::filesystem::path(engine::Application::PersistentDataPath()) / VIDEO_FOLDER;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(storage, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_directory(error)) continue;
+        for (const auto& removed : Files::RemoveStaleTemporaries(it->path())) {
+            Log::Info("Removed the temporary file of an unfinished download: " + removed.string());
+        }
+    }
+}
+
 void FileUtils::DeleteFolder(const std::string& path) {
     if (!Files::IsDirectory(path)) {
         Log::Info("Folder Not Found: " + path);

@@ -65,6 +65,10 @@ public:
     static std::string SetAside(const std::string& path);
     static constexpr const char* UNPLAYABLE_SUFFIX = ".unplayable";
 
+    // Deletes what writes cut short by an earlier run (the app killed mid-download) left in the
+    // video folders: their temporary files, each as large as a video. Start-up only.
+    static void RemoveStaleTemporaries();
+
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.
     static void DeleteFolder(const std::string& path);

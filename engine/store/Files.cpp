@@ -1,11 +1,13 @@
 #include "engine/store/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -179,6 +181,42 @@ Result<> Files::WriteAllBytes(const Path& path, std::span<const std::uint8_t> by
     SyncFolder(folder);
     EmitFileEvent("write", path);
     return {};
+}
+
+namespace {
+
+// The writer of a temporary named ".<target>.tmp-<pid>-<counter>"; absent for any other name.
+std::optional<pid_t> TemporaryWriter(const std::string& name) {
+    if (name.empty() || name[0] != '.') return std::nullopt;
+    const std::size_t marker = name.rfind(".tmp-");
+    if (marker == std::string::npos || marker == 0) return std::nullopt;
+    const char* text = name.data() + marker + 5;
+    const char* end = name.data() + name.size();
+    pid_t pid = 0;
+    const auto [afterPid, pidError] = std::from_chars(text, end, pid);
+    if (pidError != std::errc() || afterPid == text || afterPid == end || *afterPid != '-') return std::nullopt;
+    unsigned long long counter = 0;
+    const auto [afterCounter, counterError] = std::from_chars(afterPid + 1, end, counter);
+    if (counterError != std::errc() || afterCounter == afterPid + 1 || afterCounter != end) return std::nullopt;
+    return pid;
+}
+
+bool IsRunning(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+std::vector<Files::Path> Files::RemoveStaleTemporaries(const Path& folder) {
+    std::vector<Path> removed;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const auto writer = TemporaryWriter(it->path().filename().string());
+        if (!writer || *writer == ::getpid() || IsRunning(*writer)) continue;
+        if (!it->is_regular_file(error)) continue;
+        if (fs::remove(it->path(), error)) removed.push_back(it->path());
+        if (error) Log::Error("Could not delete the stale temporary " + it->path().string() + ": " + error.message());
+        error.clear();
+    }
+    return removed;
 }
 
 Result<> Files::WriteAllText(const Path& path, std::string_view text) {

@@ -42,6 +42,12 @@ public:
     static Result<> WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes);
     static Result<> WriteAllText(const Path& path, std::string_view text);
 
+    // Deletes, directly inside `folder`, the temporary files of whole-file writes that a process
+    // which is gone (killed, crashed, the device switched off) left behind; temporaries of a
+    // process still running are kept. Returns the files deleted; one that cannot be deleted is
+    // logged and left.
+    static std::vector<Path> RemoveStaleTemporaries(const Path& folder);
+
     // Absent or unreadable: a failure that says which.
     static Result<std::vector<std::uint8_t>> ReadAllBytes(const Path& path);
     static Result<std::string> ReadAllText(const Path& path);

@@ -1,5 +1,7 @@
 #include "app/Master.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -265,4 +267,17 @@ TEST_F(MasterTest, RoutinesOnTheMasterSurviveSceneLoadsAndCanBeStopped) {
     runner->StopRoutine(handle);
     Seconds(2);
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(MasterTest, StartUpRemovesWhatDownloadsCutShortLeftInTheVideoFolders) {
+    // A process id no system hands out: the writer of these is certainly gone.
+    const auto folder = dataDir / "PlayLocalFolder" / "ab12";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = {".ab12.mp4.tmp-2147483646-0", "ab12.mp4", "ab12.mp4.unplayable"};
+    for (const auto& name : names) std::ofstream(folder / name) << "bytes";
+
+    StartApp();
+    EXPECT_FALSE(std::filesystem::exists(folder / names[0]));
+    EXPECT_TRUE(std::filesystem::exists(folder / names[1]));
+    EXPECT_TRUE(std::filesystem::exists(folder / names[2]));
 }

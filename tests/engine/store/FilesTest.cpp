@@ -6,7 +6,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -120,6 +122,56 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
             EXPECT_FALSE(Files::Exists(file));
         }
     }
+}
+
+TEST_F(FilesTest, TheTemporaryOfAWriteKilledHalfWayIsRemovedLater) {
+    const auto file = temp / "story.mp4";
+    ASSERT_EQ(Files::WriteAllBytes(file, Filled(16, 'o')).Error(), "");
+    int signal[2];
+    ASSERT_EQ(pipe(signal), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(signal[0]);
+        const int out = signal[1];
+        Files::SetWriteHookForTests([out](WriteStage stage) {
+            if (stage != WriteStage::PartlyWritten) return;
+            const char ready = 'k';
+            (void)!write(out, &ready, 1);
+            for (;;) pause();
+        });
+        Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
+        _exit(0);
+    }
+    close(signal[1]);
+    char ready = 0;
+    ASSERT_EQ(read(signal[0], &ready, 1), 1) << "the child never reached the stage";
+    close(signal[0]);
+
+    // Not while its writer may still finish.
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_TRUE(Files::RemoveStaleTemporaries(temp.Path()).empty());
+    ASSERT_EQ(leftovers().size(), 2u);
+
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Files that only look alike stay.
+    for (const char* name : {".story.mp4.tmp-x-1", ".notes.tmp-12", "story.mp4.tmp-1-1"}) {
+        ASSERT_EQ(Files::WriteAllText(temp / name, "keep").Error(), "");
+    }
+    EXPECT_EQ(Files::RemoveStaleTemporaries(temp.Path()).size(), 1u);
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{".notes.tmp-12", ".story.mp4.tmp-x-1", "story.mp4",
+                                                     "story.mp4.tmp-1-1"}));
+    EXPECT_EQ(Files::ReadAllBytes(file), Filled(16, 'o'));
+    EXPECT_TRUE(Files::RemoveStaleTemporaries(temp / "no such folder").empty());
 }
 
 TEST_F(FilesTest, ReadsOfAbsentFilesGiveNothing) {

@@ -22,7 +22,7 @@ using ui::dialogs::ParentalDialog;
 
 namespace {
 
-constexpr const char* GATE_PATH = "Rhyme/Canvas/Dialogs/ParentalDialog";
+constexpr const char* GATE_PATH = "Rhyme/DialogCanvas/Dialogs/ParentalDialog";
 
 // The digit a gate word stands for, or 0.
 int DigitOf(const std::string& word) {

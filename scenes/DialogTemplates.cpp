@@ -11,6 +11,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -180,7 +181,10 @@ void DialogTemplates::Register() {
     engine::Prefabs::Register(POP_IN, BuildPopIn);
 }
 
-void DialogTemplates::BuildDialogLayer(GameObject* canvas) {
+GameObject* DialogTemplates::BuildDialogLayer() {
+    GameObject* canvas = GameObject::Create("DialogCanvas");
+    canvas->AddComponent<engine::Canvas>(DIALOG_SORT_ORDER);
+    canvas->AddComponent<RectTransform>()->SetStretched();
     auto* layer = GameObject::Create("Dialogs", canvas);
     layer->AddComponent<RectTransform>()->SetStretched();
     GameObject* overlay = engine::Prefabs::Instantiate(OVERLAY, layer);
@@ -195,6 +199,7 @@ void DialogTemplates::BuildDialogLayer(GameObject* canvas) {
     dialogs->genericDialogTemplate = GENERIC_DIALOG;
     engine::Prefabs::Instantiate(TOAST, canvas);
     engine::Prefabs::Instantiate(POP_IN, canvas);
+    return canvas;
 }
 
 }  // namespace kesto::scenes

@@ -24,10 +24,14 @@ public:
     // Registers every template above that exists so far with the engine's prefabs.
     static void Register();
 
-    // Places the dialog manager with its templates and the overlay, then the toast and the
-    // pop-in, under the catalogue scene's canvas. Call it last, so that they lie on top of
-    // everything else on the canvas.
-    static void BuildDialogLayer(engine::GameObject* canvas);
+    // Above the player's canvas, so that dialogs, toasts and pop-ins show and take taps while a
+    // video plays (the player switches the catalogue's canvas off meanwhile).
+    static constexpr int DIALOG_SORT_ORDER = 20;
+
+    // Makes the dialog layer's own canvas "DialogCanvas", above every other canvas of the scene,
+    // and places on it the dialog manager with its templates and the overlay, then the toast and
+    // the pop-in. Returns the canvas.
+    static engine::GameObject* BuildDialogLayer();
 };
 
 }  // namespace kesto::scenes

@@ -54,9 +54,8 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
         playlist->videoSceneUiManager =
             PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
     }
-    // Last on the canvas, so that dialogs, toast and pop-in lie on top of the catalogue.
-    DialogTemplates::BuildDialogLayer(canvas);
-    playlist->toastMessenger = canvas->Find("Toast")->GetComponent<ui::dialogs::Toast>();
+    GameObject* dialogCanvas = DialogTemplates::BuildDialogLayer();
+    playlist->toastMessenger = dialogCanvas->Find("Toast")->GetComponent<ui::dialogs::Toast>();
     return playlist;
 }
 

@@ -19,7 +19,7 @@ void RegisterScenes();
 enum class PlayerScreen { Built, Absent };
 
 // The contents of "Rhyme": the catalogue on its canvas, the player screen over it (on a canvas of
-// its own) when asked for, then the dialog layer on top of the catalogue, with the playlist's scene
+// its own) when asked for, then the dialog layer on a canvas above both, with the playlist's scene
 // references wired. `playerObject` carries the player wrapper.
 Playlist* BuildCatalogueScene(engine::GameObject* playerObject, PlayerScreen screen);
 

@@ -110,7 +110,7 @@ TEST_F(MasterTest, FirstStartRunsEveryStepInOrderWithinTheFirstFrameThenLoadsThe
     EXPECT_EQ(SceneDelegates::onMainSceneLoaded().Count(), 2u);
     // The catalogue scene's dialog manager registered itself when the scene was built.
     ASSERT_NE(master->dialogs(), nullptr);
-    EXPECT_EQ(master->dialogs()->gameObject()->Path(), "Canvas/Dialogs");
+    EXPECT_EQ(master->dialogs()->gameObject()->Path(), "DialogCanvas/Dialogs");
     ASSERT_NE(master->promo(), nullptr);
     EXPECT_EQ(master->promo()->promoType(), promo::PromoApps::PromoType::DEFAULT);
 }

@@ -135,7 +135,7 @@ TEST_F(DialogLookTest, AGenericDialogShowsItsTitleTextAndTheButtonPair) {
 }
 
 TEST_F(DialogLookTest, TheToastAndThePopInAreSeenWhileTheyShowAndGoneAfterwards) {
-    World::FindByPath("Rhyme/Canvas/Toast")->GetComponent<ui::dialogs::Toast>()->ShowToast("Downloading Video !!");
+    World::FindByPath("Rhyme/DialogCanvas/Toast")->GetComponent<ui::dialogs::Toast>()->ShowToast("Downloading Video !!");
     ui::dialogs::PopUp::PopIn("Twinkle Twinkle");
     Seconds(0.5);
     auto shown = Capture();

@@ -69,7 +69,7 @@ protected:
     }
 
     static std::string KeyPath(int digit) {
-        return "Rhyme/Canvas/Dialogs/ParentalDialog/Key[" + std::to_string(digit - 1) + "]";
+        return "Rhyme/DialogCanvas/Dialogs/ParentalDialog/Key[" + std::to_string(digit - 1) + "]";
     }
 
     // The digits the gate's words show, in order.

@@ -16,7 +16,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-constexpr const char* GENERIC = "Rhyme/Canvas/Dialogs/GenericDialog";
+constexpr const char* GENERIC = "Rhyme/DialogCanvas/Dialogs/GenericDialog";
 
 class DialogsTest : public kesto::testing::DialogsFixture {
 protected:
@@ -68,7 +68,7 @@ TEST_F(DialogsTest, TheGateStandsInFrontOfAGenericDialogAndPassingItShowsTheDial
 
 TEST_F(DialogsTest, ClosingTheGateInsteadOfAnsweringShowsNothingAndTheNextShowStartsAFreshPuzzle) {
     dialogs->ShowGenericDialog("Quit?", "Sure?", {LabelledAction("Yes"), LabelledAction("Cancel")}, false);
-    Tap("Rhyme/Canvas/Dialogs/ParentalDialog/Close");
+    Tap("Rhyme/DialogCanvas/Dialogs/ParentalDialog/Close");
     ExpectOpen(false, "the gate closed");
     Seconds(1);
     EXPECT_EQ(Generic(), nullptr) << "the callback did not run";
@@ -197,5 +197,5 @@ TEST_F(DialogsTest, ANewManagerRegistersItselfWhenTheCatalogueSceneLoadsAgain) {
     EXPECT_EQ(fresh->parentalDialog(), nullptr) << "a new manager with no dialogs made yet";
     fresh->ShowDialog(DialogType::Settings);
     EXPECT_TRUE(fresh->isAnyDialogOpened);
-    EXPECT_TRUE(Active("Rhyme/Canvas/Dialogs/ParentalDialog"));
+    EXPECT_TRUE(Active("Rhyme/DialogCanvas/Dialogs/ParentalDialog"));
 }

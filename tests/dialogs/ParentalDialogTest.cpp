@@ -196,7 +196,7 @@ TEST_F(ParentalDialogTest, HidingTheGateDuringThePauseEndsTheVerification) {
         const std::string words = gate->p_text->text;
         TapKeys(c.correct ? std::vector<int>{4, 5, 6} : std::vector<int>{6, 5, 4});
         Trace::ClearRecorded();
-        Tap("Rhyme/Canvas/Dialogs/ParentalDialog/Close");
+        Tap("Rhyme/DialogCanvas/Dialogs/ParentalDialog/Close");
         Seconds(1);
         EXPECT_EQ(Steps(), (Strings{"close ParentalDialog", "sound CLOSE"})) << "no sound, callback or reset follows";
         EXPECT_EQ(gate->p_text->text, words);

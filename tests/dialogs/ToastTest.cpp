@@ -21,8 +21,8 @@ class ToastTest : public kesto::testing::DialogsFixture {
 protected:
     void SetUp() override {
         DialogsFixture::SetUp();
-        toast = World::FindByPath("Rhyme/Canvas/Toast")->GetComponent<Toast>();
-        popIn = World::FindByPath("Rhyme/Canvas/PopIn")->GetComponent<PopUp>();
+        toast = World::FindByPath("Rhyme/DialogCanvas/Toast")->GetComponent<Toast>();
+        popIn = World::FindByPath("Rhyme/DialogCanvas/PopIn")->GetComponent<PopUp>();
     }
 
     bool Showing() const { return toast->toasterAnim->GetBool("ShouldNotShow"); }

@@ -14,6 +14,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiTree.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/LabelledAction.h"
 #include "dialogs/MainSceneUserInput.h"
 #include "player/PlayerSceneUserInput.h"
 #include "tests/support/PlayerScreenFixture.h"
@@ -333,4 +336,47 @@ TEST_F(VideoSceneUIManagerTest, TheMusicPausesWhileThePlayerIsOpenAndResumesOnly
 }
 
 }  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// Whether `object` is `ancestor` or lies under it.
+bool Under(const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (; object; object = object->parent()) {
+        if (object == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(VideoSceneUIManagerTest, ADialogOpenedWhileAVideoPlaysIsDrawnOnTopAndTakesTaps) {
+    PlayAndWaitUntilPrepared(0);
+    ASSERT_TRUE(screen->IsVideoPlayerOpened());
+    ASSERT_TRUE(Video()->IsPlaying());
+
+    bool pressed = false;
+    Master::instance()->dialogs()->ShowGenericDialogDirect("Info", "While the video plays",
+                                                           {misc::LabelledAction("OK", [&] { pressed = true; })}, false);
+    Frames(1);
+
+    // Drawn: the button is in the drawing list, after everything of the player.
+    auto* button = engine::World::FindByPath("Rhyme/DialogCanvas/Dialogs/GenericDialog/B0");
+    ASSERT_NE(button, nullptr);
+    const auto items = engine::UiTree::Collect();
+    int lastOfPlayer = -1, buttonAt = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const engine::GameObject* owner = items[i].graphic->gameObject();
+        if (Under(owner, screen->videoPlayerObject)) lastOfPlayer = i;
+        if (Under(owner, button) && buttonAt < 0) buttonAt = i;
+    }
+    ASSERT_GE(lastOfPlayer, 0);
+    EXPECT_GT(buttonAt, lastOfPlayer) << "the dialog is drawn over the player";
+
+    // Taken: a tap where the button shows reaches it, not the video behind.
+    Script("tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B0");
+    EXPECT_TRUE(pressed);
+}
+
 }  // namespace kesto

@@ -21,7 +21,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-constexpr const char* DIALOG = "Rhyme/Canvas/Dialogs/PromoDialog";
+constexpr const char* DIALOG = "Rhyme/DialogCanvas/Dialogs/PromoDialog";
 
 class PromoDialogTest : public kesto::testing::DialogsFixture {
 protected:

@@ -9,7 +9,7 @@
 
 namespace kesto::testing {
 
-// Registers a catalogue scene "Rhyme" that holds only the dialog layer on its canvas: no items
+// Registers a catalogue scene "Rhyme" that holds only an empty catalogue canvas and the dialog layer: no items
 // pop in with their sounds, so tests of dialogs and sounds see only what they cause, over an
 // empty screen. Call after scenes::RegisterScenes().
 inline void RegisterDialogOnlyCatalogueScene() {
@@ -17,7 +17,7 @@ inline void RegisterDialogOnlyCatalogueScene() {
         auto* canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
         canvas->AddComponent<engine::RectTransform>()->SetStretched();
-        scenes::DialogTemplates::BuildDialogLayer(canvas);
+        scenes::DialogTemplates::BuildDialogLayer();
     });
 }
 

@@ -174,7 +174,7 @@ protected:
 
         auto* built = scenes::PlayerView::Build({catalogue, thumbnails, scroll}, playerObject);
         fake->player = built->playerListenerObject->GetComponent<IPlayer>();
-        scenes::DialogTemplates::BuildDialogLayer(canvas);
+        scenes::DialogTemplates::BuildDialogLayer();
     }
 
     // 4 s at 25 frames per second, no sound.

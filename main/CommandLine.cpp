@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "engine/time/WallClock.h"
+
 namespace kesto {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
@@ -26,6 +28,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--ads", options.adsPath, "Ads file: fill, latency and failure per ad network (JSON)")
         ->check(CLI::ExistingFile);
     app.add_option("--seed", options.seed, "Seed of the random source, to repeat a run (default: fresh each run)");
+    std::string now;
+    app.add_option("--now", now, "Set the wall clock at start-up, UTC (2026-01-02T10:00:00Z); it moves on with the run")
+        ->check([](const std::string& text) {
+            return engine::WallClock::Parse(text) ? std::string() : std::string("not a UTC date-time like 2026-01-02T10:00:00Z");
+        });
     std::string network;
     app.add_option("--net", network, "Force network reachability")->check(CLI::IsMember({"on", "off"}));
     try {
@@ -35,6 +42,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         return code == 0 ? 0 : 2;
     }
     if (!network.empty()) options.network = network == "on";
+    if (!now.empty()) options.now = engine::WallClock::Parse(now);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ struct Options {
     std::optional<bool> network;  // forces reachability on or off
     std::string sendPushPath;     // a message file to put into the push inbox, then exit
     std::optional<unsigned> seed;  // the random source's seed; absent: the system's entropy
+    // The wall clock at start-up ("2026-01-02T10:00:00Z"); absent: the system clock.
+    std::optional<std::chrono::system_clock::time_point> now;
 };
 
 // Parses argv. Returns the exit code to end with at once (0 after --help or --version, 2 after

@@ -15,6 +15,7 @@
 #include "engine/store/Resources.h"
 #include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
+#include "engine/time/WallClock.h"
 #include "engine/core/Trace.h"
 #include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequestManager.h"
@@ -151,6 +152,7 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
                                                                  : engine::NetworkReachability::NotReachable);
     }
     SeedRandom(options);
+    if (options.now) engine::WallClock::Set(*options.now);
     const auto networkProbe = WatchTheNetwork(options);
     scenes::RegisterScenes();
     engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
@@ -185,6 +187,7 @@ int main(int argc, char** argv) {
     // A scenario is checked whole before any frame runs.
     engine::UiScenarioCommands::Register();
     engine::Permissions::RegisterScenarioCommand();
+    engine::WallClock::RegisterScenarioCommand();
     scenes::RegisterScenarioCommands();
     std::vector<engine::Scenario::Command> script;
     if (!options.scriptPath.empty()) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/time/WallClock.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 
@@ -76,7 +77,7 @@ std::int32_t DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
     return static_cast<std::int32_t>(std::trunc(std::fmax(lowest, std::fmin(highest, difference))));
 }
 
-DateUtils::Clock::time_point DateUtils::UtcNow() { return fixedNow ? *fixedNow : system_clock::now(); }
+DateUtils::Clock::time_point DateUtils::UtcNow() { return fixedNow ? *fixedNow : engine::WallClock::Now(); }
 
 void DateUtils::SetNowForTest(std::optional<Clock::time_point> now) { fixedNow = now; }
 

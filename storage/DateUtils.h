@@ -25,7 +25,8 @@ public:
     // valid is stored.
     static std::int32_t DifferenceInTimeFromNow_SEC(const std::string& prefix);
 
-    // The current UTC time: the system clock unless a test set it.
+    // The current UTC time: the engine's wall clock (the system clock unless the run set it)
+    // unless a test fixed it.
     static Clock::time_point UtcNow();
     // Tests: a fixed "now"; nullopt goes back to the system clock.
     static void SetNowForTest(std::optional<Clock::time_point> now);

@@ -115,6 +115,7 @@ void Engine::Run(long long maxFrames) {
 
 void Engine::SetPaused(bool paused) {
     RunState().paused = paused;
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", paused ? "pause" : "resume"}}; });
     World::ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

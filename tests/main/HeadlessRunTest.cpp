@@ -290,3 +290,27 @@ TEST_F(HeadlessRunTest, ARealTimeRunFindsTheContentServerMissing) {
     const auto forced = Run("forced", {"--config", config.string(), "--script", script.string()});
     EXPECT_EQ(Matching(forced, {{"ev", "toast"}, {"text", "Downloading Video !!"}}).size(), 1u);
 }
+
+TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
+    auto days = [](const std::vector<json>& events) {
+        const auto written = Matching(events, {{"ev", "pref"}, {"key", "DaysSinceInstalled"}});
+        return written.empty() ? -1 : written.back()["value"].get<int>();
+    };
+    EXPECT_EQ(days(Run("install", {"--now", "2026-01-01T10:00:00Z"})), 0);
+    EXPECT_EQ(days(Run("next-morning", {"--now", "2026-01-02T09:59:59Z"})), 0) << "not a whole day yet";
+    EXPECT_EQ(days(Run("two-days", {"--now", "2026-01-03T10:00:00Z"})), 2);
+
+    // Within a run the clock moves on with the frames and by the scenario's hand; pause and
+    // resume show in the trace.
+    const auto script = folder / "clock.scenario";
+    std::ofstream(script) << "wait 1\nclock forward 86400\npause\nresume\nclock set 2026-02-01T08:00:00Z\n";
+    const auto events = Run("clock", {"--now", "2026-01-03T10:00:00Z", "--script", script.string()});
+    const auto clock = Matching(events, {{"ev", "clock"}});
+    ASSERT_EQ(clock.size(), 2u);
+    EXPECT_EQ(clock[0]["now"], "2026-01-04T10:00:01Z");
+    EXPECT_EQ(clock[1]["now"], "2026-02-01T08:00:00Z");
+    EXPECT_EQ(Matching(events, {{"ev", "app"}, {"op", "pause"}}).size(), 1u);
+    EXPECT_EQ(Matching(events, {{"ev", "app"}, {"op", "resume"}}).size(), 1u);
+
+    EXPECT_EQ(RunApp({"--headless", "--now", "next tuesday", "--data-dir", (folder / "data").string()}), 2);
+}

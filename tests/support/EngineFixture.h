@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "engine/core/Trace.h"
 #include "tests/support/StepUntil.h"
 
@@ -31,6 +32,7 @@ protected:
         engine::Engine::Shutdown();
         engine::Trace::StopRecording();
         engine::Log::SetEnabled(logWasEnabled);
+        engine::WallClock::Reset();
     }
 
     static void Frames(int count) {

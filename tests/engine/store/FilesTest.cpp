@@ -34,6 +34,41 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     return names;
 }
 
+// A child process that starts a large write of `file` and holds still at `stage`; its id once it
+// is there, or -1.
+pid_t WriteHeldAt(WriteStage wanted, const std::filesystem::path& file) {
+    int signal[2];
+    if (pipe(signal) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(signal[0]);
+        const int out = signal[1];
+        Files::SetWriteHookForTests([wanted, out](WriteStage stage) {
+            if (stage != wanted) return;
+            const char ready = 'k';
+            (void)!write(out, &ready, 1);
+            for (;;) pause();
+        });
+        // The hook stops the child inside the write: there is no result to look at.
+        (void)Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
+        _exit(0);
+    }
+    close(signal[1]);
+    char ready = 0;
+    const bool reached = read(signal[0], &ready, 1) == 1;
+    close(signal[0]);
+    return reached ? child : -1;
+}
+
+// Kills the child as a power cut would; true once it is gone that way.
+bool Kill(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,32 +124,9 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
             ASSERT_EQ(Files::WriteAllBytes(file, Filled(4096, 'o')).Error(), "");
         }
 
-        int signal[2];
-        ASSERT_EQ(pipe(signal), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(signal[0]);
-            const WriteStage wanted = c.stage;
-            const int out = signal[1];
-            Files::SetWriteHookForTests([wanted, out](WriteStage stage) {
-                if (stage != wanted) return;
-                const char ready = 'k';
-                (void)!write(out, &ready, 1);
-                for (;;) pause();
-            });
-            // The hook stops the child inside the write: there is no result to look at.
-            (void)Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
-            _exit(0);
-        }
-        close(signal[1]);
-        char ready = 0;
-        ASSERT_EQ(read(signal[0], &ready, 1), 1) << "the child never reached the stage";
-        close(signal[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const pid_t child = WriteHeldAt(c.stage, file);
+        ASSERT_GT(child, 0) << "the child never reached the stage";
+        ASSERT_TRUE(Kill(child));
 
         if (c.oldFileExists) {
             EXPECT_EQ(Files::ReadAllBytes(file), Filled(4096, 'o'));
@@ -127,48 +139,20 @@ TEST_F(FilesTest, KillDuringAWriteLeavesTheOldFileOrNone) {
 TEST_F(FilesTest, TheTemporaryOfAWriteKilledHalfWayIsRemovedLater) {
     const auto file = temp / "story.mp4";
     ASSERT_EQ(Files::WriteAllBytes(file, Filled(16, 'o')).Error(), "");
-    int signal[2];
-    ASSERT_EQ(pipe(signal), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(signal[0]);
-        const int out = signal[1];
-        Files::SetWriteHookForTests([out](WriteStage stage) {
-            if (stage != WriteStage::PartlyWritten) return;
-            const char ready = 'k';
-            (void)!write(out, &ready, 1);
-            for (;;) pause();
-        });
-        Files::WriteAllBytes(file, Filled(8 << 20, 'n'));
-        _exit(0);
-    }
-    close(signal[1]);
-    char ready = 0;
-    ASSERT_EQ(read(signal[0], &ready, 1), 1) << "the child never reached the stage";
-    close(signal[0]);
+    const pid_t child = WriteHeldAt(WriteStage::PartlyWritten, file);
+    ASSERT_GT(child, 0) << "the child never reached the stage";
 
     // Not while its writer may still finish.
-    auto leftovers = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    };
     EXPECT_TRUE(Files::RemoveStaleTemporaries(temp.Path()).empty());
-    ASSERT_EQ(leftovers().size(), 2u);
+    ASSERT_EQ(FolderNames(temp.Path()).size(), 2u);
 
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    ASSERT_TRUE(Kill(child));
     // Files that only look alike stay.
     for (const char* name : {".story.mp4.tmp-x-1", ".notes.tmp-12", "story.mp4.tmp-1-1"}) {
         ASSERT_EQ(Files::WriteAllText(temp / name, "keep").Error(), "");
     }
     EXPECT_EQ(Files::RemoveStaleTemporaries(temp.Path()).size(), 1u);
-    EXPECT_EQ(leftovers(), (std::vector<std::string>{".notes.tmp-12", ".story.mp4.tmp-x-1", "story.mp4",
+    EXPECT_EQ(FolderNames(temp.Path()), (std::vector<std::string>{".notes.tmp-12", ".story.mp4.tmp-x-1", "story.mp4",
                                                      "story.mp4.tmp-1-1"}));
     EXPECT_EQ(Files::ReadAllBytes(file), Filled(16, 'o'));
     EXPECT_TRUE(Files::RemoveStaleTemporaries(temp / "no such folder").empty());

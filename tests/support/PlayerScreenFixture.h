@@ -108,8 +108,8 @@ private:
 
 // The app started as main() starts it, with a catalogue scene whose catalogue is a stand-in:
 // its canvas with a scroll view and the fake playlist of three stored test videos, the real
-// player view over it and the real dialog layer on the catalogue's canvas, as the app has them. Restart() is the next start of the
-// app over the same data folder.
+// player view over it and the real dialog layer on its own canvas above both, as the app has
+// them. Restart() is the next start of the app over the same data folder.
 class PlayerScreenFixture : public AppFixture {
 protected:
     void SetUp() override {

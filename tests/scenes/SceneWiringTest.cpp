@@ -125,14 +125,14 @@ TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheS
     EXPECT_EQ(ManagerLocator<Sounds>::Get(), master->sounds());
     EXPECT_EQ(ManagerLocator<AnalyticsScript>::Get(), master->analytics());
     EXPECT_EQ(ManagerLocator<IDownloadService>::Get(), master->downloader());
-    auto* layer = World::FindByPath("Canvas/Dialogs");
+    auto* layer = World::FindByPath("DialogCanvas/Dialogs");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(master->dialogs(), layer->GetComponent<Dialogs>());
 
     // A new catalogue scene brings a new dialog manager, which the master hands out from then on.
     engine::SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
     Frames(2);
-    layer = World::FindByPath("Canvas/Dialogs");
+    layer = World::FindByPath("DialogCanvas/Dialogs");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(ManagerLocator<Dialogs>::Get(), layer->GetComponent<Dialogs>());
 }

@@ -538,7 +538,9 @@ TEST_F(PlaylistTest, TapsBeforeAnyPlayAreLogged) {
 
 TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
     WriteCatalogue({{"A", "v/a.mp4"}});
-    server.AddFile("/v/a.mp4", "aaa");
+    // Slow, so that the download is still running in the frame after the grant.
+    server.SetSlowPace(1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/a.mp4", std::string(8 * 1024, 'a'), TestHttpServer::Mode::Slow);
     StartApp();
     // The head of the generic dialog while it is open, empty while it is closed.
     auto shownHead = [] {

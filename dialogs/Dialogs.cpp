@@ -2,12 +2,16 @@
 
 #include "app/config/ManagerLocator.h"
 #include "dialogs/DialogBase.h"
+#include "app/config/analytics/AnalyticsConst.h"
 #include "dialogs/GenericDialog.h"
+#include "dialogs/InAppReview.h"
 #include "dialogs/ParentalDialog.h"
+#include "engagement/AnalyticsScript.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 
 namespace kesto::ui::dialogs {
@@ -29,6 +33,8 @@ const char* Dialogs::TypeName(DialogType type) {
 void Dialogs::Awake() { ManagerLocator<Dialogs>::Announce(this); }
 
 void Dialogs::Update() {
+    // A grown-up typing feedback types these letters too: they are text then, not shortcuts.
+    if (engine::EventSystem::Focused()) return;
     if (Input::GetKeyDown(Key::S)) {
         ShowDialog(DialogType::Settings);
     } else if (Input::GetKeyDown(Key::F)) {
@@ -148,11 +154,10 @@ bool Dialogs::OverlayStatus() const { return overlay->gameObject()->activeSelf()
 void Dialogs::SetOverlayStatus(bool visible) { overlay->gameObject()->SetActive(visible); }
 
 void Dialogs::LogRateUs() {
-    // later: the rate-us event (dialogs/grownups/).
+    if (auto* script = ManagerLocator<AnalyticsScript>::Get()) script->LogEvent(analytics::AnalyticsConst::RATE_US, "1", "");
 }
 
-void Dialogs::StartInAppReview() {
-    // later: the in-app review's ShowInAppRatus() routine (dialogs/grownups/).
-}
+// The manager stays active while the scene lives, so its copy of the routine always completes.
+void Dialogs::StartInAppReview() { StartRoutine(InAppReview::ShowInAppRatus(reviewManager)); }
 
 }  // namespace kesto::ui::dialogs

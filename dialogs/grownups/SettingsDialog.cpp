@@ -73,22 +73,17 @@ void SettingsDialog::ShowSwitch(engine::Toggle* toggle, bool state) {
     if (toggle) toggle->SetIsOn(state, engine::ChangeNotice::Silent);
 }
 
-void SettingsDialog::ShowSettings() {
-    settings_label->color = label_active_color;
-    settings_bg->color = label_active_bg_color;
-    others_label->color = label_inactive_color;
-    others_bg->color = label_inactive_bg_color;
-    settings_panel->SetActive(true);
-    others_panel->SetActive(false);
-}
+void SettingsDialog::ShowSettings() { SelectTab(true); }
 
-void SettingsDialog::ShowOthers() {
-    others_label->color = label_active_color;
-    others_bg->color = label_active_bg_color;
-    settings_label->color = label_inactive_color;
-    settings_bg->color = label_inactive_bg_color;
-    others_panel->SetActive(true);
-    settings_panel->SetActive(false);
+void SettingsDialog::ShowOthers() { SelectTab(false); }
+
+void SettingsDialog::SelectTab(bool settingsTab) {
+    settings_label->color = settingsTab ? label_active_color : label_inactive_color;
+    settings_bg->color = settingsTab ? label_active_bg_color : label_inactive_bg_color;
+    others_label->color = settingsTab ? label_inactive_color : label_active_color;
+    others_bg->color = settingsTab ? label_inactive_bg_color : label_active_bg_color;
+    settings_panel->SetActive(settingsTab);
+    others_panel->SetActive(!settingsTab);
 }
 
 void SettingsDialog::ToggleState(bool state, engine::Image* bg, engine::Image* check, engine::Toggle* /*toggle*/) {

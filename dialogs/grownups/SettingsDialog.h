@@ -103,6 +103,8 @@ public:
 
 private:
     Dialogs* DialogManager();
+    // Colours the selected tab's caption and background, the other's too, and shows its panel.
+    void SelectTab(bool settingsTab);
     // The switch shows `state` without raising its handler, so that its next flip stores the
     // opposite of what is stored.
     static void ShowSwitch(engine::Toggle* toggle, bool state);

@@ -90,11 +90,11 @@ void DialogScenarioCommands::Register() {
     Scenario::RegisterCommand(
         "review",
         [](const std::vector<std::string>& args) {
-            return ReviewAnswerOf(args) ? "" : "usage: review ok|fail|launchfail";
+            return Scenario::CheckUsage(ReviewAnswerOf(args).has_value(), "review ok|fail|launchfail");
         },
-        [](const Scenario::Command& command) {
+        [](const Scenario::Command& command) -> engine::Result<> {
             sdk::review::LocalReviewClient::SetAnswer(*ReviewAnswerOf(command.args));
-            return std::string();
+            return {};
         });
     Scenario::RegisterCommand(
         "gate",

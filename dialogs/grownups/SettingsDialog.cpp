@@ -19,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "promo/PromoApps.h"
 #include "storage/UserSetting.h"
 
 namespace kesto::ui::dialogs {
@@ -139,12 +140,25 @@ void SettingsDialog::ClickUrl(const std::string& url) {
 
 void SettingsDialog::ShowVersion() { version_label->text = "v " + Application::Version(); }
 
+// The catalogue's current list is the one the master keeps: both follow every promoLoaded.
 void SettingsDialog::InitPromo() {
-    // later: the promoted apps of the promo catalogue (promo/).
+    auto* catalogue = ManagerLocator<promo::PromoApps>::Get();
+    _promoApps = catalogue ? catalogue->apps() : promo::PromoAppList{};
+    const auto count = static_cast<std::int32_t>(_promoApps.size());
+    if (_currentPromoIndex >= count) _currentPromoIndex = 0;
+    if (_promoApps.empty()) return;
+    _promoUrl = _promoApps[static_cast<std::size_t>(_currentPromoIndex)]->googleUrl;
+    CancelInvoke(_promoTimer);
+    _promoTimer = InvokeRepeating([this] { NextPromo(); }, 0, PROMO_DURATION);
 }
 
 void SettingsDialog::NextPromo() {
-    // later: the next promoted app (promo/).
+    if (_promoApps.empty()) return;
+    _currentPromoIndex = (_currentPromoIndex + 1) % static_cast<std::int32_t>(_promoApps.size());
+    const auto& app = _promoApps[static_cast<std::size_t>(_currentPromoIndex)];
+    promo->sprite = app->thumbnail();
+    _promoUrl = app->googleUrl;
+    if (_promoAnim) _promoAnim->SetTrigger("open");
 }
 
 void SettingsDialog::ClickPromo() {

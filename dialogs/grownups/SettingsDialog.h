@@ -6,6 +6,7 @@
 
 #include "dialogs/DialogBase.h"
 #include "engine/render/Color.h"
+#include "promo/PromoApp.h"
 #include "sdk/review/ReviewClient.h"
 
 namespace kesto::engine {
@@ -110,6 +111,7 @@ private:
     static void ShowSwitch(engine::Toggle* toggle, bool state);
 
     Dialogs* _dialogs = nullptr;
+    promo::PromoAppList _promoApps;
     std::int32_t _currentPromoIndex = 0;
     std::optional<std::string> _promoUrl;
     engine::Animator* _promoAnim = nullptr;

@@ -9,6 +9,7 @@
 #include "dialogs/grownups/MailtoLink.h"
 #include "dialogs/grownups/RateUsDialog.h"
 #include "engine/core/Prefabs.h"
+#include "engine/net/UrlEscape.h"
 #include "engine/ui/InputField.h"
 #include "sdk/review/LocalReviewClient.h"
 #include "tests/dialogs/grownups/GrownupsFixture.h"
@@ -110,8 +111,9 @@ TEST_F(ReviewAndFeedbackTest, FeedbackSendsNothingWhileEmptyAndTheEncodedMailOnc
     Tap(std::string(FEEDBACK) + "/Send");
     const std::string subject = engine::Application::Identity().productName + " Ver: " + engine::Application::Version() + " (Google)";
     EXPECT_EQ(ui::dialogs::FeedbackDialog::Subject(), subject);
-    EXPECT_EQ(Urls(), (Strings{"mailto:support@kesto.example?subject=Kesto%20Rhymes%20Ver%3A%20" +
-                               engine::Application::Version() + "%20%28Google%29&body=Love%20it%20%26%20more%3F%20100%25"}));
+    EXPECT_EQ(Urls(), (Strings{"mailto:support@kesto.example?subject=" + engine::UrlEscape::PercentEncode(subject) +
+                               "&body=Love%20it%20%26%20more%3F%20100%25"}));
+    EXPECT_NE(Urls()[0].find("%20Ver%3A%20" + engine::Application::Version() + "%20%28Google%29&"), std::string::npos);
     EXPECT_FALSE(Active(FEEDBACK));
     EXPECT_FALSE(dialogs->isAnyDialogOpened);
 

@@ -4,12 +4,14 @@
 #include "app/config/analytics/AnalyticsConst.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/GenericDialog.h"
+#include "dialogs/InAppReview.h"
 #include "dialogs/ParentalDialog.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 
 namespace kesto::ui::dialogs {
@@ -31,6 +33,8 @@ const char* Dialogs::TypeName(DialogType type) {
 void Dialogs::Awake() { ManagerLocator<Dialogs>::Announce(this); }
 
 void Dialogs::Update() {
+    // A grown-up typing feedback types these letters too: they are text then, not shortcuts.
+    if (engine::EventSystem::Focused()) return;
     if (Input::GetKeyDown(Key::S)) {
         ShowDialog(DialogType::Settings);
     } else if (Input::GetKeyDown(Key::F)) {
@@ -153,8 +157,7 @@ void Dialogs::LogRateUs() {
     if (auto* analytics = AnalyticsScript::Instance()) analytics->LogEvent(analytics::AnalyticsConst::RATE_US, "1", "");
 }
 
-void Dialogs::StartInAppReview() {
-    // later: the in-app review's ShowInAppRatus() routine (dialogs/grownups/).
-}
+// The manager stays active while the scene lives, so its copy of the routine always completes.
+void Dialogs::StartInAppReview() { StartRoutine(InAppReview::ShowInAppRatus(reviewManager)); }
 
 }  // namespace kesto::ui::dialogs

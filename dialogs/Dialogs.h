@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/LabelledAction.h"
 #include "engine/core/Component.h"
+#include "sdk/review/ReviewClient.h"
 
 namespace kesto::engine {
 class Image;
@@ -42,10 +44,12 @@ public:
     DialogBase* lastDialogOpened = nullptr;
     // True while a dialog (or the gate) is open.
     bool isAnyDialogOpened = false;
+    // The in-app review client of the latest rate-us request; absent until the first.
+    std::shared_ptr<sdk::review::ReviewClient> reviewManager;
 
     // Announces this manager to the master controller, which hands it out from then on.
     void Awake() override;
-    // The keyboard shortcuts S, F, R and O.
+    // The keyboard shortcuts S, F, R and O; none while a text field is being typed into.
     void Update() override;
 
     // The gate first; once it is passed, the dialog of `type`.
@@ -94,7 +98,6 @@ private:
     std::array<IDialog*, DIALOG_TYPE_COUNT> _dialogs{};
     GenericDialog* _genericDialog = nullptr;
     ParentalDialog* _parentalDialog = nullptr;
-    // later: the in-app review client (dialogs/grownups/).
 };
 
 }  // namespace kesto::ui::dialogs

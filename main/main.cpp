@@ -40,6 +40,8 @@ namespace {
 void LoadConfiguration(const Options& options) {
     if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
     engine::Application::SetIdentity(OperatorConfig::Current().Identity());
+    // The settings show the operator's version, and the feedback mail's subject carries it.
+    engine::Application::SetVersion(OperatorConfig::Current().version);
 }
 
 // The folder named on the command line, else the engine's one rule.

@@ -1,6 +1,7 @@
 #include "scenes/DialogScenarioCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/review/LocalReviewClient.h"
 
 namespace kesto::scenes {
 
@@ -72,9 +74,28 @@ engine::Result<> RunGate(const Scenario::Command& command) {
     return {};
 }
 
+using ReviewAnswer = sdk::review::LocalReviewClient::Answer;
+
+std::optional<ReviewAnswer> ReviewAnswerOf(const std::vector<std::string>& args) {
+    if (args.size() != 1) return std::nullopt;
+    if (args[0] == "ok") return ReviewAnswer::Ok;
+    if (args[0] == "fail") return ReviewAnswer::Fail;
+    if (args[0] == "launchfail") return ReviewAnswer::LaunchFail;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void DialogScenarioCommands::Register() {
+    Scenario::RegisterCommand(
+        "review",
+        [](const std::vector<std::string>& args) {
+            return Scenario::CheckUsage(ReviewAnswerOf(args).has_value(), "review ok|fail|launchfail");
+        },
+        [](const Scenario::Command& command) -> engine::Result<> {
+            sdk::review::LocalReviewClient::SetAnswer(*ReviewAnswerOf(command.args));
+            return {};
+        });
     Scenario::RegisterCommand(
         "gate",
         [](const std::vector<std::string>& args) {

@@ -13,6 +13,7 @@
 #include "scenes/CatalogueView.h"
 #include "scenes/DialogScenarioCommands.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/GrownupsTemplates.h"
 #include "scenes/InternalAdTemplate.h"
 #include "scenes/PlayerView.h"
 #include "scenes/PushScenarioCommands.h"
@@ -37,7 +38,7 @@ void BuildStart() {
 
 void BuildRhyme() {
     // The catalogue scene: the catalogue with its playlist, the player screen over it with the
-    // back-key handlers, and the dialogs; the main-screen controls join as they land. The
+    // back-key handlers, the main-screen controls and the dialogs. The
     // playlist finds the player when it wakes, so the player's object comes first.
     GameObject* playerObject = PlayerView::BuildVideoPlayer();
     BuildCatalogueScene(playerObject, PlayerScreen::Built);
@@ -54,6 +55,7 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
         playlist->videoSceneUiManager =
             PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
     }
+    GrownupsTemplates::BuildMainScreenControls(canvas);
     GameObject* dialogCanvas = DialogTemplates::BuildDialogLayer();
     playlist->toastMessenger = dialogCanvas->Find("Toast")->GetComponent<ui::dialogs::Toast>();
     return playlist;
@@ -63,6 +65,7 @@ void RegisterScenes() {
     Master::HandOutManagers();
     DialogTemplates::Register();
     InternalAdTemplate::Register();
+    GrownupsTemplates::Register();
     SceneManager::Register(FIRST_SCENE, BuildStart);
     SceneManager::Register(SceneDelegates::MAIN_SCENE, BuildRhyme);
     RegisterCatalogueTemplates();

@@ -405,6 +405,24 @@ draw_icons() {
   # The download progress: a white ring that the item fills partly and tints.
   save_png "$OUT/icons/ProgressRing.png" -size 128x128 xc:none -fill none -stroke '#ffffff' \
     -strokewidth 16 -draw "circle 64,64 64,10"
+  draw_main_screen_icons
+}
+
+# The grown-ups' buttons of the main screen: settings (a cog), rate us (a star), quit (the
+# power sign).
+draw_main_screen_icons() {
+  local teeth=() a
+  for a in 0 45 90 135; do
+    teeth+=(-draw "translate 64,64 rotate $a roundrectangle -9,-40 9,40 4,4")
+  done
+  button '#7e57c2' 128
+  save_png "$OUT/icons/Settings.png" "${F[@]}" -fill '#ffffff' "${teeth[@]}" \
+    -draw "circle 64,64 64,36" -fill '#7e57c2' -draw "circle 64,64 64,52"
+  button '#ffb300' 128
+  save_png "$OUT/icons/RateUs.png" "${F[@]}" -fill '#ffffff' -draw "$(star 64 66 38 16 0)"
+  button '#e53935' 128
+  save_png "$OUT/icons/Quit.png" "${F[@]}" -fill none -stroke '#ffffff' -strokewidth 10 \
+    -draw "arc 36,38 92,94 -50,230" -draw "line 64,28 64,62"
 }
 
 draw_player_ui() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -44,6 +45,7 @@ constexpr std::array FIELDS = {
     Field{"adexInterstitialUnitId", &OperatorConfig::adexInterstitialUnitId, Visibility::SHOWN},
     Field{"readAdexUnitId", &OperatorConfig::readAdexUnitId, Visibility::SHOWN},
     Field{"storeAppId", &OperatorConfig::storeAppId, Visibility::SHOWN},
+    Field{"storeLinkForm", &OperatorConfig::storeLinkForm, Visibility::SHOWN},
     Field{"supportEmail", &OperatorConfig::supportEmail, Visibility::SHOWN},
     Field{"privacyUrl", &OperatorConfig::privacyUrl, Visibility::SHOWN},
     Field{"productName", &OperatorConfig::productName, Visibility::SHOWN},
@@ -121,6 +123,14 @@ void OperatorConfig::LogSummary() const {
                                                                         : "(set)";
         Log::Info(std::string(LOG_PREFIX) + field.name + " = " + shown);
     }
+}
+
+std::string OperatorConfig::StoreLink() const {
+    constexpr std::string_view ID = "{id}";
+    std::string link = storeLinkForm;
+    const auto at = link.find(ID);
+    if (at == std::string::npos) return link + storeAppId;
+    return link.replace(at, ID.size(), storeAppId);
 }
 
 }  // namespace kesto

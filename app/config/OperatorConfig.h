@@ -40,6 +40,10 @@ struct OperatorConfig {
     std::string readAdexUnitId = "/0000000/kesto_unit";
 
     std::string storeAppId = "com.kesto.rhymes";
+    // The store page of an app: "{id}" stands for its store application id; a form without it
+    // has the id appended. The default opens the phone's store app; a desktop has no handler
+    // for that scheme, so a desktop operator gives a web address instead.
+    std::string storeLinkForm = "market://details?id=";
     std::string supportEmail = "support@kesto.example";
     std::string privacyUrl = "https://kesto.example/privacy";
     std::string productName = "Kesto Rhymes";
@@ -65,6 +69,9 @@ struct OperatorConfig {
     // What the engine is told about the app at start-up: the product name from this
     // configuration, the data folder "kesto-rhymes", and a user agent of the build's version.
     engine::AppIdentity Identity() const;
+
+    // This app's store page: storeLinkForm with storeAppId in it.
+    std::string StoreLink() const;
 };
 
 }  // namespace kesto

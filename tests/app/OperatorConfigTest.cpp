@@ -191,3 +191,22 @@ TEST_F(OperatorConfigTest, TheIdentityGivenToTheEngineNamesThisApp) {
     // The build's version, whatever the file says: a request header carries no operator text.
     EXPECT_EQ(identity.userAgent, std::string("KestoRhymes/") + KESTO_VERSION);
 }
+
+TEST_F(OperatorConfigTest, TheStoreLinkPutsTheAppIdIntoTheForm) {
+    struct Case {
+        const char* form;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"market://details?id=", "market://details?id=com.kesto.rhymes"},
+        {"https://store.kesto.example/apps/{id}/reviews", "https://store.kesto.example/apps/com.kesto.rhymes/reviews"},
+        {"https://store.kesto.example/app?id={id}&ref={id}", "https://store.kesto.example/app?id=com.kesto.rhymes&ref={id}"},
+        {"", "com.kesto.rhymes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Write(std::string(R"({"storeLinkForm": ")") + c.form + R"("})");
+        EXPECT_EQ(OperatorConfig::Load(path).StoreLink(), c.link);
+    }
+    EXPECT_EQ(OperatorConfig{}.StoreLink(), "market://details?id=com.kesto.rhymes");
+}

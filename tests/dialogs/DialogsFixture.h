@@ -39,7 +39,7 @@ protected:
         engine::Ui::Install();
         ui::dialogs::PopUp::ResetForTest();
         scenes::RegisterScenes();
-        RegisterDialogOnlyCatalogueScene();
+        RegisterCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
         Frames(3);
         dialogs = Master::instance()->dialogs();
@@ -54,6 +54,9 @@ protected:
         ui::dialogs::PopUp::ResetForTest();
         AppFixture::TearDown();
     }
+
+    // The catalogue scene the tests run on: the dialog layer alone unless a fixture wants more.
+    virtual void RegisterCatalogueScene() { RegisterDialogOnlyCatalogueScene(); }
 
     ui::dialogs::ParentalDialog* Gate() const { return dialogs->parentalDialog(); }
     ui::dialogs::GenericDialog* Generic() const { return dialogs->genericDialog(); }

@@ -81,18 +81,16 @@ TEST_F(DialogsTest, ClosingTheGateInsteadOfAnsweringShowsNothingAndTheNextShowSt
     ExpectOpen(true, "the gate is up again");
 }
 
-TEST_F(DialogsTest, TheTargetOfAGatedRequestExistsBeforeTheGateIsPassedAndMissingDialogsShowNothing) {
+TEST_F(DialogsTest, TheTargetOfAGatedRequestExistsBeforeTheGateIsPassedAndShowsAfterTheSecondClose) {
     dialogs->ShowDialog(DialogType::Settings);
-    EXPECT_EQ(LogLines("error").back(), "Template not found: Dialogs/SettingsDialog")
-        << "the target is made when the gate opens; the settings dialog has no template yet";
+    ASSERT_NE(dialogs->DialogOf(DialogType::Settings), nullptr) << "the target is made when the gate opens";
+    EXPECT_FALSE(Active("Rhyme/DialogCanvas/Dialogs/SettingsDialog"));
     Trace::ClearRecorded();
     TapKeys(ShownDigits());
     Seconds(0.3);
     EXPECT_EQ(Steps(), (Strings{"gate correct", "close ParentalDialog", "sound CLOSE", "sound PASSCORRECT",
-                                "close ParentalDialog", "sound CLOSE"}));
-    EXPECT_EQ(LogLines("error").back(), "No dialog for Settings: nothing is shown");
-    ExpectOpen(false, "no dialog came up");
-    EXPECT_EQ(dialogs->lastDialogOpened, nullptr);
+                                "close ParentalDialog", "sound CLOSE", "show SettingsDialog", "sound PLOP"}));
+    ExpectOpen(true, "the settings dialog is up");
 }
 
 TEST_F(DialogsTest, RateUsThroughTheGateEndsWithNoDialogOnScreen) {

@@ -108,6 +108,16 @@ TEST_F(BackKeyTest, ABackPressAfterTheQuitQuestionIsOpenClosesIt) {
     EXPECT_EQ(Backgrounds(), 0u);
 }
 
+TEST_F(BackKeyTest, AfterTheRateUsRequestNoDialogRemainsSoBackAsksToQuit) {
+    DialogManager()->ShowDialog(ui::dialogs::Dialogs::DialogType::RateUs);
+    Script("gate solve\nuntil analytics name=rate_us timeout 5");
+    EXPECT_FALSE(DialogManager()->isAnyDialogOpened);
+    PressBack();
+    Frames(1);
+    EXPECT_EQ(GateShows(), 2u) << "the quit question's gate";
+    EXPECT_EQ(Backgrounds(), 0u);
+}
+
 TEST_F(BackKeyTest, WhileAVideoPlaysBackClosesThePlayerAndTheNextPressAsksToQuit) {
     PlayAndWaitUntilPrepared(0);
     PressBack();

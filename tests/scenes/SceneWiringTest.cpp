@@ -70,9 +70,8 @@ TEST_F(SceneWiringTest, EachDialogTypeWithATemplateGetsItsDialogAndTheRestAreThe
     EXPECT_TRUE(Prefabs::Exists(dialogs->parentalDialogTemplate));
     EXPECT_TRUE(Prefabs::Exists(dialogs->genericDialogTemplate));
 
-    // The settings and feedback screens register their templates as they land; each then
-    // takes its name off this list. The rate-us request never copies a template.
-    const std::set<std::string> stillToCome = {"Settings", "Feedback"};
+    // Every dialog type has its template but rate-us, whose request never copies one.
+    const std::set<std::string> stillToCome = {};
     const std::pair<Dialogs::DialogType, std::string> types[] = {
         {Dialogs::DialogType::Settings, dialogs->settingsDialogTemplate},
         {Dialogs::DialogType::Feedback, dialogs->feedbackDialogTemplate},

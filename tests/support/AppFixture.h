@@ -22,6 +22,7 @@
 #include "sdk/AnalyticsService.h"
 #include "sdk/LocalAnalyticsService.h"
 #include "sdk/messaging/MessagingService.h"
+#include "sdk/review/LocalReviewClient.h"
 #include "services/KestoInternet.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
@@ -97,6 +98,8 @@ private:
         sdk::AnalyticsService::Use(nullptr);
         // The next run makes its messaging stand-in anew, over its own data folder.
         sdk::messaging::MessagingService::Use(nullptr);
+        sdk::review::LocalReviewClient::SetAnswer(sdk::review::LocalReviewClient::Answer::Ok);
+        sdk::review::ReviewClient::UseMaker({});
         engine::Application::Reset();
         engine::Application::ForceReachability(std::nullopt);
     }

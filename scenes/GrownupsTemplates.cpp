@@ -1,0 +1,226 @@
+#include "scenes/GrownupsTemplates.h"
+
+#include <string>
+
+#include "app/config/OperatorConfig.h"
+#include "dialogs/grownups/FeedbackDialog.h"
+#include "dialogs/grownups/MainInteractables.h"
+#include "dialogs/grownups/RateUsDialog.h"
+#include "dialogs/grownups/SettingsDialog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBox.h"
+#include "scenes/DialogCard.h"
+#include "scenes/DialogTemplates.h"
+#include "scenes/SceneKit.h"
+
+namespace kesto::scenes {
+
+using engine::AnimationClip;
+using engine::Animator;
+using engine::Button;
+using engine::GameObject;
+using engine::Image;
+using engine::Label;
+using engine::UiBox;
+using ui::dialogs::FeedbackDialog;
+using ui::dialogs::RateUsDialog;
+using ui::dialogs::SettingsDialog;
+
+namespace {
+
+using Card = DialogCard;
+constexpr auto Hex = SceneKit::Hex;
+
+// A coloured button with a bold white caption.
+Button* CaptionButton(GameObject* parent, const std::string& name, float x, float y, float width, float height,
+                      const std::string& caption, const char* color, int size = 34) {
+    GameObject* object = UiBox::Panel(parent, name, x, y, width, height, Hex(color));
+    Card::Caption(object, caption, size, "#FFFFFF");
+    return object->AddComponent<Button>();
+}
+
+// One tab: its background and caption, which the dialog colours when the tab is selected.
+Button* Tab(GameObject* card, const char* name, float x, const std::string& caption, Image*& background,
+            Label*& label) {
+    GameObject* tab = UiBox::Panel(card, name, x, 30, 300, 84, Hex(Card::CREAM));
+    background = tab->GetComponent<Image>();
+    label = Card::Caption(tab, caption, 38, Card::PURPLE);
+    return tab->AddComponent<Button>();
+}
+
+// A switch row: its caption on the left, the track with its knob on the right. The knob is
+// anchored across the whole track, so its horizontal pivot is where along the track it sits.
+engine::Toggle* SwitchRow(GameObject* panel, const char* name, float y, const std::string& caption, Image*& track,
+                          Image*& knob) {
+    constexpr float TRACK_WIDTH = 150, TRACK_HEIGHT = 70, KNOB = 58;
+    Card::Text(panel, std::string(name) + "Label", 20, y, 420, 80, caption, 36, Card::INK)->horizontal =
+        engine::HorizontalAlign::Left;
+    GameObject* trackObject = UiBox::Panel(panel, name, 470, y + 5, TRACK_WIDTH, TRACK_HEIGHT, Hex("#C9C2B0"));
+    track = trackObject->GetComponent<Image>();
+    GameObject* knobObject = GameObject::Create("Knob", trackObject);
+    auto* rect = SceneKit::Rect(knobObject);
+    rect->anchorMin = {0, 0.5f};
+    rect->anchorMax = {1, 0.5f};
+    rect->sizeDelta = {KNOB - TRACK_WIDTH, KNOB};
+    knob = knobObject->AddComponent<Image>(engine::Color::White());
+    knob->raycastTarget = false;
+    auto* toggle = trackObject->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = track;
+    return toggle;
+}
+
+void BuildSettingsPanel(GameObject* card, SettingsDialog* dialog) {
+    GameObject* panel = UiBox::TopLeft(card, "SettingsPanel", 40, 140, 680, 460);
+    dialog->settings_panel = panel;
+    SwitchRow(panel, "Music", 10, "Music", dialog->t_bgmusic_bg, dialog->t_bgmusic_c)
+        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleBackgroundMusic);
+    dialog->t_bgmusic = panel->Find("Music")->GetComponent<engine::Toggle>();
+    SwitchRow(panel, "Sounds", 110, "Sound effects", dialog->t_music_bg, dialog->t_music_c)
+        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleMusic);
+    dialog->t_music = panel->Find("Sounds")->GetComponent<engine::Toggle>();
+    SwitchRow(panel, "Autoplay", 210, "Play the next rhyme", dialog->t_autoplay_bg, dialog->t_autoplay_c)
+        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleAutoplay);
+    dialog->t_autoplay = panel->Find("Autoplay")->GetComponent<engine::Toggle>();
+    CaptionButton(panel, "DeleteAll", 20, 330, 600, 90, "Delete all videos", Card::CORAL)
+        ->onClick.Subscribe(dialog, &SettingsDialog::ClickDeleteAllVideos);
+}
+
+void BuildOthersPanel(GameObject* card, SettingsDialog* dialog) {
+    GameObject* panel = UiBox::TopLeft(card, "OthersPanel", 40, 140, 680, 460);
+    dialog->others_panel = panel;
+    CaptionButton(panel, "Feedback", 20, 10, 600, 84, "Write to us", Card::SKY)
+        ->onClick.Subscribe(dialog, &SettingsDialog::AskForFeedback);
+    CaptionButton(panel, "Rate", 20, 110, 600, 84, "Rate us", Card::TANGERINE)
+        ->onClick.Subscribe(dialog, &SettingsDialog::ClickRateUs);
+    CaptionButton(panel, "StorePage", 20, 210, 600, 84, "Our store page", Card::LEAF)
+        ->onClick.Subscribe(dialog, &SettingsDialog::RateUs);
+    // The policy's address is bound to the button when the template is built.
+    const std::string privacyUrl = OperatorConfig::Current().privacyUrl;
+    CaptionButton(panel, "Privacy", 20, 310, 600, 84, "Privacy policy", Card::PURPLE)
+        ->onClick.Subscribe([dialog, privacyUrl] { dialog->ClickUrl(privacyUrl); });
+    panel->SetActive(false);
+}
+
+// The promotion area: a thumbnail that pops each time the next app shows, and opens its store
+// page on a tap.
+void BuildSettingsPromo(GameObject* card, SettingsDialog* dialog) {
+    Card::Text(card, "PromoTitle", 760, 150, 300, 50, "More from us", 32, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    GameObject* area = UiBox::TopLeft(card, "Promo", 760, 210, 300, 225);
+    dialog->promo = SceneKit::AddImage(area, Taps::Taken);
+    dialog->promo->color = Hex("#FFE8B0");
+    dialog->promo->aspect = engine::AspectHandling::Preserve;
+    area->AddComponent<Button>()->onClick.Subscribe(dialog, &SettingsDialog::ClickPromo);
+    auto* animator = area->AddComponent<Animator>();
+    animator->AddClip(AnimationClip("Idle", 0));
+    animator->AddClip(AnimationClip("open", 0.35f).Scale({{0, {0.85f, 0.85f}}, {0.2f, {1.06f, 1.06f}}, {0.35f, {1, 1}}}));
+    animator->AddTransition({Animator::ANY_STATE, "open", {{"open"}}});
+    animator->AddTransition({"open", "Idle", {}, engine::ExitTime::WaitForEnd});
+}
+
+GameObject* BuildSettingsDialog(GameObject* parent) {
+    constexpr float WIDTH = 1100, HEIGHT = 640;
+    auto* dialog = Card::Build<SettingsDialog>(parent, "SettingsDialog", WIDTH, HEIGHT, Card::LEAF);
+    GameObject* card = dialog->gameObject();
+    dialog->label_active_color = engine::Color::White();
+    dialog->label_inactive_color = Hex(Card::PURPLE);
+    dialog->label_active_bg_color = Hex(Card::PURPLE);
+    dialog->label_inactive_bg_color = Hex("#EDE3FF");
+    dialog->check_color = Hex(Card::LEAF);
+    dialog->uncheck_color = Hex("#C9C2B0");
+
+    Tab(card, "SettingsTab", 40, "Settings", dialog->settings_bg, dialog->settings_label)
+        ->onClick.Subscribe(dialog, &SettingsDialog::ShowSettings);
+    Tab(card, "OthersTab", 360, "Others", dialog->others_bg, dialog->others_label)
+        ->onClick.Subscribe(dialog, &SettingsDialog::ShowOthers);
+    BuildSettingsPanel(card, dialog);
+    BuildOthersPanel(card, dialog);
+    BuildSettingsPromo(card, dialog);
+    dialog->version_label = Card::Text(card, "Version", 760, 560, 300, 50, "", 28, Card::INK);
+    Card::CloseButton(card, WIDTH, dialog);
+    dialog->ShowSettings();
+    return card;
+}
+
+GameObject* BuildFeedbackDialog(GameObject* parent) {
+    constexpr float WIDTH = 940, HEIGHT = 520;
+    auto* dialog = Card::Build<FeedbackDialog>(parent, "FeedbackDialog", WIDTH, HEIGHT, Card::SKY);
+    GameObject* card = dialog->gameObject();
+    Card::Text(card, "Title", 60, 40, 720, 80, "Write to us", 48, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    Card::Text(card, "Hint", 60, 120, 820, 80, "Tell us what you think. Your mail app opens with your message.", 30,
+               Card::INK);
+    GameObject* box = UiBox::Panel(card, "Content", 60, 220, 820, 96, engine::Color::White());
+    auto* field = box->AddComponent<engine::InputField>();
+    field->characterLimit = 500;
+    field->textComponent = SceneKit::AddLabel(UiBox::TopLeft(box, "Text", 16, 0, 788, 96), "", 32, {Hex(Card::INK)});
+    field->textComponent->horizontal = engine::HorizontalAlign::Left;
+    auto* placeholder = SceneKit::AddLabel(UiBox::TopLeft(box, "Placeholder", 16, 0, 788, 96), "Type here", 32,
+                                           {Hex("#9A93A6")});
+    placeholder->horizontal = engine::HorizontalAlign::Left;
+    field->placeholder = placeholder;
+    dialog->content = field;
+    CaptionButton(card, "Send", (WIDTH - 320) / 2, 370, 320, 100, "Send", Card::LEAF, 40)
+        ->onClick.Subscribe(dialog, &FeedbackDialog::Submit);
+    Card::CloseButton(card, WIDTH, dialog);
+    return card;
+}
+
+GameObject* BuildRateUsDialog(GameObject* parent) {
+    constexpr float WIDTH = 840, HEIGHT = 480;
+    auto* dialog = Card::Build<RateUsDialog>(parent, "RateUsDialog", WIDTH, HEIGHT, Card::TANGERINE);
+    GameObject* card = dialog->gameObject();
+    Card::Text(card, "Title", 110, 40, 620, 80, "Do you like the rhymes?", 46, Card::PURPLE)->weight =
+        engine::FontWeight::Bold;
+    Card::Text(card, "Content", 60, 140, 720, 120, "A few stars on the store help other families find us.", 34,
+               Card::INK);
+    CaptionButton(card, "Rate", 70, 320, 320, 104, "Rate", Card::LEAF, 40)->onClick.Subscribe(dialog, &RateUsDialog::RateUs);
+    CaptionButton(card, "Feedback", WIDTH - 70 - 320, 320, 320, 104, "Write to us", Card::SKY, 40)
+        ->onClick.Subscribe(dialog, &RateUsDialog::Feedback);
+    Card::CloseButton(card, WIDTH, dialog);
+    return card;
+}
+
+// A round picture button of the main screen.
+Button* IconButton(GameObject* canvas, const char* name, engine::Vec2 anchor, engine::Vec2 position, const char* picture) {
+    constexpr float SIZE = 104;
+    GameObject* object = SceneKit::Widget(canvas, name, anchor, {SIZE, SIZE}, position);
+    auto* image = SceneKit::AddImage(object, Taps::Taken);
+    image->sprite = SceneKit::Picture(picture);
+    if (!image->sprite) image->color = Hex(Card::PURPLE);
+    return object->AddComponent<Button>();
+}
+
+}  // namespace
+
+void GrownupsTemplates::Register() {
+    engine::Prefabs::Register(DialogTemplates::SETTINGS_DIALOG, BuildSettingsDialog);
+    engine::Prefabs::Register(DialogTemplates::FEEDBACK_DIALOG, BuildFeedbackDialog);
+    engine::Prefabs::Register(DialogTemplates::RATE_US_DIALOG, BuildRateUsDialog);
+}
+
+void GrownupsTemplates::BuildMainScreenControls(GameObject* canvas) {
+    auto* controls = GameObject::Create("MainControls", canvas);
+    SceneKit::Rect(controls)->SetStretched();
+    auto* main = controls->AddComponent<ui::MainInteractables>();
+    IconButton(controls, "Settings", {0, 0}, {80, 80}, "icons/Settings")->onClick.Subscribe(main, &ui::MainInteractables::ClickSettings);
+    IconButton(controls, "RateUs", {0, 0}, {200, 80}, "icons/RateUs")->onClick.Subscribe(main, &ui::MainInteractables::ClickRateUs);
+    IconButton(controls, "Quit", {1, 0}, {-80, 80}, "icons/Quit")->onClick.Subscribe(main, &ui::MainInteractables::ClickQuit);
+
+    // The promotion area sits on the hills, hidden until there is an app to show.
+    GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {236, 150}, {-150, -95});
+    area->AddComponent<Image>(Hex("#FFFFFF"));
+    GameObject* thumbnail = SceneKit::Stretched(area, "Thumbnail", 8);
+    main->promoImage = SceneKit::AddImage(thumbnail, Taps::Taken);
+    main->promoImage->aspect = engine::AspectHandling::Preserve;
+    area->AddComponent<Button>()->onClick.Subscribe(main, &ui::MainInteractables::ClickPromo);
+    area->SetActive(false);
+}
+
+}  // namespace kesto::scenes

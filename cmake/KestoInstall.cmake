@@ -22,8 +22,9 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${KESTO_ASSETS_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/kesto-rhymes.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/kesto-rhymes.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+# The window shows the same picture, from the built-in resources.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/AppIcon.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME kesto-rhymes.png)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/org.kesto.rhymes.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/kesto-rhymes.1 ${CMAKE_SOURCE_DIR}/desktop/kesto-cdn.1

@@ -10,6 +10,9 @@ namespace kesto {
 struct Options {
     bool headless = false;
     bool realtime = false;
+    bool fullscreen = false;
+    bool lock = false;     // lock mode: fullscreen, leaving the app only through the parental gate
+    bool verbose = false;  // the informational lines of start-up too
     std::optional<double> seconds;
     std::optional<long long> frames;
     std::string scriptPath;

@@ -35,6 +35,9 @@ using namespace kesto;
 
 namespace {
 
+// The window's icon among the built-in resources (the same picture as the installed icon).
+constexpr const char* APP_ICON = "icons/AppIcon";
+
 // The operator's configuration, and the app's identity from it, before anything names the
 // data folder or opens a window.
 void LoadConfiguration(const Options& options) {
@@ -107,7 +110,14 @@ long long FrameBudget(const Options& options) {
     return -1;
 }
 
-// The window when one is wanted and can be opened; headless otherwise.
+// Lock mode comes from the command line or the operator's configuration.
+void ChooseLockMode(const Options& options) {
+    const bool locked = options.lock || OperatorConfig::Current().lockMode == "on";
+    engine::Application::SetLockMode(locked ? engine::LockMode::On : engine::LockMode::Off);
+}
+
+// The window when one is wanted and can be opened; headless otherwise. Lock mode opens it
+// fullscreen.
 std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
     auto clock = options.realtime ? engine::ClockKind::Real : engine::ClockKind::Virtual;
     if (options.headless) return std::make_unique<engine::HeadlessBackend>(clock);
@@ -115,7 +125,11 @@ std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
         engine::Log::Info("No display: running headless");
         return std::make_unique<engine::HeadlessBackend>(clock);
     }
-    if (auto window = engine::WindowBackend::Open()) return window;
+    const bool fullscreen = options.fullscreen || engine::Application::GetLockMode() == engine::LockMode::On;
+    if (auto window = engine::WindowBackend::Open(fullscreen ? engine::ScreenMode::Fullscreen : engine::ScreenMode::Windowed)) {
+        if (const auto icon = engine::Resources::LoadPicture(APP_ICON)) window->SetIcon(*icon);
+        return window;
+    }
     engine::Log::Info("The window could not be opened: running headless");
     return std::make_unique<engine::HeadlessBackend>(clock);
 }
@@ -142,6 +156,7 @@ std::unique_ptr<engine::ReachabilityProbe> WatchTheNetwork(const Options& option
 }
 
 int RunApp(const Options& options, const std::vector<engine::Scenario::Command>& script) {
+    ChooseLockMode(options);
     engine::Engine::Start(ChooseBackend(options));
     engine::Ui::Install();
     engine::UiScreenshot::SetDirectory(options.screenshotDir);
@@ -185,6 +200,8 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
     if (!options.sendPushPath.empty()) return SendPush(options.sendPushPath, DataFolder(options));
+    // An ordinary start shows errors only; --verbose shows what start-up does as well.
+    engine::Log::SetVerbosity(options.verbose ? engine::LogVerbosity::Verbose : engine::LogVerbosity::Quiet);
 
     // A scenario is checked whole before any frame runs.
     engine::UiScenarioCommands::Register();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/LeaveRequestGate.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
 #include "dialogs/PopUp.h"
@@ -197,6 +198,8 @@ GameObject* DialogTemplates::BuildDialogLayer() {
     dialogs->rateUsDialogTemplate = RATE_US_DIALOG;
     dialogs->promoDialogTemplate = PROMO_DIALOG;
     dialogs->genericDialogTemplate = GENERIC_DIALOG;
+    // Lock mode's close and minimise requests ask through the same manager.
+    layer->AddComponent<ui::dialogs::LeaveRequestGate>()->dialogs = dialogs;
     engine::Prefabs::Instantiate(TOAST, canvas);
     engine::Prefabs::Instantiate(POP_IN, canvas);
     return canvas;

@@ -13,7 +13,7 @@ PACKAGES=(
   libpng-dev libsdl2-image-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   imagemagick sox jq
-  time espeak-ng xvfb xauth
+  time espeak-ng xvfb xauth xdotool
   desktop-file-utils appstream man-db
 )
 

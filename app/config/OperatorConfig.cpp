@@ -49,6 +49,7 @@ constexpr std::array FIELDS = {
     Field{"supportEmail", &OperatorConfig::supportEmail, Visibility::SHOWN},
     Field{"privacyUrl", &OperatorConfig::privacyUrl, Visibility::SHOWN},
     Field{"productName", &OperatorConfig::productName, Visibility::SHOWN},
+    Field{"lockMode", &OperatorConfig::lockMode, Visibility::SHOWN},
     Field{"version", &OperatorConfig::version, Visibility::SHOWN},
 };
 

@@ -48,6 +48,8 @@ struct OperatorConfig {
     std::string privacyUrl = "https://kesto.example/privacy";
     std::string productName = "Kesto Rhymes";
     std::string version = KESTO_VERSION;
+    // "on": lock mode (fullscreen; closing or minimising the window asks a grown-up first).
+    std::string lockMode = "off";
 
     static std::string DefaultPromoCatalogueUrl(const std::string& contentBaseUrl) {
         return contentBaseUrl + PROMO_APP_FOLDER + "/moreapps.json";

@@ -11,20 +11,22 @@ namespace kesto::engine {
 namespace {
 std::atomic<bool> enabled{true};
 std::atomic<bool> echo{true};
+std::atomic<LogVerbosity> verbosity{LogVerbosity::Verbose};
 std::mutex outputMutex;
 
-void Write(const char* level, std::string_view text) {
+void Write(const char* level, std::string_view text, bool isError) {
     const bool on = enabled.load();
     Trace::Emit([&] { return Trace::Json{{"ev", "log"}, {"level", level}, {"text", std::string(text)}, {"on", on}}; });
-    if (on && echo.load()) {
+    if (on && echo.load() && (isError || verbosity.load() == LogVerbosity::Verbose)) {
         std::lock_guard lock(outputMutex);
         std::cerr << "[" << level << "] " << text << '\n';
     }
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write("info", text); }
-void Log::Error(std::string_view text) { Write("error", text); }
+void Log::Info(std::string_view text) { Write("info", text, false); }
+void Log::Error(std::string_view text) { Write("error", text, true); }
+void Log::SetVerbosity(LogVerbosity level) { verbosity = level; }
 void Log::SetEnabled(bool on) { enabled = on; }
 bool Log::IsEnabled() { return enabled; }
 void Log::SetEcho(bool on) { echo = on; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "engine/media/AudioFormat.h"
 #include "engine/core/Log.h"
@@ -67,9 +69,36 @@ void AudioCallback(void*, Uint8* bytes, int length) {
     AudioMixer::Render(reinterpret_cast<float*>(bytes), frames);
 }
 
+// ALSA on a machine without a sound card: alsa-lib would write its own errors to the terminal
+// while SDL tries it, directly or through sndio, which plays through ALSA without its daemon.
+bool AlsaHasNoCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return !cards || !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
+}
+
+// SDL's sound drivers worth trying here, in SDL's order, as a list for SDL_HINT_AUDIODRIVER;
+// the user's own choice (SDL_AUDIODRIVER) stands as it is.
+std::string AudioDriversToTry() {
+    if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) return chosen;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy" || ((name == "alsa" || name == "sndio") && AlsaHasNoCard())) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return drivers;
+}
+
 bool OpenDevice(MixerState& mixer) {
+    const std::string drivers = AudioDriversToTry();
+    if (drivers.empty()) {
+        Log::Error("[audio] no sound: this machine has no sound system or card; playing silently");
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("[audio] no audio output (") + SDL_GetError() + "), playing silently");
+        Log::Error(std::string("[audio] no sound: no sound system answered (") + SDL_GetError() + "); playing silently");
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -82,7 +111,7 @@ bool OpenDevice(MixerState& mixer) {
     // SDL converts to whatever the card wants, so the mix is always in our one format.
     mixer.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (mixer.device == 0) {
-        Log::Info(std::string("[audio] no audio device (") + SDL_GetError() + "), playing silently");
+        Log::Error(std::string("[audio] no sound: no audio device (") + SDL_GetError() + "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

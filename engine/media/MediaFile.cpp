@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
@@ -63,7 +65,16 @@ MediaFile::~MediaFile() {
     memory.reset();
 }
 
+namespace {
+// FFmpeg's own messages would go to the terminal; every failure is reported by our own lines.
+void SilenceLibraryLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+}  // namespace
+
 bool MediaFile::OpenFile(const std::string& path, std::string& error, const std::atomic<bool>* abort) {
+    SilenceLibraryLog();
     format = avformat_alloc_context();
     if (abort) {
         format->interrupt_callback.callback = AbortRequested;
@@ -78,6 +89,7 @@ bool MediaFile::OpenFile(const std::string& path, std::string& error, const std:
 }
 
 bool MediaFile::OpenBytes(std::span<const std::uint8_t> bytes, std::string& error) {
+    SilenceLibraryLog();
     constexpr int BUFFER_SIZE = 32 * 1024;
     memory = std::make_unique<MemoryReader>();
     memory->bytes = bytes;

@@ -34,7 +34,18 @@ void VideoPlayer::Pause() {
     Emit("pause");
 }
 
+void VideoPlayer::OnApplicationPause(bool paused) {
+    if (paused) {
+        playOnReturn = playOnReturn || IsPlaying();
+        if (IsPlaying()) Pause();
+    } else if (playOnReturn) {
+        playOnReturn = false;
+        Play();
+    }
+}
+
 void VideoPlayer::Stop() {
+    playOnReturn = false;
     decoder.Stop();
     Emit("stop");
 }

@@ -73,6 +73,9 @@ public:
 
     VideoPlayer();
     void Update() override;
+    // In the background a playing video pauses, as on a phone, and plays on when the app comes
+    // back; one that was paused stays paused.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void OnPrepared();
@@ -88,6 +91,7 @@ private:
     std::string url;
     std::uint16_t controlledTracks = 1;
     AudioTrackState track0 = AudioTrackState::Enabled;
+    bool playOnReturn = false;
 };
 
 }  // namespace kesto::engine

@@ -16,6 +16,8 @@ struct AppState {
     std::string version = KESTO_VERSION;
     std::string persistentDataPath;
     bool quitRequested = false;
+    LockMode lockMode = LockMode::Off;
+    Multicast<LeaveRequest> leaveRequested;
     std::optional<NetworkReachability> forcedReachability;
     std::mt19937 random{12345};
     int screenWidth = 1280, screenHeight = 720;
@@ -84,6 +86,23 @@ void Application::Quit() {
 }
 
 bool Application::IsQuitRequested() { return AppFacts().quitRequested; }
+
+void Application::SetLockMode(LockMode mode) { AppFacts().lockMode = mode; }
+LockMode Application::GetLockMode() { return AppFacts().lockMode; }
+Multicast<LeaveRequest>& Application::LeaveRequested() { return AppFacts().leaveRequested; }
+
+bool Application::RequestLeave(LeaveRequest request) {
+    auto& a = AppFacts();
+    const char* what = request == LeaveRequest::Close ? "close" : "minimize";
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "leave_request"}, {"request", what}}; });
+    if (a.lockMode == LockMode::Off) return true;
+    if (a.leaveRequested.Count() == 0) {
+        Log::Info(std::string("Lock mode: the request to ") + what + " the window is refused; nobody can ask a grown-up yet");
+        return false;
+    }
+    a.leaveRequested.Invoke(request);
+    return false;
+}
 
 NetworkReachability Application::InternetReachability() {
     auto& a = AppFacts();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Multicast.h"
+
 namespace kesto::engine {
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
@@ -18,12 +20,19 @@ struct AppIdentity {
     std::string userAgent = "App";       // sent with every HTTP request
 };
 
+// In lock mode a child cannot leave the app: the window starts fullscreen, and its close request
+// and a minimise only ask to leave (LeaveRequested) instead of acting.
+enum class LockMode { Off, On };
+enum class LeaveRequest { Close, Minimize };
+
 // Application facts and actions that the platform provides. The backend supplies the platform
 // side through PlatformHooks; every action is also recorded in the trace. UI thread only.
 class Application {
 public:
     struct PlatformHooks {
         std::function<void()> sendToBackground;
+        // Brings the app back from the background (the window is restored).
+        std::function<void()> bringToFront;
         std::function<void(const std::string&)> openUrl;
         std::function<NetworkReachability()> reachability;
         std::function<void()> quit;
@@ -57,6 +66,15 @@ public:
     static void SendToBackground();
     static void Quit();
     static bool IsQuitRequested();
+
+    static void SetLockMode(LockMode mode);
+    static LockMode GetLockMode();
+    // The user asked to close or minimise the window. Without lock mode that happens at once; in
+    // lock mode the request goes to LeaveRequested, whose listener (the app, behind its parental
+    // gate) calls Quit or SendToBackground once a grown-up agrees. With no listener it is refused
+    // with a log line. Returns whether the window may go ahead (lock mode off).
+    static bool RequestLeave(LeaveRequest request);
+    static Multicast<LeaveRequest>& LeaveRequested();
 
     // The platform's answer, unless a scenario or the command line forces one.
     static NetworkReachability InternetReachability();

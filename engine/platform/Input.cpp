@@ -10,13 +10,14 @@ namespace kesto::engine {
 
 namespace {
 
-enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text };
+enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text, Wheel };
 
 struct RawEvent {
     EventKind kind;
     Key key = Key::Back;  // key events only
     float x = 0, y = 0;
     std::string text;
+    float notches = 0;  // wheel events only
 };
 
 struct InputState {
@@ -28,6 +29,7 @@ struct InputState {
     double lastPressTime = -1;
     float lastPressX = 0, lastPressY = 0;
     std::string text;
+    std::optional<Wheel> wheel;
 };
 
 InputState& InputSnapshot() {
@@ -80,6 +82,12 @@ bool Apply(InputState& s, const RawEvent& e) {
         case EventKind::Text:
             s.text += e.text;
             return true;
+        case EventKind::Wheel:
+            if (!s.wheel) s.wheel = Wheel{};
+            s.wheel->x = e.x;
+            s.wheel->y = e.y;
+            s.wheel->notches += e.notches;
+            return true;
     }
     return true;
 }
@@ -94,6 +102,7 @@ void Input::QueuePointerDown(float x, float y) { Queue({EventKind::PointerDown, 
 void Input::QueuePointerMove(float x, float y) { Queue({EventKind::PointerMove, Key::Back, x, y, {}}); }
 void Input::QueuePointerUp(float x, float y) { Queue({EventKind::PointerUp, Key::Back, x, y, {}}); }
 void Input::QueueText(const std::string& utf8) { Queue({EventKind::Text, Key::Back, 0, 0, utf8}); }
+void Input::QueueWheel(float x, float y, float notches) { Queue({EventKind::Wheel, Key::Back, x, y, {}, notches}); }
 
 void Input::BeginFrame() {
     auto& s = InputSnapshot();
@@ -101,6 +110,7 @@ void Input::BeginFrame() {
     s.up.clear();
     s.pointerDown = s.pointerUp = s.pointerMoved = false;
     s.text.clear();
+    s.wheel.reset();
     while (!s.queue.empty() && Apply(s, s.queue.front())) s.queue.pop_front();
 }
 
@@ -124,6 +134,7 @@ std::optional<Touch> Input::GetTouch() {
 }
 
 std::string Input::TextThisFrame() { return InputSnapshot().text; }
+std::optional<Wheel> Input::WheelThisFrame() { return InputSnapshot().wheel; }
 
 void Input::Reset() { InputSnapshot() = InputState{}; }
 

@@ -18,6 +18,12 @@ struct Touch {
     int tapCount = 1;
 };
 
+// The mouse wheel of one frame: where the pointer was and how far the wheel turned.
+struct Wheel {
+    float x = 0, y = 0;
+    float notches = 0;  // onwards: turned towards the user, or tilted right
+};
+
 // The input snapshot of the current frame. The backend (window events) and scenarios queue raw
 // events at any time; BeginFrame turns them into this frame's state. A press and a release of
 // the pointer never land in the same frame: the release waits for the next one, so every press
@@ -30,6 +36,7 @@ public:
     static void QueuePointerMove(float x, float y);
     static void QueuePointerUp(float x, float y);
     static void QueueText(const std::string& utf8);
+    static void QueueWheel(float x, float y, float notches);
 
     // Frame phase 1.
     static void BeginFrame();
@@ -46,6 +53,8 @@ public:
     // The first finger while it touches or in the frame it lifts.
     static std::optional<Touch> GetTouch();
     static std::string TextThisFrame();
+    // The wheel's turns of this frame, added up; absent when it did not turn.
+    static std::optional<Wheel> WheelThisFrame();
 
     // Two presses within this many seconds at nearly the same place count as a double tap.
     static constexpr double MULTI_TAP_SECONDS = 0.3;

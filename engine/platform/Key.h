@@ -13,6 +13,8 @@ enum class Key {
     Space,
     Enter,
     Backspace,
+    Left,   // the arrow keys
+    Right,
 };
 
 // The key's name as scenarios and traces write it: "Back", "A", "0", "Space", ...

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WindowBackend.h"
 #include "engine/core/Trace.h"
 
 namespace kesto::engine {
@@ -176,6 +177,19 @@ void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
                               Engine::SetPaused(false);
                               return Result<>();
                           }};
+    // The window's own requests, as the window backend hands them on (lock mode included).
+    commands["close"] = {[](auto& a) { return ExpectCount(a, 0, "close"); },
+                         [](const Scenario::Command&) {
+                             WindowBackend::Deliver(InputEvent{.kind = InputEventKind::CloseRequested});
+                             Scenario::RunFrames(1);
+                             return Result<>();
+                         }};
+    commands["minimize"] = {[](auto& a) { return ExpectCount(a, 0, "minimize"); },
+                            [](const Scenario::Command&) {
+                                WindowBackend::Deliver(InputEvent{.kind = InputEventKind::Minimized});
+                                Scenario::RunFrames(1);
+                                return Result<>();
+                            }};
     commands["quit"] = {[](auto& a) { return ExpectCount(a, 0, "quit"); },
                         [](const Scenario::Command&) {
                             Engine::Quit();

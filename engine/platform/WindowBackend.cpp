@@ -1,21 +1,22 @@
 #include "engine/platform/WindowBackend.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLinks.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
-#include "engine/core/Log.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace kesto::engine {
 
 namespace {
-// Behind the widgets: what shows where no canvas draws.
-constexpr Color BACKGROUND{0.08f, 0.08f, 0.1f, 1};
+// Set while the app itself sends the window to the background (after the parental gate in lock
+// mode), so that the minimise it causes is not taken for a child's.
+bool ownMinimize = false;
 }  // namespace
 
-std::unique_ptr<WindowBackend> WindowBackend::Open() {
-    auto window = Window::Open(Application::Identity().productName);
+std::unique_ptr<WindowBackend> WindowBackend::Open(ScreenMode mode) {
+    auto window = Window::Open(Application::Identity().productName, Window::DEFAULT_SIZE, nullptr, mode);
     if (!window) return nullptr;
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(window)));
 }
@@ -25,24 +26,44 @@ WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
     FollowSize(window->Size());
     auto hooks = Application::GetPlatformHooks();
     Window* target = window.get();
-    hooks.sendToBackground = [target] { target->Minimize(); };
+    hooks.sendToBackground = [target] {
+        ownMinimize = true;
+        target->Minimize();
+    };
+    hooks.bringToFront = [target] { target->Restore(); };
     hooks.openUrl = &DesktopLinks::Open;
     hooks.applySleepTimeout = [](SleepTimeout timeout) { Window::AllowScreenSaver(timeout != SleepTimeout::NeverSleep); };
     Application::SetPlatformHooks(std::move(hooks));
 }
 
 WindowBackend::~WindowBackend() {
-    // The window is about to go; nothing may minimise it any more.
+    // The window is about to go; nothing may minimise or restore it any more.
     auto hooks = Application::GetPlatformHooks();
     hooks.sendToBackground = nullptr;
     hooks.applySleepTimeout = nullptr;
+    hooks.bringToFront = nullptr;
     Application::SetPlatformHooks(std::move(hooks));
+    ownMinimize = false;
 }
 
 double WindowBackend::Now() { return pacer.SecondsSinceStart(); }
 
 void WindowBackend::PumpEvents() {
-    for (const InputEvent& event : window->PollEvents()) Deliver(event);
+    for (const InputEvent& event : window->PollEvents()) {
+        if (event.kind == InputEventKind::ToggleFullscreen) ToggleFullscreen();
+        if (event.kind == InputEventKind::Resized || event.kind == InputEventKind::Exposed ||
+            event.kind == InputEventKind::Restored) {
+            mustDraw = true;
+        }
+        Deliver(event);
+    }
+}
+
+void WindowBackend::ToggleFullscreen() {
+    // In lock mode the window stays fullscreen: leaving it would show the desktop to a child.
+    if (Application::GetLockMode() == LockMode::On) return;
+    window->SetScreenMode(window->GetScreenMode() == ScreenMode::Fullscreen ? ScreenMode::Windowed
+                                                                              : ScreenMode::Fullscreen);
 }
 
 void WindowBackend::Deliver(const InputEvent& event) {
@@ -54,11 +75,26 @@ void WindowBackend::Deliver(const InputEvent& event) {
         case InputEventKind::PointerDown: Input::QueuePointerDown(event.x, event.y); break;
         case InputEventKind::PointerMove: Input::QueuePointerMove(event.x, event.y); break;
         case InputEventKind::PointerUp: Input::QueuePointerUp(event.x, event.y); break;
+        case InputEventKind::Wheel: Input::QueueWheel(event.x, event.y, event.wheel); break;
         case InputEventKind::TextInput: Input::QueueText(event.text); break;
         case InputEventKind::Resized: FollowSize(event.size); break;
-        case InputEventKind::Minimized: Engine::SetPaused(true); break;
-        case InputEventKind::Restored: Engine::SetPaused(false); break;
+        case InputEventKind::Minimized:
+            if (ownMinimize || Application::RequestLeave(LeaveRequest::Minimize)) {
+                ownMinimize = false;
+                Engine::SetPaused(true);
+            } else if (const auto& bringToFront = Application::GetPlatformHooks().bringToFront) {
+                bringToFront();
+            }
+            break;
+        case InputEventKind::Restored:
+            if (Engine::IsPaused()) Engine::SetPaused(false);
+            break;
+        case InputEventKind::CloseRequested:
+            if (Application::RequestLeave(LeaveRequest::Close)) Engine::Quit();
+            break;
         case InputEventKind::Quit: Engine::Quit(); break;
+        case InputEventKind::Exposed:
+        case InputEventKind::ToggleFullscreen: break;
     }
 }
 
@@ -68,15 +104,28 @@ void WindowBackend::FollowSize(PixelSize size) {
 }
 
 void WindowBackend::Render() {
+    // In the background nothing is seen, so nothing is drawn.
+    if (Engine::IsPaused()) return;
     Renderer& renderer = window->Drawing();
+    renderer.BeginMeasure();
+    UiRenderer::Draw(renderer);
+    const std::uint64_t signature = renderer.EndMeasure();
+    if (signature == shownSignature && !mustDraw) return;
     renderer.BeginFrame(BACKGROUND);
     UiRenderer::Draw(renderer);
     renderer.EndFrame();
+    shownSignature = signature;
+    mustDraw = false;
 }
 
 void WindowBackend::WaitForNextFrame() {
+    if (Engine::IsPaused()) {
+        // Nothing to show: sleep until the window system has something to say, or a while.
+        window->WaitForEvent(BACKGROUND_WAKE);
+        return;
+    }
     // With vsync the present already waited for the screen; pacing by the clock as well keeps
-    // the rate right where vsync is missing or faster than the target.
+    // the rate right where vsync is missing, faster than the target, or the frame was not drawn.
     pacer.WaitForNextFrame();
 }
 

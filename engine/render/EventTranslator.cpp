@@ -15,8 +15,25 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
         default: return std::nullopt;
     }
+}
+
+bool AltHeld(const SDL_Event& event) { return (event.key.keysym.mod & KMOD_ALT) != 0; }
+
+// The window's own shortcuts, which are not keys of the app: F11 and Alt+Enter switch
+// fullscreen, Alt+F4 asks to close the window (the window system does that on most desktops
+// too, as a close request; on one without a window manager nobody else would).
+std::optional<InputEventKind> WindowShortcut(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return std::nullopt;
+    const SDL_Keycode code = event.key.keysym.sym;
+    if (code == SDLK_F11 || (AltHeld(event) && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) {
+        return InputEventKind::ToggleFullscreen;
+    }
+    if (code == SDLK_F4 && AltHeld(event)) return InputEventKind::CloseRequested;
+    return std::nullopt;
 }
 
 InputEvent Pointer(InputEventKind kind, int x, int y) {
@@ -31,6 +48,7 @@ std::optional<InputEvent> EventTranslator::Translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (const auto shortcut = WindowShortcut(event)) return InputEvent{.kind = *shortcut};
             const auto key = KeyOf(event.key.keysym.sym);
             if (!key) return std::nullopt;
             InputEvent result{.kind = event.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp,
@@ -45,6 +63,13 @@ std::optional<InputEvent> EventTranslator::Translate(const SDL_Event& event) {
             return Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp,
                            event.button.x, event.button.y);
         case SDL_MOUSEMOTION: return Pointer(InputEventKind::PointerMove, event.motion.x, event.motion.y);
+        case SDL_MOUSEWHEEL: {
+            InputEvent result = Pointer(InputEventKind::Wheel, event.wheel.mouseX, event.wheel.mouseY);
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            result.wheel = flip * (event.wheel.preciseX - event.wheel.preciseY);
+            if (result.wheel == 0.0f) return std::nullopt;
+            return result;
+        }
         case SDL_TEXTINPUT: {
             InputEvent result{.kind = InputEventKind::TextInput};
             result.text = event.text.text;
@@ -61,12 +86,17 @@ std::optional<InputEvent> EventTranslator::Translate(const SDL_Event& event) {
             result.size = {event.window.data1, event.window.data2};
             return result;
         }
+        case SDL_WINDOWEVENT_EXPOSED: return InputEvent{.kind = InputEventKind::Exposed};
+        case SDL_WINDOWEVENT_CLOSE: return InputEvent{.kind = InputEventKind::CloseRequested};
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Some window managers hide (unmap) a minimised window, some only mark it.
             if (minimized_) return std::nullopt;
             minimized_ = true;
             return InputEvent{.kind = InputEventKind::Minimized};
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
             // SDL also reports "restored" when a maximised window goes back to its size; only
             // the way back from the background matters here.
             if (!minimized_) return std::nullopt;

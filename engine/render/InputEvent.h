@@ -16,10 +16,14 @@ enum class InputEventKind {
     PointerMove,  // the pointer moved, pressed or not
     PointerUp,
     TextInput,
+    Wheel,    // the mouse wheel turned over the pointer
     Resized,
-    Minimized,
-    Restored,
-    Quit,  // the window was closed or the program was asked to end
+    Exposed,  // the window system lost what the window showed: draw it again
+    Minimized,  // minimised or hidden: the app is in the background
+    Restored,   // shown again after that
+    ToggleFullscreen,  // F11 or Alt+Enter
+    CloseRequested,    // the window's close button or Alt+F4
+    Quit,  // the program was asked to end (a signal, the session ending)
 };
 
 // One platform event as the input layer sees it. Only the fields of its kind are meaningful.
@@ -28,6 +32,7 @@ struct InputEvent {
     Key key = Key::Back;       // KeyDown, KeyUp
     bool repeat = false;       // KeyDown: sent again by a key held down
     float x = 0.0f, y = 0.0f;  // Pointer*: window pixels from the top left
+    float wheel = 0.0f;        // Wheel: notches onwards (turned towards the user, or tilted right)
     std::string text{};        // TextInput: UTF-8
     PixelSize size{};          // Resized: the window's new size
 };

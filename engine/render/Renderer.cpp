@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -115,8 +116,38 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::EndFrame() { SDL_RenderPresent(target_); }
 
+void Renderer::BeginMeasure() {
+    measuring_ = true;
+    signature_ = FrameSignature();
+    signature_.Fold(OutputSize());
+}
+
+std::uint64_t Renderer::EndMeasure() {
+    measuring_ = false;
+    if (!clipStack_.empty()) {
+        Log::Error("Renderer: " + std::to_string(clipStack_.size()) + " clip(s) left pushed at the end of a measure");
+        clipStack_.clear();
+    }
+    return signature_.Value();
+}
+
+void Renderer::FoldSprite(int kind, const Sprite& sprite, const Rect& destination, Color tint) {
+    signature_.Fold(kind);
+    signature_.Fold(sprite.texture.get());
+    signature_.Fold(sprite.texture ? sprite.texture->version : 0);
+    signature_.Fold(std::array{sprite.x, sprite.y, sprite.width, sprite.height});
+    signature_.Fold(destination);
+    signature_.Fold(tint);
+}
+
 void Renderer::FillRect(const Rect& area, Color color) {
     if (ClippedAway() || area.Empty() || !IsFinite(area) || !(color.a > 0.0f)) return;
+    if (measuring_) {
+        signature_.Fold(0);
+        signature_.Fold(area);
+        signature_.Fold(color);
+        return;
+    }
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
     const SDL_FRect rect{area.x, area.y, area.width, area.height};
@@ -125,6 +156,7 @@ void Renderer::FillRect(const Rect& area, Color color) {
 
 void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color tint) {
     if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
+    if (measuring_) return FoldSprite(1, sprite, destination, tint);
     SDL_Texture* texture = UploadOf(sprite.texture);
     if (!texture) return;
     const SDL_Color c = ToSdl(tint);
@@ -158,6 +190,11 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
     if (!(amount > 0.0f)) return;  // also catches NaN
     amount = std::min(amount, 1.0f);
     if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
+    if (measuring_) {
+        signature_.Fold(method);
+        signature_.Fold(amount);
+        return FoldSprite(2, sprite, destination, tint);
+    }
     SDL_Texture* texture = UploadOf(sprite.texture);
     if (!texture) return;
     // Geometry carries its tint in the vertices; a colour mod left from an earlier draw must not
@@ -192,6 +229,13 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
 
 void Renderer::DrawText(std::string_view text, const Rect& area, const TextStyle& style) {
     if (ClippedAway() || text.empty() || !IsFinite(area) || !(style.color.a > 0.0f)) return;
+    if (measuring_) {
+        signature_.Fold(3);
+        signature_.Fold(text);
+        signature_.Fold(area);
+        signature_.Fold(style);
+        return;
+    }
     const std::optional<int> wrapWidth =
         area.width >= 1.0f ? std::optional<int>(static_cast<int>(area.width)) : std::nullopt;
     const TexturePtr picture = fonts_->Render(text, style, wrapWidth);
@@ -229,8 +273,12 @@ void Renderer::PopClip() {
 
 void Renderer::ApplyClip() {
     clipEmpty_ = false;
+    if (measuring_) {
+        signature_.Fold(4);
+        signature_.Fold(clipStack_.empty() ? Rect{} : clipStack_.back());
+    }
     if (clipStack_.empty()) {
-        SDL_RenderSetClipRect(target_, nullptr);
+        if (!measuring_) SDL_RenderSetClipRect(target_, nullptr);
         return;
     }
     const Rect& clip = clipStack_.back();
@@ -244,6 +292,7 @@ void Renderer::ApplyClip() {
         clipEmpty_ = true;
         return;
     }
+    if (measuring_) return;
     const SDL_Rect rect{left, top, right - left, bottom - top};
     SDL_RenderSetClipRect(target_, &rect);
 }

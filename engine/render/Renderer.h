@@ -13,6 +13,7 @@
 #include "engine/media/Texture.h"
 #include "engine/render/Color.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/Rect.h"
 #include "engine/render/TextStyle.h"
@@ -54,6 +55,14 @@ public:
     void BeginFrame(Color clear);
     // Shows the frame (the window) or completes it (a software target).
     void EndFrame();
+
+    // A frame can be measured before it is drawn: from BeginMeasure to EndMeasure the draw calls
+    // touch nothing and only fold what they would draw (pictures with their versions, places,
+    // colours, texts, clips) into a signature, which EndMeasure returns. Equal signatures mean
+    // equal frames, so a window can leave an unchanged frame on screen.
+    void BeginMeasure();
+    std::uint64_t EndMeasure();
+    bool IsMeasuring() const { return measuring_; }
 
     // Blends a rectangle of `color` over what is there.
     void FillRect(const Rect& area, Color color);
@@ -98,6 +107,8 @@ private:
     void DropFreedUploads();
     void ApplyClip();
     bool ClippedAway() const { return clipEmpty_; }
+    // While measuring: folds one draw call into the signature.
+    void FoldSprite(int kind, const Sprite& sprite, const Rect& destination, Color tint);
 
     SDL_Renderer* target_;
     SDL_Surface* ownedSurface_ = nullptr;  // set for a software target, which this renderer owns
@@ -105,6 +116,8 @@ private:
     std::unordered_map<const Texture*, Upload> uploads_;
     std::vector<Rect> clipStack_;  // each entry already intersected with the one below
     bool clipEmpty_ = false;
+    bool measuring_ = false;
+    FrameSignature signature_;
 };
 
 }  // namespace kesto::engine

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
 
@@ -27,7 +29,26 @@ SDL_Renderer* CreateBestRenderer(SDL_Window* window) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, std::shared_ptr<Fonts> fonts) {
+PixelSize Window::SizeToFit(PixelSize wanted, PixelSize usable) {
+    if (wanted.width <= 0 || wanted.height <= 0) return wanted;
+    const int roomHeight = usable.height - DECORATION_ALLOWANCE;
+    if (usable.width <= 0 || roomHeight <= 0) return wanted;
+    const double scale = std::min({1.0, static_cast<double>(usable.width) / wanted.width,
+                                   static_cast<double>(roomHeight) / wanted.height});
+    return {static_cast<int>(wanted.width * scale), static_cast<int>(wanted.height * scale)};
+}
+
+namespace {
+// The part of the first display that panels and docks leave free; absent when SDL cannot tell.
+std::optional<PixelSize> UsableScreen() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return std::nullopt;
+    return PixelSize{bounds.w, bounds.h};
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, std::shared_ptr<Fonts> fonts,
+                                     ScreenMode mode) {
     if (!Display::CanOpen()) {
         Log::Error("Window: no display to open a window on");
         return nullptr;
@@ -36,8 +57,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, s
         Log::Error(std::string("Window: video could not start: ") + SDL_GetError());
         return nullptr;
     }
+    // Closing the window is a request the app answers (it may ask a grown-up first), not the
+    // end of the program; SDL_QUIT is left to signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (const auto usable = UsableScreen()) size = SizeToFit(size, *usable);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (mode == ScreenMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, SDL_WINDOW_RESIZABLE);
+                                          size.width, size.height, flags);
     if (!window) {
         Log::Error(std::string("Window could not be made: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -73,7 +100,37 @@ std::vector<InputEvent> Window::PollEvents() {
     return events;
 }
 
+void Window::WaitForEvent(std::chrono::milliseconds timeout) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+}
+
 void Window::Minimize() { SDL_MinimizeWindow(window_); }
+void Window::Restore() { SDL_RestoreWindow(window_); }
+
+void Window::SetScreenMode(ScreenMode mode) {
+    const Uint32 flags = mode == ScreenMode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+        Log::Error(std::string("Window: fullscreen could not be switched: ") + SDL_GetError());
+    }
+}
+
+ScreenMode Window::GetScreenMode() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) ? ScreenMode::Fullscreen : ScreenMode::Windowed;
+}
+
+void Window::SetIcon(const Texture& picture) {
+    if (picture.Empty()) return;
+    // The surface only borrows the pixels; SDL copies them into the window system's icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()),
+                                                              picture.width, picture.height, 32, picture.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("Window: the icon could not be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 void Window::AllowScreenSaver(bool allowed) {
     if (allowed) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/EventTranslator.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/InputEvent.h"
 #include "engine/render/PixelSize.h"
@@ -15,16 +17,26 @@ struct SDL_Renderer;
 
 namespace kesto::engine {
 
+enum class ScreenMode { Windowed, Fullscreen };
+
 // The desktop window: a resizable SDL window with its renderer, and the source of the platform
-// events of each frame. UI thread only.
+// events of each frame. Closing it only reports a close request; what that does is the caller's.
+// UI thread only.
 class Window {
 public:
     static constexpr PixelSize DEFAULT_SIZE{1280, 720};
+    // Room left on the screen for the window's title bar and borders.
+    static constexpr int DECORATION_ALLOWANCE = 64;
 
     // Opens a window; absent (after a log line) when there is no display or SDL fails. The
     // renderer is accelerated with vsync where the machine allows it, in software otherwise.
+    // The window is made smaller, keeping its shape, where the screen it opens on cannot hold it.
     static std::unique_ptr<Window> Open(const std::string& title, PixelSize size = DEFAULT_SIZE,
-                                        std::shared_ptr<Fonts> fonts = nullptr);
+                                        std::shared_ptr<Fonts> fonts = nullptr,
+                                        ScreenMode mode = ScreenMode::Windowed);
+    // `wanted` scaled down, keeping its shape, so that it and its decorations fit in `usable`
+    // (the screen less its panels); `wanted` itself when it fits.
+    static PixelSize SizeToFit(PixelSize wanted, PixelSize usable);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -32,10 +44,24 @@ public:
     // Every platform event since the last call, in order, as engine input events.
     std::vector<InputEvent> PollEvents();
 
+    // Waits until a platform event is there or `timeout` has passed; the event stays queued.
+    void WaitForEvent(std::chrono::milliseconds timeout);
+
     // Sends the app to the background.
     void Minimize();
     // Whether the system's screen saver (and display sleep) may start while the app runs.
     static void AllowScreenSaver(bool allowed);
+
+    // Brings a minimised window back.
+    void Restore();
+
+    // Fullscreen takes the whole desktop at its own resolution; windowed returns to the size
+    // the window had.
+    void SetScreenMode(ScreenMode mode);
+    ScreenMode GetScreenMode() const;
+
+    // The picture the window system shows for the window (title bar, task switcher).
+    void SetIcon(const Texture& picture);
 
     // The window's size in window pixels (the pointer's coordinates).
     PixelSize Size() const;

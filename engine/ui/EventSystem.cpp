@@ -54,24 +54,33 @@ void StartOver(PressState& s) {
     s.focused = focused;
 }
 
-PointerHandler* HandlerOf(GameObject* object) {
+// The nearest enabled handler at or above `object` that `accepts`.
+template <typename Accepts>
+PointerHandler* HandlerAbove(GameObject* object, Accepts accepts) {
     for (GameObject* at = object; at; at = at->parent()) {
         for (const auto& component : at->Components()) {
             auto* handler = dynamic_cast<PointerHandler*>(component.get());
-            if (handler && handler->IsActiveAndEnabled()) return handler;
+            if (handler && handler->IsActiveAndEnabled() && accepts(*handler)) return handler;
         }
     }
     return nullptr;
 }
 
+PointerHandler* HandlerOf(GameObject* object) {
+    return HandlerAbove(object, [](const PointerHandler&) { return true; });
+}
+
 PointerHandler* DragHandlerFrom(PointerHandler* pressed) {
-    for (GameObject* at = pressed->gameObject(); at; at = at->parent()) {
-        for (const auto& component : at->Components()) {
-            auto* handler = dynamic_cast<PointerHandler*>(component.get());
-            if (handler && handler->IsActiveAndEnabled() && handler->Drags() == DragHandling::Drags) return handler;
-        }
-    }
-    return nullptr;
+    return HandlerAbove(pressed->gameObject(), [](const PointerHandler& h) { return h.Drags() == DragHandling::Drags; });
+}
+
+void WheelTurned(const Wheel& wheel) {
+    const auto hit = EventSystem::Raycast(wheel.x, wheel.y);
+    if (!hit) return;
+    PointerHandler* handler = HandlerAbove(hit->graphic->gameObject(), [](const PointerHandler& h) {
+        return h.Wheels() == WheelHandling::Scrolls;
+    });
+    if (handler) handler->OnScroll(wheel.notches);
 }
 
 PointerEvent EventAt(Vec2 position) {
@@ -145,6 +154,7 @@ void PointerWentUp(Vec2 position) {
 void EventSystem::Dispatch() {
     auto& s = PointerPress();
     const Vec2 position = PointerNow();
+    if (const auto wheel = Input::WheelThisFrame()) WheelTurned(*wheel);
     if (Input::GetPointerDown()) {
         PointerWentDown(position);
         return;

@@ -6,6 +6,7 @@
 namespace kesto::engine {
 
 enum class DragHandling { None, Drags };
+enum class WheelHandling { None, Scrolls };
 
 // A component that takes pointer events from the event system. When the pointer goes down on a
 // raycast target, the nearest enabled handler at or above it gets the press; the click follows
@@ -15,6 +16,11 @@ enum class DragHandling { None, Drags };
 class PointerHandler : public Component {
 public:
     virtual DragHandling Drags() const { return DragHandling::None; }
+    // The mouse wheel goes to the nearest handler that scrolls at or above the graphic under
+    // the pointer.
+    virtual WheelHandling Wheels() const { return WheelHandling::None; }
+    // `notches` onwards (towards the user, or tilted right); fractions from smooth wheels.
+    virtual void OnScroll(float /*notches*/) {}
 
     virtual void OnPointerDown(const PointerEvent&) {}
     // The press ended: released anywhere, or taken over by a drag.

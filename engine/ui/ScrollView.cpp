@@ -77,6 +77,19 @@ void ScrollView::OnDrag(const PointerEvent& event) {
 
 void ScrollView::OnEndDrag(const PointerEvent&) { dragging = false; }
 
+void ScrollView::OnScroll(float notches) {
+    if (dragging || !std::isfinite(notches)) return;
+    // Onwards shows what lies to the right: the content moves left.
+    const float distance = -notches * WHEEL_NOTCH_DISTANCE * ScaleOfContent();
+    if (inertia == Inertia::Off || !(decelerationRate > 0 && decelerationRate < 1)) {
+        SetOffset(Offset() + distance);
+        return;
+    }
+    // A fling decaying by `decelerationRate` a second travels its speed / -ln(rate) in all; a
+    // turn while one runs adds to it.
+    velocity += distance * -std::log(decelerationRate);
+}
+
 void ScrollView::LateUpdate() {
     const float dt = static_cast<float>(Time::DeltaTime());
     if (!(dt > 0)) return;

@@ -31,6 +31,10 @@ public:
     bool IsDragging() const { return dragging; }
 
     DragHandling Drags() const override { return DragHandling::Drags; }
+    WheelHandling Wheels() const override { return WheelHandling::Scrolls; }
+    // A notch onwards flings the content on by about WHEEL_NOTCH_DISTANCE, through the same
+    // inertia and bounds as the fling after a drag; without inertia it moves that far at once.
+    void OnScroll(float notches) override;
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -40,6 +44,8 @@ public:
 
     // Speeds below this (pixels per second) count as stopped.
     static constexpr float REST_SPEED = 1;
+    // In the content's unscaled pixels, so a notch goes as far at every window size.
+    static constexpr float WHEEL_NOTCH_DISTANCE = 360;
 
 private:
     RectTransform* View() const;

@@ -115,6 +115,15 @@ Result<> Type(const Scenario::Command& command) {
     return {};
 }
 
+Result<> TurnWheel(const Scenario::Command& command) {
+    const auto widget = WidgetAt(command.args[0]);
+    if (!widget) return Failure{widget.Error()};
+    const Vec2 point = Centre(**widget);
+    Input::QueueWheel(point.x, point.y, Number(command.args[1]));
+    Scenario::RunFrames(1);
+    return {};
+}
+
 // A picture that cannot be taken does not end the run: runs without a screenshot folder take
 // none by design.
 Result<> TakeScreenshot(const Scenario::Command& command) {
@@ -146,6 +155,9 @@ void UiScenarioCommands::Register() {
     Scenario::RegisterCommand("doubletap", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "doubletap PATH"); },
                               DoubleTap);
     Scenario::RegisterCommand("type", [](const Args& a) { return Scenario::CheckUsage(a.size() >= 2, "type PATH TEXT"); }, Type);
+    Scenario::RegisterCommand(
+        "wheel", [](const Args& a) { return Scenario::CheckUsage(a.size() == 2 && IsNumber(a[1]), "wheel PATH NOTCHES"); },
+        TurnWheel);
     Scenario::RegisterCommand("screenshot", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "screenshot NAME"); },
                               TakeScreenshot);
 }

@@ -226,7 +226,7 @@ TEST_F(AudioTest, PlayWithoutAClipDoesNothingAndANewClipStopsTheOldOne) {
     EXPECT_EQ(source.Time(), 0);
 }
 
-TEST(AudioOutputTest, WithoutAnAudioDeviceTheMixerFallsBackToSilentWithOneInfoLine) {
+TEST(AudioOutputTest, WithoutAnAudioDeviceTheMixerFallsBackToSilentWithOneLine) {
     Log::SetEcho(false);
     Trace::StartRecording();
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -234,7 +234,8 @@ TEST(AudioOutputTest, WithoutAnAudioDeviceTheMixerFallsBackToSilentWithOneInfoLi
     EXPECT_EQ(AudioMixer::Output(), AudioOutput::Silent);
     const auto lines = Trace::Find("log");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["level"], "info");
+    // An error line, so that even a quiet start says why there is no sound.
+    EXPECT_EQ(lines[0]["level"], "error");
     // The fallback still tracks playback.
     AudioSource source;
     source.SetClip(ConstantClip(0.1f, 800 * 3));

@@ -184,7 +184,8 @@ void DialogTemplates::Register() {
 
 GameObject* DialogTemplates::BuildDialogLayer() {
     GameObject* canvas = GameObject::Create("DialogCanvas");
-    canvas->AddComponent<engine::Canvas>(DIALOG_SORT_ORDER);
+    // Laid out for 1280x720 and scaled to the window as the catalogue and the player under it are.
+    canvas->AddComponent<engine::Canvas>(DIALOG_SORT_ORDER, engine::CanvasScale::ScaleWithScreenSize);
     canvas->AddComponent<RectTransform>()->SetStretched();
     auto* layer = GameObject::Create("Dialogs", canvas);
     layer->AddComponent<RectTransform>()->SetStretched();

@@ -215,7 +215,7 @@ GameObject* PlayerView::BuildVideoPlayer() {
 
 VideoSceneUIManager* PlayerView::Build(const CatalogueParts& catalogue, GameObject* playerObject) {
     GameObject* canvas = GameObject::Create("PlayerCanvas");
-    canvas->AddComponent<engine::Canvas>(SORT_ORDER);
+    canvas->AddComponent<engine::Canvas>(SORT_ORDER, engine::CanvasScale::ScaleWithScreenSize);
     canvas->AddComponent<RectTransform>()->SetStretched();
 
     GameObject* panel = Kit::Stretched(canvas, "Player");

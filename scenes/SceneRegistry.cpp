@@ -48,7 +48,8 @@ void BuildRhyme() {
 
 Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
     GameObject* canvas = GameObject::Create("Canvas");
-    auto* catalogueCanvas = canvas->AddComponent<engine::Canvas>();
+    // Laid out for 1280x720 and scaled to the window, as is the player over it.
+    auto* catalogueCanvas = canvas->AddComponent<engine::Canvas>(0, engine::CanvasScale::ScaleWithScreenSize);
     canvas->AddComponent<engine::RectTransform>()->SetStretched();
     Playlist* playlist = BuildCatalogueView(canvas, playerObject);
     if (screen == PlayerScreen::Built) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/core/World.h"
 
 namespace kesto::engine {
@@ -15,6 +16,21 @@ bool InsideAnotherCanvas(const GameObject* object) {
     return false;
 }
 }  // namespace
+
+RectTransform::Placement Canvas::PlacementOn(float width, float height, CanvasScale mode, Vec2 reference) {
+    const bool usable = width > 0 && height > 0 && reference.x > 0 && reference.y > 0;
+    if (mode == CanvasScale::ConstantPixelSize || !usable) return {Rect{0, 0, width, height}, Vec2{1, 1}};
+    // The smaller of the two ratios keeps the whole reference area on the screen.
+    const float scale = std::min(width / reference.x, height / reference.y);
+    const float scaledWidth = reference.x * scale;
+    const float scaledHeight = reference.y * scale;
+    return {Rect{(width - scaledWidth) / 2, (height - scaledHeight) / 2, scaledWidth, scaledHeight}, Vec2{scale, scale}};
+}
+
+RectTransform::Placement Canvas::ScreenPlacement() const {
+    return PlacementOn(static_cast<float>(Application::ScreenWidth()), static_cast<float>(Application::ScreenHeight()),
+                       scaleMode, referenceResolution);
+}
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> canvases;

@@ -28,14 +28,15 @@ RectTransform::Placement RectTransform::Screen() {
 RectTransform::Placement RectTransform::ParentPlacement() const {
     for (GameObject* above = gameObject()->parent(); above; above = above->parent()) {
         if (auto* rect = above->GetComponent<RectTransform>()) return rect->WorldPlacement();
-        if (above->GetComponent<Canvas>()) return Screen();
+        if (auto* canvas = above->GetComponent<Canvas>()) return canvas->ScreenPlacement();
     }
     return Screen();
 }
 
 RectTransform::Placement RectTransform::WorldPlacement() const {
-    // A canvas is the root of its widgets: its rectangle is the screen, whatever its anchors say.
-    if (gameObject()->GetComponent<Canvas>()) return Screen();
+    // A canvas is the root of its widgets: its rectangle is its place on the screen, whatever its
+    // anchors say.
+    if (auto* canvas = gameObject()->GetComponent<Canvas>()) return canvas->ScreenPlacement();
     return PlaceIn(ParentPlacement());
 }
 

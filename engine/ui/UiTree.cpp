@@ -19,8 +19,13 @@ struct Inherited {
 
 void Walk(GameObject* object, Inherited state, std::vector<UiItem>& items) {
     if (object->IsMarkedForDestroy() || !object->activeSelf()) return;
-    if (object->GetComponent<Canvas>()) {
-        state.placement = RectTransform::Screen();
+    if (auto* canvas = object->GetComponent<Canvas>()) {
+        state.placement = canvas->ScreenPlacement();
+        // What a scaled layout parks outside its area (a toast waiting above it) must not show in
+        // the bands beside it.
+        if (canvas->scaleMode == CanvasScale::ScaleWithScreenSize) {
+            state.clip = state.clip ? state.clip->Intersect(state.placement.rect) : state.placement.rect;
+        }
     } else if (auto* rect = object->GetComponent<RectTransform>()) {
         state.placement = rect->PlaceIn(state.placement);
     }
@@ -44,7 +49,7 @@ std::vector<UiItem> UiTree::Collect() {
     std::vector<UiItem> items;
     for (Canvas* canvas : Canvas::RootCanvases()) {
         Inherited top;
-        top.placement = RectTransform::Screen();
+        top.placement = canvas->ScreenPlacement();
         Walk(canvas->gameObject(), top, items);
     }
     return items;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiTree.h"
@@ -75,6 +78,59 @@ TEST_F(UiLayoutTest, CanvasIsTheScreenAndFollowsItsSize) {
     full->SetStretched();
     Application::SetScreen(800, 600, 96);
     ExpectRect(full->WorldRect(), {0, 0, 800, 600}, "stretched after the screen changed");
+}
+
+TEST_F(UiLayoutTest, AScaledCanvasFitsItsReferenceAreaToTheScreenKeepingItsShape) {
+    struct Case {
+        float width, height;
+        CanvasScale mode;
+        Rect expected;
+        float scale;
+    };
+    const Case cases[] = {
+        {1280, 720, CanvasScale::ScaleWithScreenSize, {0, 0, 1280, 720}, 1},
+        {640, 360, CanvasScale::ScaleWithScreenSize, {0, 0, 640, 360}, 0.5f},
+        {1920, 1080, CanvasScale::ScaleWithScreenSize, {0, 0, 1920, 1080}, 1.5f},
+        // Narrower than 16:9: the width decides, bands above and below.
+        {800, 600, CanvasScale::ScaleWithScreenSize, {0, 75, 800, 450}, 0.625f},
+        // Wider: the height decides, bands left and right.
+        {2560, 1080, CanvasScale::ScaleWithScreenSize, {320, 0, 1920, 1080}, 1.5f},
+        {800, 600, CanvasScale::ConstantPixelSize, {0, 0, 800, 600}, 1},
+        // A screen not known yet leaves the canvas unscaled rather than folded to nothing.
+        {0, 0, CanvasScale::ScaleWithScreenSize, {0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(static_cast<int>(c.width)) + "x" + std::to_string(static_cast<int>(c.height));
+        const auto placement = Canvas::PlacementOn(c.width, c.height, c.mode, {1280, 720});
+        ExpectRect(placement.rect, c.expected, label);
+        EXPECT_FLOAT_EQ(placement.scale.x, c.scale) << label;
+        EXPECT_FLOAT_EQ(placement.scale.y, c.scale) << label;
+    }
+}
+
+TEST_F(UiLayoutTest, UnderAScaledCanvasWidgetsTextAndHitsScaleTogether) {
+    canvas->scaleMode = CanvasScale::ScaleWithScreenSize;
+    GameObject* button = Panel(canvasObject, "Button", 100, 100, 200, 100);
+    auto* label = GameObject::Create("Label", button)->AddComponent<Label>("Baa", 40);
+    label->gameObject()->AddComponent<RectTransform>()->SetStretched();
+    label->raycastTarget = false;
+    Application::SetScreen(800, 600, 96);
+
+    // 0.625 of the reference layout, 75 px down for the band above.
+    ExpectRect(button->GetComponent<RectTransform>()->WorldRect(), {62.5f, 137.5f, 125, 62.5f}, "button");
+    // The text is drawn at the scale the tree hands it.
+    const auto items = UiTree::Collect();
+    const auto drawn = std::find_if(items.begin(), items.end(), [&](const UiItem& item) { return item.graphic == label; });
+    ASSERT_NE(drawn, items.end());
+    EXPECT_EQ(label->Style(1, drawn->scale).pixelSize, 25);
+    auto hitAt = [](float x, float y) {
+        const auto hit = EventSystem::Raycast(x, y);
+        return hit ? hit->graphic->gameObject()->name() : std::string("nothing");
+    };
+    EXPECT_EQ(hitAt(70, 140), "Button");
+    EXPECT_EQ(hitAt(180, 195), "Button");
+    // Where the unscaled button would be, past its scaled corner.
+    EXPECT_EQ(hitAt(250, 150), "nothing");
 }
 
 TEST_F(UiLayoutTest, AspectRatioFitterModes) {

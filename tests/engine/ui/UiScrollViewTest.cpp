@@ -56,6 +56,36 @@ TEST_F(UiScrollViewTest, DragMovesTheContentWithThePointer) {
     EXPECT_FALSE(scroll->IsDragging());
 }
 
+TEST_F(UiScrollViewTest, TheWheelFlingsTheContentWithinTheSameBoundsAsADrag) {
+    auto turn = [](float notches) {
+        Input::QueueWheel(200, 200, notches);
+        Frames(1);
+    };
+    // Back at the start: nothing to show on the left, the content stays put.
+    turn(-1);
+    Frames(120);
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    EXPECT_EQ(scroll->Velocity(), 0);
+
+    // One notch onwards flings about one notch's distance to the left and comes to rest.
+    turn(1);
+    EXPECT_LT(scroll->Velocity(), 0);
+    Frames(600);
+    EXPECT_EQ(scroll->Velocity(), 0);
+    EXPECT_NEAR(Offset(), -ScrollView::WHEEL_NOTCH_DISTANCE, 10);
+
+    // Many notches stop dead at the right end, as a fling does.
+    turn(10);
+    Frames(600);
+    EXPECT_FLOAT_EQ(Offset(), -800);
+    EXPECT_EQ(scroll->Velocity(), 0);
+
+    // Without inertia a notch moves its distance at once.
+    scroll->inertia = ScrollView::Inertia::Off;
+    turn(-1);
+    EXPECT_FLOAT_EQ(Offset(), -800 + ScrollView::WHEEL_NOTCH_DISTANCE);
+}
+
 TEST_F(UiScrollViewTest, ReleaseFlingsOnAndDeceleratesToRest) {
     // 200 px to the left over 10 frames: 1200 px/s at the end of the drag.
     Drag(300, 100, 200, 10);

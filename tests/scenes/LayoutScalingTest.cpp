@@ -1,0 +1,168 @@
+// The scenes are laid out for 1280x720 and scaled to the window keeping their shape: at every
+// window size the catalogue's cards and the player's controls are whole on the screen, apart
+// from each other, and their text keeps its size in the layout. With KESTO_LAYOUT_PICTURES set
+// to a folder, the screenshots of every size are kept there to be looked at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/config/SceneDelegates.h"
+#include "catalogue/Playlist.h"
+#include "dialogs/Dialogs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreenshot.h"
+#include "engine/ui/UiTree.h"
+#include "player/VideoSceneUIManager.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/support/AppFixture.h"
+
+namespace kesto {
+namespace {
+
+using engine::Application;
+using engine::Rect;
+using engine::World;
+
+struct Size {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+const Size SIZES[] = {{640, 360}, {1280, 720}, {1920, 1080}, {800, 600}};
+
+const char* const PLAYER = "PlayerCanvas/Player/Controls/";
+const char* const CONTROLS[] = {"Home", "UpNext", "Previous", "SeekBack", "PlayPause", "SeekForward", "Next",
+                                "BottomBar/SeekBar", "BottomBar/CurrentTime", "BottomBar/TotalTime"};
+
+class LayoutScalingTest : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        scenes::RegisterScenes();
+        engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
+        Frames(2);
+        ASSERT_EQ(SceneDelegates::currentScene().name, SceneDelegates::MAIN_SCENE);
+        // The cards pop in over the first second.
+        Frames(90);
+    }
+
+    static Rect RectOf(const std::string& path) {
+        auto* object = World::FindByPath(path);
+        EXPECT_NE(object, nullptr) << path;
+        auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+        return rect ? rect->WorldRect() : Rect{};
+    }
+
+    static bool Inside(const Rect& inner, const Size& screen) {
+        constexpr float SLACK = 0.01f;
+        return inner.x >= -SLACK && inner.y >= -SLACK && inner.Right() <= screen.width + SLACK &&
+               inner.Bottom() <= screen.height + SLACK;
+    }
+
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+    }
+
+    static void Keep(const Size& size, const std::string& what) {
+        const char* folder = std::getenv("KESTO_LAYOUT_PICTURES");
+        if (!folder) return;
+        const auto picture = engine::UiScreenshot::Capture();
+        ASSERT_TRUE(picture) << picture.Error();
+        EXPECT_EQ(picture->width, size.width);
+        const auto saved = engine::Screenshot::SavePng(*picture, std::string(folder) + "/" + what + "-" + size.Name() + ".png");
+        EXPECT_TRUE(saved) << saved.Error();
+    }
+
+    void UseScreen(const Size& size) {
+        Application::SetScreen(size.width, size.height, 96);
+        Frames(1);
+    }
+};
+
+TEST_F(LayoutScalingTest, TheCatalogueCardsAreWholeAndApartAtEverySize) {
+    for (const Size& size : SIZES) {
+        UseScreen(size);
+        Keep(size, "catalogue");
+        const Rect row = RectOf("Canvas/Catalogue");
+        EXPECT_TRUE(Inside(row, size)) << size.Name();
+        std::vector<Rect> cards;
+        for (int i = 0; i < 3; ++i) {
+            const std::string item = "Canvas/Catalogue/Content/Item[" + std::to_string(i) + "]";
+            const Rect card = RectOf(item + "/Card");
+            const Rect name = RectOf(item + "/Name");
+            // Cut neither by the screen nor by the row that clips them.
+            EXPECT_TRUE(Inside(card, size)) << size.Name() << " card " << i;
+            EXPECT_GE(card.y, row.y) << size.Name() << " card " << i;
+            EXPECT_LE(card.Bottom(), row.Bottom()) << size.Name() << " card " << i;
+            EXPECT_LE(name.Bottom(), row.Bottom()) << size.Name() << " name " << i;
+            for (const Rect& other : cards) EXPECT_FALSE(Overlap(card, other)) << size.Name() << " card " << i;
+            cards.push_back(card);
+        }
+        // Text is laid out at the same scale as the cards.
+        auto* label = World::FindByPath("Canvas/Catalogue/Content/Item[0]/Name")->GetComponent<engine::Label>();
+        const float scale = RectOf("Canvas/Catalogue/Content/Item[0]/Card").width / 320.0f;
+        const auto items = engine::UiTree::Collect();
+        const auto drawn = std::find_if(items.begin(), items.end(), [&](const engine::UiItem& item) { return item.graphic == label; });
+        ASSERT_NE(drawn, items.end()) << size.Name();
+        EXPECT_NEAR(label->Style(1, drawn->scale).pixelSize, label->fontSize * scale, 1) << size.Name();
+    }
+}
+
+// The dialogs have a canvas of their own; it scales with the catalogue under it, so a dialog
+// laid out for 1280x720 is whole and its controls apart on a small or oddly shaped window.
+TEST_F(LayoutScalingTest, TheSettingsDialogIsWholeAndApartAtEverySize) {
+    auto* dialogs = World::FindByPath("DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
+    dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Settings);
+    Frames(60);
+    const std::string dialog = "DialogCanvas/Dialogs/SettingsDialog";
+    const char* const parts[] = {"/SettingsTab", "/OthersTab", "/SettingsPanel/Music", "/SettingsPanel/DeleteAll",
+                                 "/Promo", "/Version", "/Close"};
+    for (const Size& size : SIZES) {
+        UseScreen(size);
+        Keep(size, "settings");
+        const Rect card = RectOf(dialog);
+        EXPECT_TRUE(Inside(card, size)) << size.Name();
+        std::vector<std::pair<std::string, Rect>> seen;
+        for (const char* part : parts) {
+            const Rect rect = RectOf(dialog + part);
+            EXPECT_GT(rect.width, 0) << size.Name() << " " << part;
+            EXPECT_TRUE(Inside(rect, size)) << size.Name() << " " << part;
+            for (const auto& [name, other] : seen) {
+                EXPECT_FALSE(Overlap(rect, other)) << size.Name() << ": " << part << " over " << name;
+            }
+            seen.emplace_back(part, rect);
+        }
+    }
+}
+
+TEST_F(LayoutScalingTest, ThePlayersControlsAreWholeAndApartAtEverySize) {
+    auto* screen = World::FindByPath("PlayerCanvas/Player")->GetComponent<VideoSceneUIManager>();
+    screen->ShowVideoPlayer();
+    Frames(60);
+    ASSERT_TRUE(screen->IsVideoPlayerOpened());
+    for (const Size& size : SIZES) {
+        UseScreen(size);
+        Keep(size, "player");
+        std::vector<std::pair<std::string, Rect>> seen;
+        for (const char* control : CONTROLS) {
+            const Rect rect = RectOf(std::string(PLAYER) + control);
+            EXPECT_GT(rect.width, 0) << size.Name() << " " << control;
+            EXPECT_TRUE(Inside(rect, size)) << size.Name() << " " << control;
+            for (const auto& [name, other] : seen) {
+                EXPECT_FALSE(Overlap(rect, other)) << size.Name() << ": " << control << " over " << name;
+            }
+            seen.emplace_back(control, rect);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kesto

@@ -14,6 +14,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "player/PlayerKeyboard.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
@@ -187,6 +188,7 @@ void BuildBackKeyHandlers(VideoSceneUIManager* screen) {
     GameObject* player = GameObject::Create("PlayerSceneUserInput");
     screen->userInput = player->AddComponent<PlayerSceneUserInput>();
     screen->userInput->videoSceneUIManager = screen;
+    player->AddComponent<PlayerKeyboard>()->videoSceneUIManager = screen;
     // The catalogue is what shows first: only its handler listens.
     player->SetActive(false);
 }

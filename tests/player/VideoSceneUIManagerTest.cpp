@@ -196,6 +196,39 @@ TEST_F(VideoSceneUIManagerTest, TheSeekButtonsJumpThreeSecondsOfFrames) {
     EXPECT_LE(backTarget, at - 75 + 2);
 }
 
+TEST_F(VideoSceneUIManagerTest, TheDesktopKeysWorkTheOpenPlayerAsItsButtonsDo) {
+    PlayAndWaitUntilPrepared(0);
+    Script("key space");
+    EXPECT_FALSE(Video()->IsPlaying());
+    EXPECT_TRUE(Shows(screen->pause_playImage, "videoplayerui/Play"));
+    Script("key space");
+    EXPECT_TRUE(Video()->IsPlaying());
+
+    const std::size_t before = Seeks().size();
+    const std::int64_t from = Video()->Frame();
+    Script("key right");
+    ASSERT_EQ(Seeks().size(), before + 1);
+    EXPECT_GE(Seeks().back()["target"].get<std::int64_t>(), from + 75);
+    ASSERT_TRUE(FramesUntil([&] { return Trace::Find("video", {{"op", "seek_completed"}}).size() > before; }));
+    const std::int64_t at = Video()->Frame();
+    Script("key left");
+    ASSERT_EQ(Seeks().size(), before + 2);
+    EXPECT_LE(Seeks().back()["target"].get<std::int64_t>(), at - 75 + 2);
+
+    Script("key n");
+    EXPECT_EQ(playlist->calls.back(), "clicked Green");
+    ASSERT_TRUE(WaitUntilPrepared());
+    Script("key p");
+    EXPECT_EQ(playlist->calls.back(), "clicked Red");
+
+    // Closed, the player takes no keys.
+    Script("key back");
+    ASSERT_FALSE(screen->IsVideoPlayerOpened());
+    const std::size_t calls = playlist->calls.size();
+    Script("key n");
+    EXPECT_EQ(playlist->calls.size(), calls);
+}
+
 TEST_F(VideoSceneUIManagerTest, WithoutTheSliderFlagTheBarIgnoresTouchesAndTheSeekButtonsAreHidden) {
     sliderStatus = false;
     Restart();
@@ -206,6 +239,9 @@ TEST_F(VideoSceneUIManagerTest, WithoutTheSliderFlagTheBarIgnoresTouchesAndTheSe
     const std::size_t before = Seeks().size();
     TapControl("BottomBar/SeekBar");
     EXPECT_TRUE(Trace::Find("ui", {{"op", "slider"}}).empty());
+    // The arrow keys stand for the hidden buttons, so they do nothing either.
+    Script("key right");
+    Script("key left");
     EXPECT_EQ(Seeks().size(), before);
 }
 

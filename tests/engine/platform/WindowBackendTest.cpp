@@ -110,3 +110,28 @@ TEST_F(WindowBackendTest, TheScreenSaverStaysOffWhileTheScreenMustNeverSleep) {
     ASSERT_NE(backend, nullptr);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
+
+TEST_F(WindowBackendTest, InLockModeCloseAndMinimiseOnlyAskToLeave) {
+    Application::SetLockMode(LockMode::On);
+    std::vector<LeaveRequest> asked;
+    Application::LeaveRequested().Subscribe(this, [&](LeaveRequest request) { asked.push_back(request); });
+    bool broughtBack = false;
+    auto hooks = Application::GetPlatformHooks();
+    hooks.bringToFront = [&] { broughtBack = true; };
+    Application::SetPlatformHooks(hooks);
+
+    WindowBackend::Deliver(Event(InputEventKind::CloseRequested));
+    WindowBackend::Deliver(Event(InputEventKind::Minimized));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_FALSE(Engine::IsPaused());
+    EXPECT_TRUE(broughtBack);
+    EXPECT_EQ(asked, (std::vector<LeaveRequest>{LeaveRequest::Close, LeaveRequest::Minimize}));
+
+    // With nobody to ask (before the catalogue is up) the request is refused.
+    Application::LeaveRequested().Unsubscribe(this);
+    WindowBackend::Deliver(Event(InputEventKind::CloseRequested));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    // The end of the session is no child's request: it always quits.
+    WindowBackend::Deliver(Event(InputEventKind::Quit));
+    EXPECT_TRUE(Application::IsQuitRequested());
+}

@@ -46,7 +46,8 @@ TEST(EventTranslator, MapsTheKeysTheEngineKnowsAndDropsTheRest) {
         {SDLK_ESCAPE, Key::Back},      {SDLK_AC_BACK, Key::Back},   {SDLK_a, Key::A},
         {SDLK_m, Key::M},              {SDLK_z, Key::Z},            {SDLK_0, Key::Digit0},
         {SDLK_9, Key::Digit9},         {SDLK_SPACE, Key::Space},    {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter},   {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_KP_ENTER, Key::Enter},   {SDLK_BACKSPACE, Key::Backspace}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},      {SDLK_UP, std::nullopt},
         {SDLK_F1, std::nullopt},       {SDLK_LSHIFT, std::nullopt}, {SDLK_KP_1, std::nullopt},
     };
     EventTranslator translator;
@@ -120,12 +121,60 @@ TEST(EventTranslator, ReportsResizesAndTheTripToTheBackgroundAndBack) {
     EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_MINIMIZED)), InputEventKind::Minimized);
     EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), InputEventKind::Restored);
 
+    // A window manager that hides a minimised window says so with hidden and shown.
+    EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_HIDDEN)), InputEventKind::Minimized);
+    EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_SHOWN)), InputEventKind::Restored);
+    EXPECT_FALSE(translator.Translate(WindowEvent(SDL_WINDOWEVENT_SHOWN)));
+
     EXPECT_FALSE(translator.Translate(WindowEvent(SDL_WINDOWEVENT_MOVED, 10, 10)));
     EXPECT_FALSE(translator.Translate(WindowEvent(SDL_WINDOWEVENT_RESIZED, 800, 600)));  // SIZE_CHANGED says it
 }
 
+TEST(EventTranslator, TheWindowsShortcutsAreNotKeysOfTheApp) {
+    const auto withAlt = [](SDL_Keycode code) {
+        SDL_Event event = KeyEvent(SDL_KEYDOWN, code);
+        event.key.keysym.mod = KMOD_LALT;
+        return event;
+    };
+    EventTranslator translator;
+    EXPECT_EQ(KindOf(translator, KeyEvent(SDL_KEYDOWN, SDLK_F11)), InputEventKind::ToggleFullscreen);
+    EXPECT_EQ(KindOf(translator, withAlt(SDLK_RETURN)), InputEventKind::ToggleFullscreen);
+    EXPECT_EQ(KindOf(translator, withAlt(SDLK_F4)), InputEventKind::CloseRequested);
+    // Held down, a shortcut switches once; without Alt, Enter and F4 are what they are.
+    EXPECT_FALSE(translator.Translate(KeyEvent(SDL_KEYDOWN, SDLK_F11, true)));
+    EXPECT_EQ(translator.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN))->key, Key::Enter);
+    EXPECT_FALSE(translator.Translate(KeyEvent(SDL_KEYDOWN, SDLK_F4)));
+    // The close button: a close request, not the end of the program.
+    EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_CLOSE)), InputEventKind::CloseRequested);
+    EXPECT_EQ(KindOf(translator, WindowEvent(SDL_WINDOWEVENT_EXPOSED)), InputEventKind::Exposed);
+}
+
+TEST(EventTranslator, TheWheelTurnsOnwardsTowardsTheUserOrToTheRight) {
+    const auto wheel = [](float x, float y, SDL_MouseWheelDirection direction) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseX = x;
+        event.wheel.preciseY = y;
+        event.wheel.direction = direction;
+        event.wheel.mouseX = 30;
+        event.wheel.mouseY = 40;
+        return event;
+    };
+    EventTranslator translator;
+    const auto down = translator.Translate(wheel(0, -1, SDL_MOUSEWHEEL_NORMAL));
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, InputEventKind::Wheel);
+    EXPECT_EQ(down->wheel, 1.0f);
+    EXPECT_EQ(down->x, 30.0f);
+    EXPECT_EQ(down->y, 40.0f);
+    EXPECT_EQ(translator.Translate(wheel(0, 2, SDL_MOUSEWHEEL_NORMAL))->wheel, -2.0f);
+    EXPECT_EQ(translator.Translate(wheel(0.5f, 0, SDL_MOUSEWHEEL_NORMAL))->wheel, 0.5f);
+    EXPECT_EQ(translator.Translate(wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED))->wheel, -1.0f);
+    EXPECT_FALSE(translator.Translate(wheel(0, 0, SDL_MOUSEWHEEL_NORMAL)));
+}
+
 TEST(KeyName, NamesRoundTripInAnyCase) {
-    for (int i = 0; i <= static_cast<int>(Key::Backspace); ++i) {
+    for (int i = 0; i <= static_cast<int>(Key::Right); ++i) {
         const Key key = static_cast<Key>(i);
         EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
     }

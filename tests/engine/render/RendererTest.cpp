@@ -157,6 +157,30 @@ TEST(SoftwareRenderer, RefusesASizeWithoutPixels) {
     EXPECT_FALSE(Renderer::CreateSoftware({320, -1}));
 }
 
+TEST_F(RendererTest, AMeasuredFrameDrawsNothingAndItsSignatureChangesWithWhatWouldBeDrawn) {
+    auto texture = std::make_shared<Texture>(4, 4);
+    const auto measure = [&](Color color, Rect place) {
+        renderer->BeginMeasure();
+        renderer->FillRect({10, 10, 50, 50}, color);
+        renderer->PushClip({0, 0, 100, 100});
+        renderer->DrawTexture(texture, place);
+        renderer->PopClip();
+        renderer->DrawText("Baa", {0, 100, 200, 40}, TextStyle{});
+        return renderer->EndMeasure();
+    };
+    const auto first = measure(Color{1, 0, 0, 1}, {20, 20, 8, 8});
+    EXPECT_EQ(measure(Color{1, 0, 0, 1}, {20, 20, 8, 8}), first);
+    EXPECT_NE(measure(Color{0, 1, 0, 1}, {20, 20, 8, 8}), first);
+    EXPECT_NE(measure(Color{1, 0, 0, 1}, {21, 20, 8, 8}), first);
+    // New pixels in the same picture count as a change.
+    texture->Touch();
+    EXPECT_NE(measure(Color{1, 0, 0, 1}, {20, 20, 8, 8}), first);
+    // Nothing reached the target.
+    const Texture frame = Frame();
+    EXPECT_EQ(frame.Pixel(30, 30)[0], Color::ToByte(BACKGROUND.r));
+    EXPECT_EQ(frame.Pixel(30, 30)[1], Color::ToByte(BACKGROUND.g));
+}
+
 TEST_F(RendererTest, FillsRectanglesAndBlendsByAlpha) {
     renderer->FillRect({10, 10, 50, 50}, RED);
     renderer->FillRect({30, 30, 50, 50}, Color{1, 1, 1, 0.5f});

@@ -15,6 +15,20 @@ bool Contains(const std::vector<InputEvent>& events, InputEventKind kind) {
 }
 }  // namespace
 
+TEST(WindowSize, TheDefaultWindowShrinksKeepingItsShapeToFitTheScreenWithItsTitleBar) {
+    const std::pair<PixelSize, PixelSize> cases[] = {
+        {{1920, 1050}, {1280, 720}},
+        // A 720-pixel-high screen cannot hold 720 lines and a title bar.
+        {{1280, 720}, {1166, 656}},
+        {{1024, 768}, {1024, 576}},
+        // Nothing known about the screen: as wanted.
+        {{0, 0}, {1280, 720}},
+    };
+    for (const auto& [usable, expected] : cases) {
+        EXPECT_EQ(Window::SizeToFit({1280, 720}, usable), expected) << usable.width << "x" << usable.height;
+    }
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,4 +72,15 @@ TEST_F(WindowTest, PollsPlatformEventsAsInputEvents) {
     EXPECT_EQ(down->key, Key::Back);
     EXPECT_TRUE(Contains(events, InputEventKind::Quit));
     EXPECT_TRUE(window->PollEvents().empty());
+}
+
+TEST_F(WindowTest, SwitchesFullscreenBackAndForthAndTakesAnIcon) {
+    EXPECT_EQ(window->GetScreenMode(), ScreenMode::Windowed);
+    window->SetScreenMode(ScreenMode::Fullscreen);
+    EXPECT_EQ(window->GetScreenMode(), ScreenMode::Fullscreen);
+    window->SetScreenMode(ScreenMode::Windowed);
+    EXPECT_EQ(window->GetScreenMode(), ScreenMode::Windowed);
+    Texture icon(16, 16);
+    window->SetIcon(icon);
+    window->SetIcon(Texture());
 }

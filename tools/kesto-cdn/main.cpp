@@ -27,9 +27,13 @@ constexpr int LISTEN_BACKLOG = 128;
 constexpr int WORKER_THREADS = 32;
 constexpr std::size_t READ_CHUNK = 256 * 1024;
 
+// The app's built-in content address is http://127.0.0.1:8080/content/: served from a pack's
+// folder (the parent of its content/) on this port, a plain start of the app finds its videos.
+constexpr int DEFAULT_PORT = 8080;
+
 struct CdnOptions {
     fs::path root;
-    int port = -1;
+    int port = DEFAULT_PORT;
     std::string host = "127.0.0.1";
     std::vector<std::string> failPaths;
     int delayMs = 0;
@@ -43,12 +47,14 @@ public:
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: kesto-cdn --root DIR --port N [--host 127.0.0.1] [--fail-path PATH]... [--delay-ms MS]\n"
+    out << "Usage: kesto-cdn --root DIR [--port N] [--host 127.0.0.1] [--fail-path PATH]... [--delay-ms MS]\n"
            "  --root DIR        folder whose files are served\n"
-           "  --port N          port to listen on; 0 picks a free one\n"
+           "  --port N          port to listen on (default 8080, where the app looks); 0 picks a free one\n"
            "  --host HOST       address to listen on (default 127.0.0.1, loopback only)\n"
            "  --fail-path PATH  answer 404 for this request path (repeatable)\n"
-           "  --delay-ms MS     wait this long before each answer\n";
+           "  --delay-ms MS     wait this long before each answer\n"
+           "  --help            show this help and exit\n"
+           "  --version         show the version and exit\n";
 }
 
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
@@ -64,6 +70,10 @@ bool ParseOptions(int argc, char** argv, CdnOptions& options) {
         const std::string name = argv[i];
         if (name == "--help" || name == "-h") {
             PrintUsage(std::cout);
+            std::exit(0);
+        }
+        if (name == "--version") {
+            std::cout << "kesto-cdn " << KESTO_VERSION << "\n";
             std::exit(0);
         }
         if (i + 1 >= argc) {
@@ -89,8 +99,8 @@ bool ParseOptions(int argc, char** argv, CdnOptions& options) {
             return false;
         }
     }
-    if (options.root.empty() || options.port < 0) {
-        std::cerr << "kesto-cdn: --root and --port are required\n";
+    if (options.root.empty()) {
+        std::cerr << "kesto-cdn: --root is required (try 'kesto-cdn --help')\n";
         return false;
     }
     return true;

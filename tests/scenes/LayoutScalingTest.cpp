@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/SceneDelegates.h"
 #include "catalogue/Playlist.h"
 #include "dialogs/Dialogs.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Label.h"
@@ -21,8 +19,7 @@
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTree.h"
 #include "player/VideoSceneUIManager.h"
-#include "scenes/SceneRegistry.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/StartedAppFixture.h"
 
 namespace kesto {
 namespace {
@@ -42,14 +39,10 @@ const char* const PLAYER = "PlayerCanvas/Player/Controls/";
 const char* const CONTROLS[] = {"Home", "UpNext", "Previous", "SeekBack", "PlayPause", "SeekForward", "Next",
                                 "BottomBar/SeekBar", "BottomBar/CurrentTime", "BottomBar/TotalTime"};
 
-class LayoutScalingTest : public testing::AppFixture {
+class LayoutScalingTest : public testing::StartedAppFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        scenes::RegisterScenes();
-        engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
-        Frames(2);
-        ASSERT_EQ(SceneDelegates::currentScene().name, SceneDelegates::MAIN_SCENE);
+        StartedAppFixture::SetUp();
         // The cards pop in over the first second.
         Frames(90);
     }

@@ -28,7 +28,7 @@
 #include "scenes/DialogTemplates.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/StartedAppFixture.h"
 
 namespace kesto {
 namespace {
@@ -37,18 +37,8 @@ using engine::Prefabs;
 using engine::World;
 using ui::dialogs::Dialogs;
 
-// The app as main() starts it: the first scene, start-up in the master's first frame, the
-// catalogue scene "Rhyme" in the next.
-class SceneWiringTest : public testing::AppFixture {
+class SceneWiringTest : public testing::StartedAppFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        scenes::RegisterScenes();
-        engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
-        Frames(2);
-        ASSERT_EQ(SceneDelegates::currentScene().name, SceneDelegates::MAIN_SCENE);
-    }
-
     static Playlist* ThePlaylist() {
         auto* object = World::FindByPath("Playlist");
         return object ? object->GetComponent<Playlist>() : nullptr;

@@ -112,7 +112,7 @@ TEST_F(KestoCdnTest, StopsCleanlyOnInterrupt) {
 TEST_F(KestoCdnTest, RefusesBadOptions) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port", "0"},
-        {"--root", (temp / "root").string()},
+        {"--root", (temp / "root").string(), "--port", "-1"},
         {"--root", (temp / "root").string(), "--port", "70000"},
         {"--root", (temp / "root").string(), "--port", "0", "--bogus", "1"},
         {"--root", (temp / "root").string(), "--port"},
@@ -123,4 +123,13 @@ TEST_F(KestoCdnTest, RefusesBadOptions) {
     }
     CdnProcess missingRoot({"--root", (temp / "nothing").string(), "--port", "0"});
     EXPECT_EQ(missingRoot.Wait(), 1);
+}
+
+TEST_F(KestoCdnTest, ItsVersionAndHelpPrintAndExit) {
+    CdnProcess version({"--version"});
+    EXPECT_EQ(version.FirstLine(), std::string("kesto-cdn ") + KESTO_VERSION);
+    EXPECT_EQ(version.Wait(), 0);
+    CdnProcess help({"--help"});
+    EXPECT_EQ(help.FirstLine().rfind("Usage: kesto-cdn", 0), 0u);
+    EXPECT_EQ(help.Wait(), 0);
 }

@@ -10,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
-#include <libswscale/swscale.h>
 }
 
 namespace kesto::engine {
@@ -24,7 +23,6 @@ VideoDecodeWorker::~VideoDecodeWorker() {
     av_frame_free(&soundFrame);
     av_frame_free(&frame);
     av_packet_free(&packet);
-    sws_freeContext(scaler);
     avcodec_free_context(&audioDecoder);
     avcodec_free_context(&video);
 }
@@ -262,32 +260,11 @@ void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, Pict
     const AVStream* stream = file.Format()->streams[videoStream];
     const std::size_t size = static_cast<std::size_t>(stream->codecpar->width) * stream->codecpar->height * 4;
     DecodedFrame decoded{index, channel.TakeBuffer(size), generation, purpose == PictureFor::Seek};
-    if (!Convert(picture, decoded.rgba)) decoded.rgba.clear();
-    channel.PushFrame(std::move(decoded));
-}
-
-bool VideoDecodeWorker::Convert(const AVFrame* picture, std::vector<std::uint8_t>& rgba) {
-    const AVStream* stream = file.Format()->streams[videoStream];
-    const int width = stream->codecpar->width;
-    const int height = stream->codecpar->height;
     // A picture whose size changed mid-stream is scaled to the size the video was prepared with.
-    SwsContext* cached = sws_getCachedContext(scaler, picture->width, picture->height,
-                                              static_cast<AVPixelFormat>(picture->format), width, height,
-                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!cached) return false;
-    if (cached != scaler || picture->colorspace != colorspace || picture->color_range != colorRange) {
-        scaler = cached;
-        colorspace = picture->colorspace;
-        colorRange = picture->color_range;
-        // High-definition video uses other colour coefficients than the default (BT.601).
-        const int space = colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : colorspace;
-        sws_setColorspaceDetails(scaler, sws_getCoefficients(space), colorRange == AVCOL_RANGE_JPEG,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    if (!converter.Convert(picture, stream->codecpar->width, stream->codecpar->height, decoded.rgba)) {
+        decoded.rgba.clear();
     }
-    std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
-    return true;
+    channel.PushFrame(std::move(decoded));
 }
 
 std::int64_t VideoDecodeWorker::FrameIndex(const AVFrame* picture) const {

@@ -9,13 +9,13 @@
 #include "engine/media/AudioResampler.h"
 #include "engine/media/AudioStream.h"
 #include "engine/media/MediaFile.h"
+#include "engine/media/PictureConverter.h"
 #include "engine/media/VideoDecodeChannel.h"
 
 extern "C" {
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 }
 
 namespace kesto::engine {
@@ -56,7 +56,6 @@ private:
     // Whether a delivered picture ends a seek or is one more picture of playback.
     enum class PictureFor { Playback, Seek };
     void Deliver(const AVFrame* frame, std::int64_t index, PictureFor purpose);
-    bool Convert(const AVFrame* frame, std::vector<std::uint8_t>& rgba);
 
     std::int64_t FrameIndex(const AVFrame* frame) const;
     double SoundTime(const AVFrame* frame) const;
@@ -72,7 +71,7 @@ private:
     AVCodecContext* video = nullptr;
     AVCodecContext* audioDecoder = nullptr;
     AudioResampler resampler;
-    SwsContext* scaler = nullptr;
+    PictureConverter converter;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* soundFrame = nullptr;
@@ -82,8 +81,6 @@ private:
     double videoStart = 0;  // seconds of the first picture; the media clock counts from it
     std::int64_t lastIndex = -1;
     double nextSoundTime = 0;  // where the next sound block starts when it carries no time
-    int colorspace = -1;
-    int colorRange = -1;
     std::uint64_t generation = 0;
 
     // A seek in progress: frames before the target are decoded but not converted.

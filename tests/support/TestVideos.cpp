@@ -124,6 +124,11 @@ fs::path TestVideos::TextFileNamedMp4() {
     return target;
 }
 
+std::vector<std::uint8_t> TestVideos::Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 fs::path TestVideos::MissingFile() { return Folder() / "no-such-video.mp4"; }
 
 fs::path TestVideos::WavClip(double seconds, int sampleRate) {
@@ -138,6 +143,20 @@ fs::path TestVideos::OggClip(double seconds, int sampleRate) {
                 {"-f", "lavfi", "-i",
                  "sine=frequency=440:sample_rate=" + std::to_string(sampleRate) + ":duration=" + Number(seconds),
                  "-c:a", "libvorbis"});
+}
+
+fs::path TestVideos::SolidVideo(int width, int height, const std::string& colour) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string source = "color=c=" + colour + ":size=" + size + ":rate=25:duration=1";
+    if (width % 2 == 0 && height % 2 == 0) {
+        // H.264 with half-size colour planes, as nearly every real video is.
+        return Make("solid-" + size + "-" + colour + ".mp4",
+                    {"-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    }
+    // H.264 needs even sizes; VP9 with full-size colour planes takes any.
+    return Make("solid-" + size + "-" + colour + ".webm",
+                {"-f", "lavfi", "-i", source + ",format=yuv444p", "-c:v", "libvpx-vp9", "-deadline", "realtime",
+                 "-cpu-used", "8", "-pix_fmt", "yuv444p"});
 }
 
 fs::path TestVideos::BenchVideo(int width, int height, int seconds) {

@@ -42,8 +42,15 @@ public:
     static std::filesystem::path WavClip(double seconds, int sampleRate = 48000);
     static std::filesystem::path OggClip(double seconds, int sampleRate = 48000);
 
+    // One second of a single colour (0xRRGGBB) at width x height: H.264 in MP4 at even sizes,
+    // VP9 in WebM at odd ones.
+    static std::filesystem::path SolidVideo(int width, int height, const std::string& colour);
+
     // A larger video for benchmarks: testsrc2 at width x height, 30 fps, H.264 (veryfast preset, as a typical encoder would make it), no sound.
     static std::filesystem::path BenchVideo(int width, int height, int seconds);
+
+    // The bytes of a file made here, as a server would send them.
+    static std::vector<std::uint8_t> Bytes(const std::filesystem::path& file);
 
     // The folder of this process's files.
     static std::filesystem::path Folder();

@@ -382,6 +382,33 @@ TEST_F(VideoDecoderTest, PlayBeforePreparedStartsWhenPrepared) {
     EXPECT_EQ(decoder.Frame(), 30);
 }
 
+// Narrow and odd sizes: the converter works in blocks wider than such a picture's rows, so the
+// picture buffer must allow for them (the address sanitizer build sees any write past it).
+class DecodedPictureSizes : public VideoDecoderTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DecodedPictureSizes, ArriveWholeAndInTheirColour) {
+    const auto [width, height] = GetParam();
+    PrepareAndWait(TestVideos::SolidVideo(width, height, "0x3366CC"));
+    const auto pixels = PixelsOfFrame(0);
+    const auto picture = decoder.CurrentPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, width);
+    EXPECT_EQ(picture->height, height);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height * 4);
+    const std::uint8_t expected[4] = {0x33, 0x66, 0xCC, 0xFF};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_NEAR(pixels[i], expected[i % 4], 12) << "byte " << i << " of " << width << "x" << height;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NarrowAndOdd, DecodedPictureSizes,
+                         ::testing::Values(std::pair{2, 2}, std::pair{4, 4}, std::pair{6, 6}, std::pair{10, 10},
+                                           std::pair{24, 16}, std::pair{426, 240}, std::pair{3, 5},
+                                           std::pair{17, 9}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 struct BrokenCase {
     const char* name;
     std::filesystem::path (*path)();

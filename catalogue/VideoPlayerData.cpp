@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace kesto {
@@ -39,11 +40,13 @@ MediaButtonInfo EntryFrom(const Json& entry) {
 
 VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
     VideoPlayerData data;
-    const Json root = Json::parse(text, nullptr, false);
-    if (!root.is_object()) {
-        engine::Log::Error("thumbnaildata: the catalogue is not a JSON object");
+    std::string error;
+    const auto parsed = engine::BoundedJson::Parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::Error("thumbnaildata: the catalogue is not a JSON object" + (parsed ? "" : ": " + error));
         return data;
     }
+    const Json& root = *parsed;
     if (auto slider = root.find("shouldShowSlider"); slider != root.end()) {
         if (slider->is_boolean()) {
             data.shouldShowSlider = slider->get<bool>();

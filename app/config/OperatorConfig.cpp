@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace kesto {
@@ -81,14 +82,16 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
         Log::Error(std::string(LOG_PREFIX) + "cannot read " + path.string() + "; using the defaults");
         return config;
     }
-    // Parsed without exceptions: a parse error's message quotes the file, secret included.
-    const auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error(std::string(LOG_PREFIX) + path.string() +
-                   " is not a JSON object; using the defaults");
+    // The reason names a position only: a parse error's own message quotes the file, secret
+    // included.
+    std::string error;
+    const auto parsed = engine::BoundedJson::Parse(text.str(), error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a JSON object" +
+                   (parsed ? "" : " (" + error + ")") + "; using the defaults");
         return config;
     }
-    for (const auto& [name, value] : parsed.items()) {
+    for (const auto& [name, value] : parsed->items()) {
         const Field* field = FindField(name);
         if (!field) {
             Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name +

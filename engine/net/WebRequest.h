@@ -19,7 +19,7 @@ enum class WebRequestResult {
     InProgress,
     Success,
     // Unreachable host, DNS failure, reset, connection-phase timeout, a body shorter than its
-    // Content-Length, or an abort.
+    // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, or an abort.
     ConnectionError,
     // The server answered with a status of 400 or above.
     ProtocolError,
@@ -32,6 +32,11 @@ enum class WebRequestResult {
 // consistent state for a whole frame. All members: UI thread.
 class WebRequest final : public AsyncOperation {
 public:
+    // Text and picture bodies are read into memory whole and then parsed or decoded, so a body
+    // past this size fails as a connection error, however much the server announced. Byte bodies
+    // (videos) are bounded by memory only.
+    static constexpr std::size_t MAX_DECODED_BODY_BYTES = 32u << 20;
+
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
     static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);

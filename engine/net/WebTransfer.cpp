@@ -74,6 +74,8 @@ void WebTransfer::ReserveFromContentLength() {
     if (curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) {
         return;
     }
+    // An announcement past the limit is not believed; the limit stops such a body as it comes.
+    if (kind_ != BodyKind::Bytes && static_cast<std::uint64_t>(length) > WebRequest::MAX_DECODED_BODY_BYTES) return;
     // Sized once from the announcement, the buffer is never copied while growing, so the peak
     // is about one copy of the body.
     body_.reserve(static_cast<std::size_t>(length));
@@ -84,6 +86,10 @@ std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count,
     auto& transfer = *static_cast<WebTransfer*>(self);
     const std::size_t bytes = size * count;
     // No exception may cross into curl; running out of memory fails the transfer instead.
+    if (transfer.kind_ != BodyKind::Bytes && transfer.body_.size() + bytes > WebRequest::MAX_DECODED_BODY_BYTES) {
+        transfer.tooLarge_ = true;
+        return 0;
+    }
     try {
         if (!transfer.reserved_) transfer.ReserveFromContentLength();
         // Same element type on both sides, so this is one block copy rather than a byte loop.
@@ -134,7 +140,12 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.status);
     outcome.bytesReceived = body_.size();
     // A part of a body is of no use to anyone; it is freed at once.
-    if (outOfMemory_ || code != CURLE_OK) body_ = {};
+    if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};
+    if (tooLarge_) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = "The body is larger than " + std::to_string(WebRequest::MAX_DECODED_BODY_BYTES) + " bytes";
+        return outcome;
+    }
     if (outOfMemory_) {
         outcome.result = WebRequestResult::ConnectionError;
         outcome.errorText = "Not enough memory for the body";

@@ -63,6 +63,7 @@ private:
     std::vector<std::uint8_t> body_;
     bool reserved_ = false;
     bool outOfMemory_ = false;
+    bool tooLarge_ = false;
 
     std::atomic<curl_off_t> received_{0};
     std::atomic<curl_off_t> expected_{0};

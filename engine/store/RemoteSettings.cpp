@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/core/Log.h"
 
@@ -59,9 +60,30 @@ Refresh& RefreshState() {
     return refresh;
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+struct Answer {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+    std::string error;
+    bool tooLarge = false;
+};
+
+// A body past the size limit, or one memory cannot hold, stops the transfer: a short count makes
+// libcurl fail it. No exception may cross into libcurl.
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& answer = *static_cast<Answer*>(target);
+    const std::size_t bytes = size * count;
+    if (answer.body.size() + bytes > BoundedJson::MAX_BYTES) {
+        answer.tooLarge = true;
+        return 0;
+    }
+    try {
+        answer.body.append(data, bytes);
+    } catch (const std::exception&) {
+        answer.tooLarge = true;
+        return 0;
+    }
+    return bytes;
 }
 
 // libcurl calls this about once a second even while nothing arrives; a non-zero answer aborts.
@@ -101,13 +123,6 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
     return true;
 }
 
-struct Answer {
-    CURLcode code = CURLE_OK;
-    long status = 0;
-    std::string body;
-    std::string error;
-};
-
 Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
     Answer answer;
     CURL* curl = curl_easy_init();
@@ -124,7 +139,7 @@ Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     answer.code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
@@ -140,6 +155,11 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
         Log::Info(std::string(LOG_PREFIX) + "refresh stopped before it finished; cache unchanged");
         return;
     }
+    if (answer.tooLarge) {
+        Log::Error(std::string(LOG_PREFIX) + "refresh failed: the answer is larger than " +
+                   std::to_string(BoundedJson::MAX_BYTES) + " bytes; cache unchanged");
+        return;
+    }
     if (answer.code != CURLE_OK) {
         Log::Error(std::string(LOG_PREFIX) + "refresh failed: " + answer.error + "; cache unchanged");
         return;
@@ -149,10 +169,11 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
                    std::to_string(answer.status) + "; cache unchanged");
         return;
     }
-    const Json parsed = Json::parse(answer.body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error(std::string(LOG_PREFIX) +
-                   "refresh failed: the answer is not a JSON object; cache unchanged");
+    std::string error;
+    const auto parsed = BoundedJson::Parse(answer.body, error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(std::string(LOG_PREFIX) + "refresh failed: the answer is not a JSON object" +
+                   (parsed ? "" : " (" + error + ")") + "; cache unchanged");
         return;
     }
     if (!ReplaceFileAtomically(cachePath, answer.body)) {
@@ -174,21 +195,38 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
                   " yet; defaults apply");
         return;
     }
+    const auto size = std::filesystem::file_size(cachePath, error);
+    if (!error && size > BoundedJson::MAX_BYTES) {
+        MoveAside(cachePath, "larger than " + std::to_string(BoundedJson::MAX_BYTES) + " bytes");
+        return;
+    }
     std::ifstream input(cachePath, std::ios::binary);
     std::stringstream text;
     text << input.rdbuf();
-    if (!input) {
+    if (error || !input) {
         Log::Error(std::string(LOG_PREFIX) + "cannot read cached settings " + cachePath.string() +
                    "; defaults apply");
         return;
     }
-    const Json parsed = Json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error(std::string(LOG_PREFIX) + "cached settings " + cachePath.string() +
-                   " are not a JSON object; defaults apply");
+    std::string reason;
+    auto parsed = BoundedJson::Parse(text.str(), reason);
+    if (!parsed || !parsed->is_object()) {
+        MoveAside(cachePath, parsed ? "not a JSON object" : reason);
         return;
     }
-    Values() = parsed;
+    Values() = std::move(*parsed);
+}
+
+// A cache that can never load would fail every start the same way; moved aside, it is kept for
+// a look and the next refresh writes a fresh one.
+void RemoteSettings::MoveAside(const std::filesystem::path& cachePath, const std::string& reason) {
+    const std::filesystem::path aside = cachePath.string() + ".broken";
+    std::error_code error;
+    std::filesystem::rename(cachePath, aside, error);
+    Log::Error(std::string(LOG_PREFIX) + "cached settings " + cachePath.string() + " are " + reason +
+               (error ? "; could not move them aside (" + error.message() + ")"
+                      : "; moved them to " + aside.string()) +
+               "; defaults apply");
 }
 
 bool RemoteSettings::GetBool(const std::string& key, bool defaultValue) {

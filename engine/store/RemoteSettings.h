@@ -15,7 +15,8 @@ namespace kesto::engine {
 class RemoteSettings {
 public:
     // Replaces the values of this run with the cache file's object. An absent, unreadable or
-    // malformed file leaves no values (malformed or unreadable: one error line).
+    // malformed file leaves no values (malformed or unreadable: one error line). A file that is
+    // not a JSON object, or breaks the limits of BoundedJson, is renamed to "<name>.broken".
     static void LoadCache(const std::filesystem::path& cachePath);
 
     static bool GetBool(const std::string& key, bool defaultValue);
@@ -27,7 +28,8 @@ public:
     // Whether the key has a value of any type.
     static bool HasKey(const std::string& key);
 
-    // Fetches `url` on a background thread; a 200 answer holding a JSON object replaces the
+    // Fetches `url` on a background thread; a 200 answer holding a JSON object (within the
+    // limits of BoundedJson; a longer body stops the transfer) replaces the
     // cache file for the next run. Any other outcome logs a line and leaves the file alone. An
     // empty URL means no refresh. Returns at once.
     static void StartRefresh(const std::string& url, const std::filesystem::path& cachePath);
@@ -40,6 +42,9 @@ public:
     // Tests: values as if read from a cache; `values` must be an object, else no values.
     static void SetValuesForTest(const nlohmann::json& values);
     static void Clear();
+
+private:
+    static void MoveAside(const std::filesystem::path& cachePath, const std::string& reason);
 };
 
 }  // namespace kesto::engine

@@ -125,6 +125,11 @@ void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& r
         case Mode::CutShort: return ServeCutShort(response, route);
         case Mode::Reset: return ResetConnection(request.remote_port);
         case Mode::Redirect: return response.set_redirect(Url(RedirectTarget(request.path)), 302);
+        case Mode::PartialContent: return ServeBytes(response, 206, route);
+        case Mode::NoContent: response.status = 204; return;
+        case Mode::MovedWithoutLocation: return ServeBytes(response, 301, route);
+        case Mode::Stall: return ServeStalling(response, route);
+        case Mode::Endless: return ServeEndlessly(response, route);
     }
 }
 
@@ -171,6 +176,28 @@ void TestHttpServer::ServeCutShort(httplib::Response& response, const Route& rou
                                       return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset,
                                                         sent - offset);
                                   });
+}
+
+void TestHttpServer::ServeStalling(httplib::Response& response, const Route& route) {
+    response.status = 200;
+    const auto bytes = route.bytes;
+    const std::size_t sent = bytes->size() / 2;
+    response.set_content_provider(
+        bytes->size(), CONTENT_TYPE, [this, bytes, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset < sent) return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, sent - offset);
+            // The connection stays open and silent; Stop ends the wait.
+            while (!stopping_ && sink.is_writable()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        });
+}
+
+void TestHttpServer::ServeEndlessly(httplib::Response& response, const Route& route) {
+    response.status = 200;
+    const auto bytes = route.bytes;
+    response.set_chunked_content_provider(CONTENT_TYPE, [this, bytes](std::size_t, httplib::DataSink& sink) {
+        if (stopping_ || bytes->empty()) return false;
+        return sink.write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    });
 }
 
 // The server library offers no way to drop a connection unanswered, so the connection's socket

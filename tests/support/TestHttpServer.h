@@ -30,6 +30,11 @@ public:
         CutShort,     // announces the full length, sends half of the bytes, then closes
         Reset,        // resets the connection without any answer
         Redirect,     // 302 to RedirectTarget(path), which serves the bytes with 200
+        PartialContent,       // 206 with the bytes
+        NoContent,            // 204 without a body
+        MovedWithoutLocation, // 301 with the bytes and no Location header
+        Stall,        // announces the full length, sends half of the bytes, then nothing until Stop
+        Endless,      // 200 and chunks of the bytes, repeated for as long as the client reads
     };
 
     TestHttpServer();
@@ -64,6 +69,8 @@ private:
     void ServeBytes(httplib::Response& response, int status, const Route& route);
     void ServeSlowly(httplib::Response& response, const Route& route);
     void ServeCutShort(httplib::Response& response, const Route& route);
+    void ServeStalling(httplib::Response& response, const Route& route);
+    void ServeEndlessly(httplib::Response& response, const Route& route);
     void ResetConnection(int remotePort) const;
 
     std::unique_ptr<httplib::Server> server_;

@@ -238,6 +238,18 @@ TEST_F(WebRequestTest, TextAndPictureBodies) {
     EXPECT_EQ(Trace::Find("http", {{"url", server.Url("/fake.png")}, {"result", "decode_error"}}).size(), 1u);
 }
 
+// A server that never stops sending must not fill memory with a list or a picture.
+TEST_F(WebRequestTest, TextAndPictureBodiesPastTheLimitFailAndAreDropped) {
+    server.AddFile("/endless.json", std::string(256 * 1024, ' '), Mode::Endless);
+    for (const BodyKind kind : {BodyKind::Text, BodyKind::Picture}) {
+        const auto request = WebRequest::Get(server.Url("/endless.json"), kind);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_NE(request->ErrorText().find("larger than"), std::string::npos) << request->ErrorText();
+        EXPECT_TRUE(request->Body().empty());
+    }
+}
+
 TEST_F(WebRequestTest, AbortEndsARequestAtOnceAndForGood) {
     server.SetSlowPace(1024, std::chrono::milliseconds(20));
     server.AddFile("/slow.mp4", Numbered(100 * 1024, 1), Mode::Slow);

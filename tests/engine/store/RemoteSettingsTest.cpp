@@ -123,6 +123,12 @@ void ExpectLookups(const LookupCase& c) {
     EXPECT_EQ(RemoteSettings::GetString("key", "default"), c.asString.value_or("default"));
 }
 
+// About 90,000 levels in 180 KB: copying such a document recursed deep enough to end the app.
+std::string DeeplyNested() {
+    constexpr std::size_t LEVELS = 90000;
+    return "{\"promo_version\": 2.0, \"deep\": " + std::string(LEVELS, '[') + std::string(LEVELS, ']') + "}";
+}
+
 }  // namespace
 
 TEST_F(RemoteSettingsTest, LookupsGiveTheValueOnlyForItsOwnType) {
@@ -174,6 +180,30 @@ TEST_F(RemoteSettingsTest, ABadCacheLeavesNoValuesAndLogsOneErrorLine) {
     }
 }
 
+TEST_F(RemoteSettingsTest, ACacheThatCannotLoadIsMovedAsideAndDefaultsApply) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut short", "{\"promo_version\": 2.0"},
+        {"nested too deeply", DeeplyNested()},
+        {"too large", "{\"promo_version\": 2.0, \"padding\": \"" + std::string(17 << 20, 'x') + "\"}"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        WriteFile(cache, text);
+        Trace::ClearRecorded();
+        RemoteSettings::LoadCache(cache);
+        EXPECT_EQ(RemoteSettings::GetFloat("promo_version", 1.0f), 1.0f);
+        const auto errors = LogLines("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(AnyLineContains(errors, "moved them to")) << errors[0];
+        EXPECT_FALSE(fs::exists(cache));
+        EXPECT_EQ(ReadFile(cache.string() + ".broken"), text);
+        // The next start is a first run again, not another failure.
+        Trace::ClearRecorded();
+        RemoteSettings::LoadCache(cache);
+        EXPECT_TRUE(LogLines("error").empty());
+    }
+}
+
 TEST_F(RemoteSettingsTest, AnAbsentCacheIsTheFirstRunAndNoError) {
     RemoteSettings::SetValuesForTest({{"promo_version", 3.0}});
     RemoteSettings::LoadCache(folder / "absent.json");
@@ -212,6 +242,16 @@ public:
         });
         server.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("", "application/json");
+        });
+        server.Get("/deep", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(DeeplyNested(), "application/json");
+        });
+        // Chunks for as long as the client reads.
+        server.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string chunk = "{\"padding\": \"" + std::string(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
         });
         server.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex);
@@ -285,6 +325,8 @@ TEST_F(RemoteSettingsTest, ARefreshReplacesTheCacheOnlyWithAGoodAnswer) {
         {server.Url("/garbage"), false, "not a JSON object"},
         {server.Url("/array"), false, "not a JSON object"},
         {server.Url("/empty"), false, "not a JSON object"},
+        {server.Url("/deep"), false, "nested deeper than"},
+        {server.Url("/endless"), false, "larger than"},
         {UnreachableUrl(), false, "refresh failed"},
         // Only web addresses are fetched, even when a local file holds a good object.
         {"file://" + (folder / "local.json").string(), false, "refresh failed"},

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kesto::engine {
+
+// Parses JSON that comes from outside the app (files, servers, the catalogue) within limits far
+// above any real document: a size cap, and a nesting cap checked before parsing, since copying
+// and freeing a parsed document recurse once per level and a deep enough one overflows the
+// stack. Never throws.
+class BoundedJson {
+public:
+    // 16 MiB: the largest catalogue or list a server could sensibly send is a few hundred KiB.
+    static constexpr std::size_t MAX_BYTES = 16u << 20;
+    // Real documents nest three or four levels.
+    static constexpr int MAX_DEPTH = 64;
+
+    // The document, or nullopt with `error` saying why: too large, nested too deeply, or not
+    // JSON (by byte position, never quoting the text, which may hold secrets).
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
+    // The deepest nesting of arrays and objects in `text`, counting brackets outside strings.
+    static int NestingDepth(std::string_view text);
+};
+
+}  // namespace kesto::engine

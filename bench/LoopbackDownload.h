@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/TestVideos.h"
+
 extern char** environ;
 
 namespace kesto::bench {
@@ -84,12 +86,17 @@ private:
         return static_cast<std::size_t>(value > 0 ? value : 200) << 20;
     }
 
-    // Written in slices, so that making the file does not raise this process's peak memory.
+    // A real small video padded to the size, so that the download's check that it holds a video
+    // passes; the padding is written in slices, so that making the file does not raise this
+    // process's peak memory.
     static bool WriteLargeFile(const std::filesystem::path& file, std::size_t bytes) {
         std::ofstream out(file, std::ios::binary);
+        const auto video = testing::TestVideos::Bytes(
+            testing::TestVideos::Video(testing::VideoContainer::Mp4H264, {25, 1}, testing::VideoSound::None));
+        out.write(reinterpret_cast<const char*>(video.data()), static_cast<std::streamsize>(video.size()));
         std::vector<char> slice(1 << 20);
         for (std::size_t i = 0; i < slice.size(); ++i) slice[i] = static_cast<char>(i * 31 + i / 977);
-        for (std::size_t written = 0; written < bytes; written += slice.size()) {
+        for (std::size_t written = video.size(); written < bytes; written += slice.size()) {
             out.write(slice.data(), static_cast<std::streamsize>(std::min(slice.size(), bytes - written)));
         }
         return static_cast<bool>(out);

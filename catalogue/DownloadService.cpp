@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Trace.h"
+#include "engine/media/MediaFile.h"
 #include "engine/net/WebRequest.h"
 
 namespace kesto {
@@ -16,6 +17,18 @@ namespace {
 // add an event to every frame of a long download.
 void TraceDownload(const char* op, const std::string& url) {
     engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "download"}, {"op", op}, {"url", url}}; });
+}
+
+// Why a finished request is not the video, or empty when it is. Only a whole answer of 200 whose
+// body opens as a video is; a part of the file (206), no content (204), a redirect that was not
+// followed or an error page served with 200 would otherwise be kept as the video and fail every
+// play. A body shorter than its announced length already failed as a transfer.
+std::string WhyNotAVideo(const WebRequest& request) {
+    if (request.Result() != WebRequestResult::Success) return request.ErrorText();
+    if (request.Status() != 200) return "HTTP " + std::to_string(request.Status()) + " is not the whole video";
+    std::string error;
+    if (!engine::MediaFile::HoldsVideo(request.Body(), error)) return "the answer is not a video: " + error;
+    return {};
 }
 
 }  // namespace
@@ -37,10 +50,9 @@ engine::Routine DownloadService::Download(std::string url, SuccessCallback OnSuc
         co_await engine::NextFrame{};
         if (OnDownloading) OnDownloading(request->Progress());
     }
-    // A bytes request has no decoding step, so anything but success is a transfer that failed.
-    if (request->Result() != WebRequestResult::Success) {
+    if (const std::string error = WhyNotAVideo(*request); !error.empty()) {
         TraceDownload("fail", url);
-        if (OnFail) OnFail(request->ErrorText());
+        if (OnFail) OnFail(error);
         co_return;
     }
     TraceDownload("success", url);

@@ -121,6 +121,20 @@ bool MediaFile::Probe(std::string& error) {
     return true;
 }
 
+bool MediaFile::HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error) {
+    MediaFile file;
+    if (!file.OpenBytes(bytes, error)) return false;
+    const auto stream = file.BestStream(StreamKind::Video);
+    if (!stream) {
+        error = "no video stream";
+        return false;
+    }
+    AVCodecContext* decoder = file.OpenDecoder(*stream, Threading::Single, error);
+    if (!decoder) return false;
+    avcodec_free_context(&decoder);
+    return true;
+}
+
 std::optional<int> MediaFile::BestStream(StreamKind kind) const {
     if (!format) return std::nullopt;
     const AVMediaType type = kind == StreamKind::Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;

@@ -41,6 +41,10 @@ public:
     // with avcodec_free_context.
     AVCodecContext* OpenDecoder(int streamIndex, Threading threading, std::string& error) const;
 
+    // Whether the bytes open as a container with a video stream that this build can decode;
+    // when not, `error` says why. The check a downloaded video passes before it is kept.
+    static bool HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error);
+
     // FFmpeg's text for an error code.
     static std::string ErrorText(int code);
 

@@ -18,21 +18,26 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/FakeMedia.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestVideos.h"
 
 using namespace kesto;
 using namespace kesto::engine;
 using kesto::testing::FakeMedia;
 using kesto::testing::TestHttpServer;
+using kesto::testing::TestVideos;
+using kesto::testing::VideoContainer;
+using kesto::testing::VideoSound;
 using Mode = TestHttpServer::Mode;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> Numbered(std::size_t size, unsigned seed) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + seed) >> 3);
-    return bytes;
+// A real small video, as the content server holds them; only bytes that open as a video are kept.
+std::vector<std::uint8_t> VideoBytes(VideoContainer container = VideoContainer::Mp4H264) {
+    return TestVideos::Bytes(TestVideos::Video(container, {25, 1}, VideoSound::None));
 }
+
+std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
 // What one transfer told its callbacks, with the frame of each call.
 struct Transfer {
@@ -111,18 +116,27 @@ void ExpectProgressWellFormed(const Transfer& transfer) {
 }  // namespace
 
 TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySuccessWritesTheFile) {
+    const auto video = VideoBytes();
     const struct Case {
         const char* path;
         Mode mode;
         bool succeeds;
+        std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"/ok.mp4", Mode::Ok, true},
-        {"/slow.mp4", Mode::Slow, true},
-        {"/redirect.mp4", Mode::Redirect, true},
-        {"/missing.mp4", Mode::NotFound, false},
-        {"/broken.mp4", Mode::ServerError, false},
-        {"/cut.mp4", Mode::CutShort, false},
-        {"/reset.mp4", Mode::Reset, false},
+        {"/ok.mp4", Mode::Ok, true, video},
+        {"/slow.mp4", Mode::Slow, true, video},
+        {"/redirect.mp4", Mode::Redirect, true, video},
+        {"/missing.mp4", Mode::NotFound, false, video},
+        {"/broken.mp4", Mode::ServerError, false, video},
+        {"/cut.mp4", Mode::CutShort, false, video},
+        {"/reset.mp4", Mode::Reset, false, video},
+        // Answers that are not the whole video fail like a 404 and are never stored.
+        {"/part.mp4", Mode::PartialContent, false, video},
+        {"/nothing.mp4", Mode::NoContent, false, {}},
+        {"/moved-nowhere.mp4", Mode::MovedWithoutLocation, false, video},
+        {"/empty.mp4", Mode::Ok, false, {}},
+        {"/page.mp4", Mode::Ok, false, Text("<html><body>Down for maintenance</body></html>")},
+        {"/half.mp4", Mode::Ok, false, std::vector<std::uint8_t>(video.begin(), video.begin() + video.size() / 2)},
     };
     struct Running {
         const Case* c;
@@ -132,9 +146,8 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
     };
     // All at once: transfers are independent of each other.
     std::vector<Running> running;
-    unsigned seed = 1;
     for (const auto& c : cases) {
-        Running r{&c, Numbered(64 * 1024, seed++), std::make_unique<FakeMedia>(fs::path(c.path).stem().string(), ".mp4"), nullptr};
+        Running r{&c, c.bytes, std::make_unique<FakeMedia>(fs::path(c.path).stem().string(), ".mp4"), nullptr};
         server.AddFile(c.path, r.bytes, c.mode);
         r.transfer = Download(c.path, *r.media);
         running.push_back(std::move(r));
@@ -143,7 +156,11 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
     ASSERT_TRUE(FramesUntil([&] {
         for (const auto& r : running) if (!r.transfer->Ended()) return false;
         return true;
-    }));
+    })) << [&] {
+        std::string open;
+        for (const auto& r : running) if (!r.transfer->Ended()) open += std::string(" ") + r.c->path;
+        return "still running:" + open;
+    }();
     Frames(10);
 
     for (const auto& r : running) {
@@ -176,7 +193,7 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
 }
 
 TEST_F(DownloadServiceTest, ASlowTransferReportsRisingProgressOncePerFrame) {
-    const auto bytes = Numbered(96 * 1024, 7);
+    const auto bytes = VideoBytes(VideoContainer::WebmVp9);
     server.AddFile("/slow.webm", bytes, Mode::Slow);
     FakeMedia media("slow", ".webm");
 
@@ -194,7 +211,7 @@ TEST_F(DownloadServiceTest, ASlowTransferReportsRisingProgressOncePerFrame) {
 }
 
 TEST_F(DownloadServiceTest, ADownloadGoesOnAcrossAReloadOfTheCatalogueScene) {
-    const auto bytes = Numbered(128 * 1024, 3);
+    const auto bytes = VideoBytes();
     server.AddFile("/reload.mp4", bytes, Mode::Slow);
     FakeMedia media("reload", ".mp4");
     const auto transfer = Download("/reload.mp4", media);
@@ -213,7 +230,7 @@ TEST_F(DownloadServiceTest, ADownloadGoesOnAcrossAReloadOfTheCatalogueScene) {
 }
 
 TEST_F(DownloadServiceTest, AbsentCallbacksAreSkipped) {
-    server.AddFile("/ok.mp4", "video", Mode::Ok);
+    server.AddFile("/ok.mp4", VideoBytes(), Mode::Ok);
     server.AddFile("/missing.mp4", "gone", Mode::NotFound);
     auto* downloader = Master::instance()->downloader();
 

@@ -36,11 +36,13 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TestVideos.h"
 
 using namespace kesto;
 using namespace kesto::engine;
 using kesto::testing::TestHttpServer;
 using kesto::testing::TestPictures;
+using kesto::testing::TestVideos;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -70,6 +72,12 @@ public:
     int stops = 0;
     std::function<void()> endReached;
 };
+
+// A real small video: only bytes that open as a video are stored by a download.
+std::vector<std::uint8_t> VideoBytes() {
+    return TestVideos::Bytes(TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
+                                               kesto::testing::VideoSound::None));
+}
 
 struct Entry {
     std::string name;
@@ -372,8 +380,8 @@ TEST_F(PlaylistTest, WithOneStoredVideoAutoplayStartsItAgain) {
 
 TEST_F(PlaylistTest, ATapWhileDownloadingStartsNothing) {
     WriteCatalogue({{"A", "videos/a.mp4"}});
-    server.SetSlowPace(1024, std::chrono::milliseconds(20));
-    server.AddFile("/videos/a.mp4", std::string(20 * 1024, 'v'), TestHttpServer::Mode::Slow);
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/videos/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
     StartApp();
 
     Press(0);
@@ -394,8 +402,8 @@ TEST_F(PlaylistTest, AutoDownloadFetchesTheMissingVideosOneAfterAnother) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}, {"C", "v/c.mp4"}, {"E", "v/e.webm"}});
     Store("A", ".mp4");
     Store("C", ".mp4");
-    server.AddFile("/v/b.mp4", "bee");
-    server.AddFile("/v/e.webm", "eee");
+    server.AddFile("/v/b.mp4", VideoBytes());
+    server.AddFile("/v/e.webm", VideoBytes());
     StartApp();
     AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
 
@@ -412,7 +420,7 @@ TEST_F(PlaylistTest, AutoDownloadFetchesTheMissingVideosOneAfterAnother) {
 
 TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
-    server.AddFile("/v/b.mp4", "bee");
+    server.AddFile("/v/b.mp4", VideoBytes());
     StartApp();
     AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
 
@@ -539,8 +547,8 @@ TEST_F(PlaylistTest, TapsBeforeAnyPlayAreLogged) {
 TEST_F(PlaylistTest, StoragePermissionDialogsFollowTheAnswers) {
     WriteCatalogue({{"A", "v/a.mp4"}});
     // Slow, so that the download is still running in the frame after the grant.
-    server.SetSlowPace(1024, std::chrono::milliseconds(20));
-    server.AddFile("/v/a.mp4", std::string(8 * 1024, 'a'), TestHttpServer::Mode::Slow);
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
     StartApp();
     // The head of the generic dialog while it is open, empty while it is closed.
     auto shownHead = [] {

@@ -18,6 +18,7 @@
 #include "engine/time/WallClock.h"
 #include "engine/core/Trace.h"
 #include "engine/net/ReachabilityProbe.h"
+#include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Display.h"
@@ -86,6 +87,7 @@ bool PrepareDataFolder(const Options& options) {
 // cache of the last run (or the file given on the command line); a background refresh replaces
 // the cache for the next run.
 void OpenServices(const Options& options) {
+    engine::WebRequest::SetStallTimeout(std::chrono::seconds(OperatorConfig::Current().TransferStallSeconds()));
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     const std::filesystem::path data = engine::Application::PersistentDataPath();

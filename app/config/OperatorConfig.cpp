@@ -1,5 +1,6 @@
 #include "app/config/OperatorConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -52,7 +53,11 @@ constexpr std::array FIELDS = {
     Field{"productName", &OperatorConfig::productName, Visibility::SHOWN},
     Field{"lockMode", &OperatorConfig::lockMode, Visibility::SHOWN},
     Field{"version", &OperatorConfig::version, Visibility::SHOWN},
+    Field{"transferStallSeconds", &OperatorConfig::transferStallSeconds, Visibility::SHOWN},
 };
+
+constexpr int DEFAULT_STALL_SECONDS = 30;
+constexpr int MAX_STALL_SECONDS = 3600;
 
 const Field* FindField(const std::string& name) {
     for (const Field& field : FIELDS) {
@@ -117,6 +122,19 @@ void OperatorConfig::Set(const OperatorConfig& config) {
 
 engine::AppIdentity OperatorConfig::Identity() const {
     return engine::AppIdentity{productName, DATA_FOLDER_NAME, USER_AGENT};
+}
+
+int OperatorConfig::TransferStallSeconds() const {
+    const std::string& text = transferStallSeconds;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int seconds = digits ? std::stoi(text) : 0;
+    if (seconds < 1 || seconds > MAX_STALL_SECONDS) {
+        Log::Error(std::string(LOG_PREFIX) + "transferStallSeconds must be a whole number from 1 to " +
+                   std::to_string(MAX_STALL_SECONDS) + "; using " + std::to_string(DEFAULT_STALL_SECONDS));
+        return DEFAULT_STALL_SECONDS;
+    }
+    return seconds;
 }
 
 void OperatorConfig::LogSummary() const {

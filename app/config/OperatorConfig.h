@@ -50,6 +50,8 @@ struct OperatorConfig {
     std::string version = KESTO_VERSION;
     // "on": lock mode (fullscreen; closing or minimising the window asks a grown-up first).
     std::string lockMode = "off";
+    // Seconds a transfer may receive nothing before it fails; a whole number from 1 to 3600.
+    std::string transferStallSeconds = "30";
 
     static std::string DefaultPromoCatalogueUrl(const std::string& contentBaseUrl) {
         return contentBaseUrl + PROMO_APP_FOLDER + "/moreapps.json";
@@ -64,6 +66,9 @@ struct OperatorConfig {
     // The configuration of this run: the defaults until Set is called at start-up.
     static const OperatorConfig& Current();
     static void Set(const OperatorConfig& config);
+
+    // `transferStallSeconds` as a number; a value out of form gives 30, with an error line.
+    int TransferStallSeconds() const;
 
     // One info line per field, the secret shown only as set or empty.
     void LogSummary() const;

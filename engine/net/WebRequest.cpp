@@ -23,6 +23,17 @@ const char* ResultName(WebRequestResult result) {
 
 }  // namespace
 
+namespace {
+
+// UI thread only; each transfer takes its own copy when it is made.
+std::chrono::seconds stallTimeout = WebRequest::DEFAULT_STALL_TIMEOUT;
+
+}  // namespace
+
+void WebRequest::SetStallTimeout(std::chrono::seconds timeout) { stallTimeout = timeout; }
+
+std::chrono::seconds WebRequest::StallTimeout() { return stallTimeout; }
+
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
     std::shared_ptr<WebRequest> request(new WebRequest(url, kind));
     WebRequestManager::Start(request);
@@ -30,7 +41,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kin
 }
 
 WebRequest::WebRequest(std::string url, BodyKind kind)
-    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind)) {}
+    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout)) {}
 
 WebRequest::~WebRequest() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ enum class BodyKind { Bytes, Text, Picture };
 enum class WebRequestResult {
     InProgress,
     Success,
-    // Unreachable host, DNS failure, reset, connection-phase timeout, a body shorter than its
+    // Unreachable host, DNS failure, reset, connection-phase timeout, a stall, a body shorter than its
     // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, or an abort.
     ConnectionError,
     // The server answered with a status of 400 or above.
@@ -40,6 +41,12 @@ public:
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
     static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+
+    // A transfer that receives nothing for this long fails as a connection error; a slow one
+    // that keeps receiving goes on for as long as it takes. Applies to requests started later.
+    static void SetStallTimeout(std::chrono::seconds timeout);
+    static std::chrono::seconds StallTimeout();
+    static constexpr std::chrono::seconds DEFAULT_STALL_TIMEOUT{30};
 
     bool IsDone() const override { return done_; }
     // 0..1 of the announced size; 0 while the size is unknown; 1 once succeeded. Never falls.

@@ -41,7 +41,8 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 
 }  // namespace
 
-WebTransfer::WebTransfer(std::string url, BodyKind kind) : url_(std::move(url)), kind_(kind) {}
+WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout)
+    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout) {}
 
 WebTransfer::~WebTransfer() {
     if (handle_) curl_easy_cleanup(handle_);
@@ -57,6 +58,10 @@ CURL* WebTransfer::Open() {
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
     HttpClientPolicy::Apply(handle_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+    // No limit on the whole transfer, so a slow download still finishes; but less than a byte a
+    // second for the whole stall time is a server that stopped sending.
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout_.count()));
     curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -28,7 +29,8 @@ struct WebOutcome {
 // outcome. Progress and the outcome are the only things other threads read.
 class WebTransfer {
 public:
-    WebTransfer(std::string url, BodyKind kind);
+    // `stallTimeout`: how long the transfer may receive nothing before it fails.
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout);
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -57,6 +59,7 @@ private:
 
     std::string url_;
     BodyKind kind_;
+    std::chrono::seconds stallTimeout_;
     CURL* handle_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::string statusLine_;

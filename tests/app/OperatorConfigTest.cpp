@@ -210,3 +210,18 @@ TEST_F(OperatorConfigTest, TheStoreLinkPutsTheAppIdIntoTheForm) {
     }
     EXPECT_EQ(OperatorConfig{}.StoreLink(), "market://details?id=com.kesto.rhymes");
 }
+
+TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
+    const std::pair<const char*, int> cases[] = {
+        {"30", 30}, {"1", 1}, {"3600", 3600}, {"0", 30}, {"3601", 30}, {"-5", 30},
+        {"", 30},   {"10s", 30}, {"99999999999", 30}, {" 7", 30},
+    };
+    for (const auto& [text, seconds] : cases) {
+        SCOPED_TRACE(text);
+        OperatorConfig config;
+        config.transferStallSeconds = text;
+        Trace::ClearRecorded();
+        EXPECT_EQ(config.TransferStallSeconds(), seconds);
+        EXPECT_EQ(LogLines("error").size(), seconds == 30 && std::string(text) != "30" ? 1u : 0u);
+    }
+}

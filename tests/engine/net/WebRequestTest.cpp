@@ -250,6 +250,28 @@ TEST_F(WebRequestTest, TextAndPictureBodiesPastTheLimitFailAndAreDropped) {
     }
 }
 
+// A server that stops sending ends the transfer after the stall time; one that sends slowly but
+// steadily is waited for however long the whole takes.
+TEST_F(WebRequestTest, AStalledTransferFailsAndASlowOneFinishes) {
+    WebRequest::SetStallTimeout(std::chrono::seconds(1));
+    const auto bytes = Numbered(64 * 1024, 5);
+    server.AddFile("/stalled.mp4", bytes, Mode::Stall);
+    server.AddFile("/slow.mp4", bytes, Mode::Slow);
+    // 16 pauses of 200 ms: longer than the stall time in all, never without a byte for that long.
+    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(200));
+    const auto stalled = WebRequest::Get(server.Url("/stalled.mp4"));
+    const auto slow = WebRequest::Get(server.Url("/slow.mp4"));
+    ASSERT_TRUE(PollUntilDone(*stalled));
+    ASSERT_TRUE(PollUntilDone(*slow));
+    WebRequest::SetStallTimeout(WebRequest::DEFAULT_STALL_TIMEOUT);
+
+    EXPECT_EQ(stalled->Result(), WebRequestResult::ConnectionError);
+    EXPECT_FALSE(stalled->ErrorText().empty());
+    EXPECT_TRUE(stalled->Body().empty());
+    EXPECT_EQ(slow->Result(), WebRequestResult::Success);
+    EXPECT_TRUE(slow->Body() == bytes);
+}
+
 TEST_F(WebRequestTest, AbortEndsARequestAtOnceAndForGood) {
     server.SetSlowPace(1024, std::chrono::milliseconds(20));
     server.AddFile("/slow.mp4", Numbered(100 * 1024, 1), Mode::Slow);

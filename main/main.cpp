@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/Files.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -227,6 +228,12 @@ int main(int argc, char** argv) {
     }
     LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;
+    std::string lockError;
+    const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath(), lockError);
+    if (!lock) {
+        std::cerr << "kesto-rhymes: " << lockError << "\n";
+        return 2;
+    }
     OpenServices(options);
 
     const int exitCode = RunApp(options, script);

@@ -65,13 +65,13 @@ void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) cons
     sqlite3_finalize(statement);
 }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& path) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout) {
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
 
-    OpenResult result = OpenFile(path);
+    OpenResult result = OpenFile(path, busyTimeout);
     if (result == OpenResult::NOT_A_STORE) {
-        result = MoveAside(path) ? OpenFile(path) : OpenResult::CANNOT_OPEN;
+        result = MoveAside(path) ? OpenFile(path, busyTimeout) : OpenResult::CANNOT_OPEN;
     }
     if (result != OpenResult::OPENED) {
         Log::Error(std::string(LOG_PREFIX) + "cannot open " + path.string() +
@@ -84,7 +84,8 @@ PreferenceStore::PreferenceStore() { OpenInMemory(); }
 
 PreferenceStore::~PreferenceStore() { Close(); }
 
-PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::filesystem::path& path) {
+PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::filesystem::path& path,
+                                                      std::chrono::milliseconds busyTimeout) {
     Close();
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
@@ -93,6 +94,9 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::filesystem::pat
         return OpenResult::CANNOT_OPEN;
     }
     sqlite3_extended_result_codes(database, 1);
+    // Another connection to the file (a tool, or an instance that got past the folder lock)
+    // holds its write lock for a moment only; waiting for it beats failing the write.
+    sqlite3_busy_timeout(database, static_cast<int>(busyTimeout.count()));
 
     // The first statements read the header and every page of the schema: a file that is not a
     // database, or a damaged one, shows here. Synchronous FULL makes each commit reach the disk
@@ -206,20 +210,22 @@ void PreferenceStore::ReadValue(const std::string& key, ValueType type,
     sqlite3_clear_bindings(statement);
 }
 
-void PreferenceStore::WriteValue(const std::string& key, ValueType type,
+bool PreferenceStore::WriteValue(const std::string& key, ValueType type,
                                  const std::function<int(sqlite3_stmt* upsert)>& bindValue) {
     if (!upsertValue) {
         LogFailure("write a value");
-        return;
+        return false;
     }
     sqlite3_stmt* statement = upsertValue.get();
     // Each statement runs in its own transaction, committed when the step returns.
     const bool bound = BindText(statement, 1, key) == SQLITE_OK &&
                        sqlite3_bind_int(statement, 2, static_cast<int>(type)) == SQLITE_OK &&
                        bindValue(statement) == SQLITE_OK;
-    if (!bound || sqlite3_step(statement) != SQLITE_DONE) LogFailure("write a value");
+    const bool written = bound && sqlite3_step(statement) == SQLITE_DONE;
+    if (!written) LogFailure("write " + key);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return written;
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -257,19 +263,19 @@ std::string PreferenceStore::GetString(const std::string& key,
     return result;
 }
 
-void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
-    WriteValue(key, ValueType::INT,
+bool PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    return WriteValue(key, ValueType::INT,
                [value](sqlite3_stmt* upsert) { return sqlite3_bind_int64(upsert, 3, value); });
 }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-    WriteValue(key, ValueType::FLOAT, [value](sqlite3_stmt* upsert) {
+bool PreferenceStore::SetFloat(const std::string& key, float value) {
+    return WriteValue(key, ValueType::FLOAT, [value](sqlite3_stmt* upsert) {
         return sqlite3_bind_double(upsert, 3, static_cast<double>(value));
     });
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    WriteValue(key, ValueType::STRING,
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    return WriteValue(key, ValueType::STRING,
                [&value](sqlite3_stmt* upsert) { return BindText(upsert, 3, value); });
 }
 
@@ -284,19 +290,23 @@ bool PreferenceStore::HasKey(const std::string& key) const {
     return resultCode == SQLITE_ROW;
 }
 
-void PreferenceStore::DeleteKey(const std::string& key) {
-    if (!deleteKey) return;
+bool PreferenceStore::DeleteKey(const std::string& key) {
+    if (!deleteKey) return false;
     sqlite3_stmt* statement = deleteKey.get();
     BindText(statement, 1, key);
-    if (sqlite3_step(statement) != SQLITE_DONE) LogFailure("delete a key");
+    const bool deleted = sqlite3_step(statement) == SQLITE_DONE;
+    if (!deleted) LogFailure("delete " + key);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return deleted;
 }
 
-void PreferenceStore::DeleteAll() {
-    if (!deleteAll) return;
-    if (sqlite3_step(deleteAll.get()) != SQLITE_DONE) LogFailure("delete all keys");
+bool PreferenceStore::DeleteAll() {
+    if (!deleteAll) return false;
+    const bool deleted = sqlite3_step(deleteAll.get()) == SQLITE_DONE;
+    if (!deleted) LogFailure("delete all keys");
     sqlite3_reset(deleteAll.get());
+    return deleted;
 }
 
 void PreferenceStore::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,7 +22,10 @@ class PreferenceStore {
 public:
     // Opens or creates the store at `file`. A file that is not a database is moved aside and a
     // fresh store started; when the file cannot be opened at all the store lives in memory.
-    explicit PreferenceStore(const std::filesystem::path& file);
+    // A write that finds the file locked by another connection waits up to `busyTimeout` for it.
+    explicit PreferenceStore(const std::filesystem::path& file,
+                             std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT);
+    static constexpr std::chrono::milliseconds DEFAULT_BUSY_TIMEOUT{5000};
     // A store that lives in memory only (tests, tools, the fallback).
     PreferenceStore();
     ~PreferenceStore();
@@ -33,13 +37,14 @@ public:
     float GetFloat(const std::string& key, float defaultValue) const;
     std::string GetString(const std::string& key, const std::string& defaultValue) const;
 
-    void SetInt(const std::string& key, std::int32_t value);
-    void SetFloat(const std::string& key, float value);
-    void SetString(const std::string& key, const std::string& value);
+    // Writes and deletions: true once committed; false after an error line.
+    bool SetInt(const std::string& key, std::int32_t value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetString(const std::string& key, const std::string& value);
 
     bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);
-    void DeleteAll();
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
 
     // Moves everything from the journal into the main file, so the file alone holds every value.
     void Flush();
@@ -56,7 +61,7 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-    OpenResult OpenFile(const std::filesystem::path& path);
+    OpenResult OpenFile(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout);
     void OpenInMemory();
     bool Prepare();
     void Close();
@@ -65,7 +70,7 @@ private:
     void ReadValue(const std::string& key, ValueType type,
                    const std::function<void(sqlite3_stmt* row)>& read) const;
     // `bindValue` binds the value as parameter 3 of the upsert.
-    void WriteValue(const std::string& key, ValueType type,
+    bool WriteValue(const std::string& key, ValueType type,
                     const std::function<int(sqlite3_stmt* upsert)>& bindValue);
     void LogFailure(const std::string& what) const;
 

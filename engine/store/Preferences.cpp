@@ -52,30 +52,25 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetInt(const std::string& key, std::int32_t value) {
-    Store().SetInt(key, value);
-    TraceWrite(key, value);
+    if (Store().SetInt(key, value)) TraceWrite(key, value);
 }
 
 void Preferences::SetFloat(const std::string& key, float value) {
-    Store().SetFloat(key, value);
-    TraceWrite(key, FloatForTrace(value));
+    if (Store().SetFloat(key, value)) TraceWrite(key, FloatForTrace(value));
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    Store().SetString(key, value);
-    TraceWrite(key, value);
+    if (Store().SetString(key, value)) TraceWrite(key, value);
 }
 
 bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 
 void Preferences::DeleteKey(const std::string& key) {
-    Store().DeleteKey(key);
-    Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"deleted", true}}; });
+    if (Store().DeleteKey(key)) Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"deleted", true}}; });
 }
 
 void Preferences::DeleteAll() {
-    Store().DeleteAll();
-    Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"all", true}, {"deleted", true}}; });
+    if (Store().DeleteAll()) Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"all", true}, {"deleted", true}}; });
 }
 
 void Preferences::Save() { Store().Flush(); }

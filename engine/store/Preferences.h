@@ -10,7 +10,8 @@ namespace kesto::engine {
 
 // The preference store as the app sees it: one store for the whole run, chosen at start-up.
 // Until one is chosen an in-memory store serves, so tests and tools never need a file. Every
-// change is also a trace event ("pref"). UI thread only.
+// change that was committed is also a trace event ("pref"); a failed one is an error line only.
+// UI thread only.
 class Preferences {
 public:
     static void Use(std::shared_ptr<PreferenceStore> store);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/DataFolderLock.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestVideos.h"
@@ -313,4 +314,21 @@ TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
     EXPECT_EQ(Matching(events, {{"ev", "app"}, {"op", "resume"}}).size(), 1u);
 
     EXPECT_EQ(RunApp({"--headless", "--now", "next tuesday", "--data-dir", (folder / "data").string()}), 2);
+}
+
+// A second instance on the same data folder would lose the first one's preference writes: it
+// refuses to start, and starts once the first has gone.
+TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
+    const auto data = folder / "data";
+    std::filesystem::create_directories(data);
+    std::string error;
+    {
+        const auto running = kesto::engine::DataFolderLock::Acquire(data, error);
+        ASSERT_NE(running, nullptr) << error;
+        const auto trace = folder / "second.jsonl";
+        EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
+        EXPECT_TRUE(ReadTrace(trace).empty());
+        EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+    }
+    EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -291,4 +293,48 @@ TEST(PreferenceStoreInMemory, WorksWithoutAFile) {
     ExpectSamples(store);
     store.DeleteAll();
     EXPECT_FALSE(store.HasKey("zero"));
+}
+
+// Two stores on one file, as two instances would have them: each waits for the other's write lock
+// instead of failing with "database is locked".
+TEST_F(PreferenceStoreTest, TwoConnectionsWritingAtOnceLoseNoWrite) {
+    constexpr int WRITES = 300;
+    PreferenceStore first(path);
+    PreferenceStore second(path);
+    int failed = 0;
+    std::thread other([&] {
+        for (int i = 0; i < WRITES; ++i) failed += second.SetInt("second" + std::to_string(i), i) ? 0 : 1;
+    });
+    int failedHere = 0;
+    for (int i = 0; i < WRITES; ++i) failedHere += first.SetInt("first" + std::to_string(i), i) ? 0 : 1;
+    other.join();
+    EXPECT_EQ(failed + failedHere, 0);
+    for (int i = 0; i < WRITES; ++i) {
+        EXPECT_EQ(first.GetInt("second" + std::to_string(i), -1), i);
+        EXPECT_EQ(second.GetInt("first" + std::to_string(i), -1), i);
+    }
+}
+
+// A write the file refuses says so: false and an error line naming the key, and nothing stored.
+TEST_F(PreferenceStoreTest, AWriteThatCannotBeCommittedReportsItsFailure) {
+    PreferenceStore store(path, std::chrono::milliseconds(0));
+    PreferenceStore holder(path);
+    ASSERT_TRUE(holder.SetInt("warm", 1));
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Trace::ClearRecorded();
+    EXPECT_FALSE(store.SetInt("video_count", 7));
+    EXPECT_FALSE(store.SetString("cdn_path", "http://x/"));
+    EXPECT_FALSE(store.DeleteKey("warm"));
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("video_count"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    EXPECT_FALSE(store.HasKey("video_count"));
+    EXPECT_TRUE(store.HasKey("warm"));
 }

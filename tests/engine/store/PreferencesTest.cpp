@@ -1,11 +1,14 @@
 #include "engine/store/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
 using kesto::engine::PreferenceStore;
@@ -82,4 +85,28 @@ TEST_F(PreferencesTest, WithoutAStoreChosenAnInMemoryOneServes) {
     EXPECT_EQ(Preferences::GetInt("sound", 7), 1);
     EXPECT_FALSE(Preferences::Store().File().has_value());
     Preferences::Save();
+}
+
+// Only writes that reached the file are traced; the trace of a failed one would say a value was
+// saved that the next start will not find.
+TEST_F(PreferencesTest, AFailedWriteIsAnErrorLineAndNoTraceEvent) {
+    kesto::testing::TempFolder folder;
+    const auto path = folder / "prefs.db";
+    Preferences::Use(std::make_shared<PreferenceStore>(path, std::chrono::milliseconds(0)));
+    Preferences::SetInt("warm", 1);
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Trace::ClearRecorded();
+    Preferences::SetInt("video_count", 3);
+    Preferences::SetFloat("PromoUserVersion", 2.0f);
+    Preferences::DeleteAll();
+    EXPECT_TRUE(Trace::Find("pref").empty());
+    EXPECT_EQ(Trace::Find("log", {{"level", "error"}}).size(), 3u);
+
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    Preferences::SetInt("video_count", 3);
+    EXPECT_EQ(Trace::Find("pref", {{"key", "video_count"}}).size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "catalogue/FileUtils.h"
 #include "player/IPlaylist.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "sdk/AnalyticsService.h"
 #include "app/config/PreferenceKeys.h"
+#include "storage/CounterMath.h"
 
 namespace kesto {
 
@@ -33,12 +35,8 @@ const char* StatusName(MediaStatus status) {
     return "DOWNLOAD";
 }
 
-void RemoveAll(std::string& text, const std::string& part) {
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
-}
-
 // Two hexadecimal digits at `at` as a channel 0..1.
-std::optional<float> Channel(const std::string& digits, std::size_t at) {
+std::optional<float> Channel(std::string_view digits, std::size_t at) {
     int value = 0;
     for (std::size_t i = at; i < at + 2; ++i) {
         const unsigned char c = static_cast<unsigned char>(digits[i]);
@@ -59,10 +57,14 @@ void SetVisible(engine::Component* part, bool visible) {
 }  // namespace
 
 std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colorCode) {
-    std::string digits = colorCode;
-    RemoveAll(digits, "0x");
-    RemoveAll(digits, "#");
-    if (digits.size() < 6) return std::nullopt;
+    // One "#" or "0x" may stand in front; every other character must be one of the digits.
+    std::string_view digits = colorCode;
+    if (digits.starts_with('#')) {
+        digits.remove_prefix(1);
+    } else if (digits.starts_with("0x")) {
+        digits.remove_prefix(2);
+    }
+    if (digits.size() != 6 && digits.size() != 8) return std::nullopt;
     const auto r = Channel(digits, 0), g = Channel(digits, 2), b = Channel(digits, 4);
     const auto a = digits.size() == 8 ? Channel(digits, 6) : std::optional<float>(1.0f);
     if (!r || !g || !b || !a) return std::nullopt;
@@ -201,7 +203,7 @@ void MediaObject::StartUpAnimation(engine::ParticleEffect* particleSystem, bool 
 void MediaObject::OnMediaPressed() {
     if (playlist) playlist->OnMediaClicked(this);
     Log::Error("every time video clicked");
-    const std::int32_t count = engine::Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0) + 1;
+    const std::int32_t count = CounterMath::Add(engine::Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0), 1);
     engine::Preferences::SetInt(PreferenceKeys::VIDEO_COUNT, count);
     sdk::AnalyticsService::Current()->SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
 }

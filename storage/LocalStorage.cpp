@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "storage/DateUtils.h"
+#include "storage/CounterMath.h"
 
 namespace kesto {
 
@@ -17,7 +18,7 @@ void LocalStorage::IncreaseCounter(const std::string& key, std::int32_t val) {
         Log::Error("Local Data Save error");
         return;
     }
-    const std::int32_t value = Preferences::GetInt(key, 0) + val;
+    const std::int32_t value = CounterMath::Add(Preferences::GetInt(key, 0), val);
     Preferences::SetInt(key, value);
     Log::Error("Saving Local Data : " + key + " : " + std::to_string(value));
     Preferences::Save();

@@ -3,6 +3,7 @@
 #include "app/config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
+#include "storage/CounterMath.h"
 #include "storage/DateUtils.h"
 
 namespace kesto {
@@ -20,7 +21,7 @@ void PreferenceCounter::Set(const std::string& key, std::int32_t val, LogLine re
 }
 
 std::int32_t PreferenceCounter::Increment(const std::string& key) {
-    const std::int32_t count = Preferences::GetInt(key, 0) + 1;
+    const std::int32_t count = CounterMath::Add(Preferences::GetInt(key, 0), 1);
     Preferences::SetInt(key, count);
     return count;
 }

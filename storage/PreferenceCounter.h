@@ -16,7 +16,8 @@ public:
     // Writes an integer preference, logs the key and the value as read back, and flushes; an
     // empty key is refused with the line "error" at the caller's level.
     static void Set(const std::string& key, std::int32_t val, LogLine refusal);
-    // Adds 1 to the stored integer (0 when absent) and returns the new value; not flushed.
+    // Adds 1 to the stored integer (0 when absent), stopping at the top of the range, and
+    // returns the new value; not flushed.
     static std::int32_t Increment(const std::string& key);
     // Recomputes the whole days since the stored install date-time under "DaysSinceInstalled",
     // or stamps it now on the first session or when none is stored. `sessionCount` is the

@@ -6,6 +6,7 @@
 #include "sdk/AnalyticsService.h"
 #include "storage/DateUtils.h"
 #include "storage/PreferenceCounter.h"
+#include "storage/CounterMath.h"
 
 namespace kesto {
 
@@ -18,7 +19,7 @@ void UserSetting::Initialize() {
 }
 
 void UserSetting::IncrementSession() {
-    appSessionCount(appSessionCount() + 1);
+    appSessionCount(CounterMath::Add(appSessionCount(), 1));
     Log::Error("user session count calculate" + std::to_string(appSessionCount()));
     const std::string now = DateUtils::ToLocalText(DateUtils::UtcNow());
     Log::Error("current time " + now);

@@ -19,7 +19,11 @@ void AppGlobalConst::Initialize() {
     adexEnabled = RemoteSettings::GetBool("AdEx_enable", adexEnabled);
     // Written on every call, so the last URL the server delivered stays the default of later
     // starts even when the remote key is removed.
-    SetCDN_PATH(RemoteSettings::GetString(CDN_PATH_KEY, CDN_PATH()));
+    // A video's relative path is appended to the base directly; a base sent without its final
+    // slash would send every download to a wrong address.
+    std::string cdnPath = RemoteSettings::GetString(CDN_PATH_KEY, CDN_PATH());
+    if (!cdnPath.empty() && cdnPath.back() != '/') cdnPath += '/';
+    SetCDN_PATH(cdnPath);
     superAwesomeEnabled = RemoteSettings::GetBool("sa_enabled_key", superAwesomeEnabled);
 }
 

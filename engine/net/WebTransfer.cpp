@@ -49,6 +49,12 @@ WebTransfer::~WebTransfer() {
 }
 
 CURL* WebTransfer::Open() {
+    // libcurl reads the address up to its first NUL, while whoever built it (an extension check,
+    // say) saw all of it: such an address is fetched as neither.
+    if (url_.find('\0') != std::string::npos) {
+        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr});
+        return nullptr;
+    }
     handle_ = curl_easy_init();
     if (!handle_) {
         Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr});

@@ -61,8 +61,14 @@ fs::path DefaultRoot() {
     return fs::path(KESTO_SOURCE_DIR) / "assets";
 }
 
-// Resource paths always lie under the root, even when written with a leading slash.
-fs::path UnderRoot(std::string_view path) { return Resources::Root() / fs::path(path).relative_path(); }
+// Resource paths always lie under the root, even when written with a leading slash; a path
+// whose ".." segments climb above the root (or that holds a NUL) names no resource.
+std::optional<fs::path> UnderRoot(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
+    const fs::path inside = fs::path(path).relative_path().lexically_normal();
+    if (!inside.empty() && *inside.begin() == "..") return std::nullopt;
+    return Resources::Root() / inside;
+}
 
 TexturePtr DecodeFile(const fs::path& file, std::string_view path) {
     const auto bytes = Files::ReadAllBytes(file);
@@ -98,10 +104,14 @@ Resources::Path Resources::Root() {
 
 std::optional<Resources::Path> Resources::FindFile(std::string_view path, ResourceKind kind) {
     if (path.empty()) return std::nullopt;
-    const fs::path base = UnderRoot(path);
+    const auto base = UnderRoot(path);
+    if (!base) {
+        Log::Error("Not a resource path: \"" + std::string(path) + "\" leads outside the resources");
+        return std::nullopt;
+    }
     std::error_code error;
     for (std::string_view extension : ExtensionsOf(kind)) {
-        fs::path candidate = base;
+        fs::path candidate = *base;
         candidate += extension;
         if (fs::is_regular_file(candidate, error)) return candidate;
     }
@@ -133,7 +143,12 @@ std::optional<Sprite> Resources::LoadSprite(std::string_view path) {
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {
     std::error_code error;
-    fs::directory_iterator entries(UnderRoot(folder), error);
+    const auto base = UnderRoot(folder);
+    if (!base) {
+        Log::Error("Not a resource folder: \"" + std::string(folder) + "\" leads outside the resources");
+        return {};
+    }
+    fs::directory_iterator entries(*base, error);
     if (error) return {};
     // A set gives the sorted order, and "a.png" beside "a.jpg" is still one resource "a".
     std::set<std::string> names;

@@ -73,6 +73,13 @@ TEST_F(AppGlobalConstTest, RemoteBaseUrlStaysInUseAfterTheKeyIsRemoved) {
     EXPECT_EQ(Preferences::GetString("cdn_path", ""), "https://cdn.example.test/v2/");
 }
 
+// Relative video paths are appended to the base directly.
+TEST_F(AppGlobalConstTest, ARemoteBaseUrlWithoutItsFinalSlashGetsOne) {
+    RemoteSettings::SetValuesForTest({{"cdn_path_key", "https://cdn.example.test/v3"}});
+    AppGlobalConst::Initialize();
+    EXPECT_EQ(AppGlobalConst::CDN_PATH(), "https://cdn.example.test/v3/");
+}
+
 TEST_F(AppGlobalConstTest, AdIdentifiersComeFromTheOperatorConfiguration) {
     OperatorConfig config;
     config.saMobBannerId = "54321";

@@ -105,10 +105,6 @@ TEST(ColorCode, EveryAllowedFormParses) {
         {"80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
         {"#80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
         {"0x80FF00FF", {128.0f / 255, 1.0f, 0.0f, 1.0f}},
-        // Every "#" and "0x" goes, wherever it stands.
-        {"#0x#12AB3C", {0x12 / 255.0f, 0xAB / 255.0f, 0x3C / 255.0f, 1.0f}},
-        // Seven digits: no alpha is read.
-        {"1234567", {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1.0f}},
     };
     for (const auto& c : cases) {
         const auto color = MediaObject::ParseColorCode(c.code);
@@ -120,8 +116,12 @@ TEST(ColorCode, EveryAllowedFormParses) {
     }
 }
 
-TEST(ColorCode, TooShortOrNotHexadecimalIsAbsent) {
-    for (const char* code : {"", "#", "FFF", "#FFCC0", "GGCC00", "FFCC00ZZ", "0X FFCC00"}) {
+// Only one "#" or "0x" in front of six or eight digits; anything else is a catalogue error, not
+// a colour made of the digits that happen to be there.
+TEST(ColorCode, AnythingButSixOrEightDigitsAfterOnePrefixIsAbsent) {
+    for (const char* code : {"", "#", "FFF", "#FFCC0", "GGCC00", "FFCC00ZZ", "0X FFCC00", "#FFCC00FF00", "#FFCC00F",
+                             "1234567", "F0xFCC00", "##FF##CC##00", "#0x#12AB3C", "#FFCC00 bright", " #FFCC00",
+                             "0x#FFCC00", "FFCC00\n"}) {
         EXPECT_FALSE(MediaObject::ParseColorCode(code)) << code;
     }
 }

@@ -210,6 +210,16 @@ TEST_F(WebRequestTest, UnreachableOrRefusedUrlsAreConnectionErrors) {
     }
 }
 
+// The address curl would fetch (up to the NUL) is not the one the caller checked.
+TEST_F(WebRequestTest, AnAddressHoldingANulIsNeverFetched) {
+    server.AddFile("/story.mp4", std::string("video"));
+    const auto request = WebRequest::Get(server.Url("/story.mp4") + std::string("\0.webm", 6));
+    ASSERT_TRUE(PollUntilDone(*request));
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(request->ErrorText().find("NUL"), std::string::npos) << request->ErrorText();
+    EXPECT_EQ(server.RequestCount("/story.mp4"), 0);
+}
+
 TEST_F(WebRequestTest, TextAndPictureBodies) {
     const auto pattern = TestPictures::Pattern(33, 20);
     server.AddFile("/promo.json", std::string("{\"apps\":[]}"));

@@ -170,3 +170,19 @@ TEST_F(ResourcesTest, PicturesAreDecodedOnceAndSharedWhileHeldAndAgainWhenTheFil
     EXPECT_EQ(first->pixels, TestPictures::Pattern(2, 1).pixels);
     EXPECT_EQ(Resources::LoadPicture("broken"), nullptr);
 }
+
+// Paths come from the catalogue and other data files: ".." may move about inside the resources
+// but never above them.
+TEST_F(ResourcesTest, APathNeverLeadsOutsideTheResources) {
+    Resources::SetRoot(temp / "data");
+    EXPECT_EQ(Resources::LoadText("readme"), "plain");
+    EXPECT_EQ(Resources::LoadText("/readme"), "plain");
+    EXPECT_EQ(Resources::LoadText("nowhere/../readme"), "plain");
+    for (const char* outside : {"../pics/notes", "/../pics/notes", "nowhere/../../pics/notes", "./../pics/notes"}) {
+        EXPECT_EQ(Resources::LoadText(outside), std::nullopt) << outside;
+    }
+    EXPECT_EQ(Resources::LoadText(std::string("readme\0.png", 11)), std::nullopt);
+    EXPECT_TRUE(Resources::ListFolder("../pics", ResourceKind::Picture).empty());
+    EXPECT_TRUE(Resources::LoadAllPictures("../pics").empty());
+    EXPECT_FALSE(Trace::Find("log", {{"level", "error"}}).empty());
+}

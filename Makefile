@@ -1,13 +1,22 @@
 # The entry points: `make demo` runs the app's main job, `make run` opens the app in its window
 # with the demo content as a user runs it, `make test` builds and runs every test, then the
-# same suite again under the address and undefined-behaviour sanitizers. Each pass runs every
+# same suite again under the address and undefined-behaviour sanitizers (each pass runs every
 # test in a process of its own (ctest), then each test binary once as a whole; without a display
-# the window tests run under Xvfb.
+# the window tests run under Xvfb), the threaded tests under the thread sanitizer, and every fuzz
+# target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: demo run test deps build build-asan test-plain test-asan bench clean
+# The tests whose work runs on other threads: the video worker, web requests, audio, the
+# remote-settings refresh, resource loads, two store connections, analytics sends.
+TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest)
+TSAN_BINARIES := tests/test_engine tests/test_engagement
+
+.PHONY: demo run test deps build build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +26,13 @@ $(BUILD)/build.ninja: | deps
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON
+
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TSAN=ON
+
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DKESTO_FUZZ=ON -DKESTO_WERROR=OFF
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,7 +53,25 @@ test-asan: build-asan
 		$(DISPLAY_RUN) ctest --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(DISPLAY_RUN) bash scripts/run-test-binaries.sh $(ASAN_BUILD) $(JOBS)
 
-test: test-plain test-asan
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(notdir $(TSAN_BINARIES))
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+# Suppressions cover only libraries built without the sanitizer (tests/tsan.supp).
+test-tsan: build-tsan
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Each target once over each input of its seed corpus: the inputs that once broke a reader stay fixed.
+test-fuzz-corpus: build-fuzz
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) corpus
+
+fuzz: build-fuzz
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) run $(FUZZ_SECONDS)
+
+test: test-plain test-asan test-tsan test-fuzz-corpus
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
@@ -49,4 +83,4 @@ bench: demo
 	@bash scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

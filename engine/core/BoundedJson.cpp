@@ -29,23 +29,16 @@ int BoundedJson::NestingDepth(std::string_view text) {
     return deepest;
 }
 
-std::optional<nlohmann::json> BoundedJson::Parse(std::string_view text, std::string& error) {
+bool BoundedJson::WithinLimits(std::string_view text, std::string& error) {
     if (text.size() > MAX_BYTES) {
         error = "larger than " + std::to_string(MAX_BYTES) + " bytes";
-        return std::nullopt;
+        return false;
     }
     if (NestingDepth(text) > MAX_DEPTH) {
         error = "nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
-        return std::nullopt;
+        return false;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& failure) {
-        error = "not JSON (at byte " + std::to_string(failure.byte) + ")";
-    } catch (const std::exception&) {
-        error = "not JSON";
-    }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace kesto::engine

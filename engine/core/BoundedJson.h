@@ -20,8 +20,22 @@ public:
     static constexpr int MAX_DEPTH = 64;
 
     // The document, or nullopt with `error` saying why: too large, nested too deeply, or not
-    // JSON (by byte position, never quoting the text, which may hold secrets).
-    static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
+    // JSON (by byte position, never quoting the text, which may hold secrets). `JsonType` may be
+    // nlohmann::ordered_json where the order of members matters.
+    template <typename JsonType = nlohmann::json>
+    static std::optional<JsonType> Parse(std::string_view text, std::string& error) {
+        if (!WithinLimits(text, error)) return std::nullopt;
+        try {
+            return JsonType::parse(text);
+        } catch (const nlohmann::json::parse_error& failure) {
+            error = "not JSON (at byte " + std::to_string(failure.byte) + ")";
+        } catch (const std::exception&) {
+            error = "not JSON";
+        }
+        return std::nullopt;
+    }
+    // Whether `text` keeps to both limits; when not, `error` says which it breaks.
+    static bool WithinLimits(std::string_view text, std::string& error);
     // The deepest nesting of arrays and objects in `text`, counting brackets outside strings.
     static int NestingDepth(std::string_view text);
 };

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/store/Files.h"
 
@@ -74,11 +75,13 @@ std::string NewFileName() {
 PushInbox::PushInbox(fs::path folder) : folder(std::move(folder)) {}
 
 std::optional<Message> PushInbox::Parse(const std::string& text, std::string& error) {
-    const Json object = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (object.is_discarded()) {
-        error = "not JSON";
+    // Within the nesting limit of all outside JSON; a syntax error is reported without its position.
+    const auto parsed = engine::BoundedJson::Parse<Json>(text, error);
+    if (!parsed) {
+        if (error.starts_with("not JSON")) error = "not JSON";
         return std::nullopt;
     }
+    const Json& object = *parsed;
     if (!object.is_object()) {
         error = "not a JSON object";
         return std::nullopt;

@@ -263,12 +263,13 @@ TEST_F(WebRequestTest, TextAndPictureBodiesPastTheLimitFailAndAreDropped) {
 // A server that stops sending ends the transfer after the stall time; one that sends slowly but
 // steadily is waited for however long the whole takes.
 TEST_F(WebRequestTest, AStalledTransferFailsAndASlowOneFinishes) {
-    WebRequest::SetStallTimeout(std::chrono::seconds(1));
-    const auto bytes = Numbered(64 * 1024, 5);
+    WebRequest::SetStallTimeout(std::chrono::seconds(3));
+    const auto bytes = Numbered(128 * 1024, 5);
     server.AddFile("/stalled.mp4", bytes, Mode::Stall);
     server.AddFile("/slow.mp4", bytes, Mode::Slow);
-    // 16 pauses of 200 ms: longer than the stall time in all, never without a byte for that long.
-    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(200));
+    // 32 pauses of 100 ms: longer than the stall time in all, and never without a byte for
+    // anything near it, even on a loaded machine.
+    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(100));
     const auto stalled = WebRequest::Get(server.Url("/stalled.mp4"));
     const auto slow = WebRequest::Get(server.Url("/slow.mp4"));
     ASSERT_TRUE(PollUntilDone(*stalled));

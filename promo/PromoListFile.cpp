@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/BoundedJson.h"
+
 namespace kesto::promo {
 
 namespace {
@@ -30,8 +32,10 @@ auto FieldsOf(App& app) {
     return std::array{&app.name, &app.thumbnailUrl, &app.imageUrl, &app.googleUrl, &app.amazonUrl, &app.appleUrl};
 }
 
-// The text as JSON; without exceptions, so that the parser's message becomes the error.
+// The text as JSON, within the limits of all outside JSON; without exceptions, so that the
+// parser's message becomes the error.
 Json Parse(std::string_view text, std::string& error) {
+    if (!engine::BoundedJson::WithinLimits(text, error)) return Json();
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& parseError) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace kesto::ads::InternalAds {
@@ -16,7 +17,8 @@ bool IsText(const json& entry, const char* key) { return entry.contains(key) && 
 
 PromoJsonDatas PromoJsonDatas::Parse(const std::string& text) {
     PromoJsonDatas datas;
-    const json root = json::parse(text, nullptr, false);
+    std::string error;
+    const json root = engine::BoundedJson::Parse(text, error).value_or(json());
     if (!root.is_object() || !root.contains("promoJsonDatas") || !root["promoJsonDatas"].is_array()) {
         engine::Log::Error("[ads] the house-ad data has no promoJsonDatas list");
         return datas;

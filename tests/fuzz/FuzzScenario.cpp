@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Permissions.h"
@@ -21,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)registered;
-    std::vector<Scenario::Command> commands;
-    Scenario::Load(std::string(reinterpret_cast<const char*>(data), size), commands);
+    Scenario::Load(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

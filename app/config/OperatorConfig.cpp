@@ -109,7 +109,7 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
         }
     }
     EndWithSlash(config.contentBaseUrl);
-    if (!parsed.contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    if (!parsed->contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
     return config;
 }
 

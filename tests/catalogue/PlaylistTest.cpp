@@ -445,8 +445,9 @@ TEST_F(PlaylistTest, AFailedDownloadReturnsTheItemSilently) {
 
 TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     WriteCatalogue({{"A", "v/a.mp4"}});
-    server.SetSlowPace(1024, std::chrono::milliseconds(20));
-    server.AddFile("/v/a.mp4", std::string(8 * 1024, 'v'), TestHttpServer::Mode::Slow);
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    const auto video = VideoBytes();
+    server.AddFile("/v/a.mp4", video, TestHttpServer::Mode::Slow);
     StartApp();
 
     Press(0);
@@ -457,12 +458,14 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     Frames(2);
     const auto file = dataDir / "PlayLocalFolder" / "A" / "A.mp4";
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(fs::file_size(file), 8u * 1024);
+    EXPECT_EQ(fs::file_size(file), video.size());
 }
 
 TEST_F(PlaylistTest, ADownloadThatCannotBeStoredIsAFailedDownload) {
     WriteCatalogue({{"A", "v/a.mp4"}});
-    server.AddFile("/v/a.mp4", "aaa");
+    // Slow, so that the second download is still seen running.
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
     // The video's folder cannot be made: a file has its name (a full or read-only data folder
     // fails the same way, at the write).
     fs::create_directories(dataDir / "PlayLocalFolder");
@@ -489,7 +492,7 @@ TEST_F(PlaylistTest, ADownloadThatCannotBeStoredIsAFailedDownload) {
 TEST_F(PlaylistTest, AStoredVideoThatCannotBePlayedIsSetAsideAndThePlayerCloses) {
     WriteCatalogue({{"A", "v/a.mp4"}});
     Store("A", ".mp4", "not a video at all");
-    server.AddFile("/v/a.mp4", "aaa");
+    server.AddFile("/v/a.mp4", VideoBytes());
     StartApp(true, Scene::RealPlayer);
 
     Press(0);
@@ -525,8 +528,8 @@ TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {
 
 TEST_F(PlaylistTest, TapsBeforeAnyPlayAreLogged) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
-    server.SetSlowPace(1024, std::chrono::milliseconds(20));
-    server.AddFile("/v/b.mp4", std::string(8 * 1024, 'b'), TestHttpServer::Mode::Slow);
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/b.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
     StartApp();
     // The start event and collection come from the analytics component of the start-up.
     ASSERT_TRUE(FramesUntil([] { return !Trace::Find("analytics", {{"name", "Firebase"}}).empty(); }));

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Permissions.h"
+#include "engine/store/Files.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -130,6 +131,8 @@ void Engine::Quit() {
 }
 
 void Engine::Shutdown() {
+    // A download being stored is finished first: nothing that was fetched is lost.
+    Files::FinishBackgroundWrites();
     World::Reset();
     RoutineScheduler::Reset();
     DelayedCalls::Reset();

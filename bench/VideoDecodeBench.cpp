@@ -1,6 +1,7 @@
 // Video decoding against the ffmpeg command on the same files in the same run: decoding speed to
 // RGBA (goal: 0.9 of ffmpeg's or better), processor time of real-time playback (goal: 1.2 of
-// ffmpeg -re or lower) and the time from a seek request to its completion.
+// ffmpeg -re to RGBA or lower; against ffmpeg -re leaving the pictures as decoded, the goal is 0.85
+// or lower) and the time from a seek request to its completion.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -34,11 +35,22 @@ double CpuSeconds(int who) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-int RunFfmpeg(const std::string& path, bool realTime) {
+// What ffmpeg hands its null output: pictures converted to RGBA as ours are, or left as decoded.
+enum class FfmpegPictures { Rgba, AsDecoded };
+
+int RunFfmpeg(const std::string& path, bool realTime, FfmpegPictures pictures = FfmpegPictures::Rgba) {
     std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error"};
     if (realTime) arguments.push_back("-re");
-    arguments.insert(arguments.end(), {"-i", path, "-pix_fmt", "rgba", "-f", "null", "-"});
+    arguments.insert(arguments.end(), {"-i", path});
+    if (pictures == FfmpegPictures::Rgba) arguments.insert(arguments.end(), {"-pix_fmt", "rgba"});
+    arguments.insert(arguments.end(), {"-f", "null", "-"});
     return ChildProcess::Run(arguments);
+}
+
+double FfmpegCpuSeconds(const std::string& path, bool realTime, FfmpegPictures pictures) {
+    const double before = CpuSeconds(RUSAGE_CHILDREN);
+    if (RunFfmpeg(path, realTime, pictures) != 0) return -1;
+    return CpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
 void WaitPrepared(VideoDecoder& decoder) {
@@ -92,9 +104,10 @@ BENCHMARK(BM_DecodeThroughput1080p)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_PlayRealTimeCpu720p(benchmark::State& state) {
     const std::string path = TestVideos::BenchVideo(1280, 720, 10).string();
     for (auto _ : state) {
-        const double ffmpegCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
-        if (RunFfmpeg(path, true) != 0) state.SkipWithError("ffmpeg failed");
-        const double ffmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - ffmpegCpuBefore;
+        const double ffmpegCpu = FfmpegCpuSeconds(path, true, FfmpegPictures::Rgba);
+        // The anchor of the playback goal: ffmpeg -re -i X -f null -, pictures left as decoded.
+        const double ffmpegPlainCpu = FfmpegCpuSeconds(path, true, FfmpegPictures::AsDecoded);
+        if (ffmpegCpu < 0 || ffmpegPlainCpu < 0) state.SkipWithError("ffmpeg failed");
 
         const double cpuBefore = CpuSeconds(RUSAGE_SELF);
         VideoDecoder decoder;
@@ -114,6 +127,8 @@ void BM_PlayRealTimeCpu720p(benchmark::State& state) {
         state.counters["cpu_s"] = cpu;
         state.counters["ffmpeg_cpu_s"] = ffmpegCpu;
         state.counters["ratio_to_ffmpeg"] = cpu / ffmpegCpu;
+        state.counters["ffmpeg_as_decoded_cpu_s"] = ffmpegPlainCpu;
+        state.counters["ratio_to_ffmpeg_as_decoded"] = cpu / ffmpegPlainCpu;
     }
 }
 BENCHMARK(BM_PlayRealTimeCpu720p)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,12 +1,13 @@
 // A large video through the app's own path: DownloadService on a routine runner advanced by
-// headless engine frames, and FileUtils::WriteFile of the body in the success callback, as the
-// playlist does. The file comes from a loopback content server (the kesto-cdn tool in its own
-// process, so that its copy of the file does not count here). Reports throughput, the time of
-// the write, and the process's peak resident memory as a ratio to the file size, in all and as
-// added by the run: the body is held once, and the callback must not add a second copy (goal for
-// the added ratio: 1.1 or less). Also the longest frame of the run (the write happens in one), and
-// the throughput against curl storing the same file followed by a sync of it (goal: 0.8 or
-// more). KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
+// headless engine frames, and FileUtils::WriteFileInBackground of the body in the success
+// callback, as the playlist does: the write and its flush run on the file-writing thread. The
+// file comes from a loopback content server (the kesto-cdn tool in its own process, so that its
+// copy of the file does not count here). Reports throughput (tap to stored), the time of the
+// write, and the process's peak resident memory as a ratio to the file size, in all and as added
+// by the run: the body is held once, and the callback must not add a second copy (goal for the
+// added ratio: 1.1 or less). Also the longest frame of the run (goal: under 100 ms), and the
+// throughput against curl storing the same file followed by a sync of it (goal: 0.8 or more).
+// KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ bool StartServer() {
     return true;
 }
 
-// Seconds spent in the whole-file write of the last run, and its longest frame.
+// Seconds from the success callback to the file stored in the last run, and its longest frame.
 double writeSeconds = 0;
 double longestFrameSeconds = 0;
 
@@ -80,12 +81,20 @@ double SecondsOfDownloadAndWrite() {
     DownloadService downloader(*RoutineService::GetNewInstance());
     downloader.DownloadVideo(
         loopback.Url(),
-        [&](std::span<const std::uint8_t> bytes) {
+        [&](std::vector<std::uint8_t> bytes) {
+            if (bytes.size() != loopback.FileBytes()) {
+                error = "short body";
+                ended = true;
+                return;
+            }
             const auto writing = Clock::now();
-            error = bytes.size() == loopback.FileBytes() ? FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes)
-                                                     : "short body";
-            writeSeconds = std::chrono::duration<double>(Clock::now() - writing).count();
-            ended = true;
+            FileUtils::WriteFileInBackground(FileUtils::GetVideoFolderPath(media), FileUtils::GetVideoFilePath(media),
+                                             std::move(bytes),
+                                             [&, writing](const std::string& written) {
+                                                 error = written;
+                                                 writeSeconds = std::chrono::duration<double>(Clock::now() - writing).count();
+                                                 ended = true;
+                                             });
         },
         [&](const std::string& text) {
             error = text;

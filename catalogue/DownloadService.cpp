@@ -56,8 +56,7 @@ engine::Routine DownloadService::Download(std::string url, SuccessCallback OnSuc
         co_return;
     }
     TraceDownload("success", url);
-    // The body stays in the request, which this routine holds until the callback has run.
-    if (OnSuccess) OnSuccess(request->Body());
+    if (OnSuccess) OnSuccess(request->TakeBody());
 }
 
 }  // namespace kesto

@@ -66,17 +66,33 @@ std::string FileUtils::WriteFile(IMedia& media, const std::string& name, std::sp
     return WriteFile(GetVideoFolderPath(media), name, bytes);
 }
 
+std::string FileUtils::PrepareVideoFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return "Could not write " + name + ": the video has no usable folder";
+    if (!Files::IsDirectory(folder)) return Files::CreateDirectories(folder).Error();
+    return {};
+}
+
 std::string FileUtils::WriteFile(const std::string& folder, const std::string& name,
                                  std::span<const std::uint8_t> bytes) {
-    std::string error;
-    if (folder.empty()) {
-        error = "Could not write " + name + ": the video has no usable folder";
-    } else if (!Files::IsDirectory(folder)) {
-        error = Files::CreateDirectories(folder).Error();
-    }
+    std::string error = PrepareVideoFolder(folder, name);
     if (error.empty()) error = Files::WriteAllBytes(name, bytes).Error();
     if (!error.empty()) Log::Error(error);
     return error;
+}
+
+void FileUtils::WriteFileInBackground(const std::string& folder, const std::string& name,
+                                      std::vector<std::uint8_t> bytes,
+                                      std::function<void(const std::string& error)> done) {
+    const std::string error = PrepareVideoFolder(folder, name);
+    if (!error.empty()) {
+        Log::Error(error);
+        done(error);
+        return;
+    }
+    Files::WriteAllBytesInBackground(name, std::move(bytes), [done = std::move(done)](engine::Result<> written) {
+        if (!written) Log::Error(written.Error());
+        done(written.Error());
+    });
 }
 
 std::string FileUtils::SetAside(const std::string& path) {

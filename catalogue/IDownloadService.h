@@ -2,16 +2,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace kesto {
 
 // Fetches a video's bytes from the content server. UI thread.
 class IDownloadService {
 public:
-    // The whole response body; the bytes are only valid during the call (copy what must outlive it).
-    using SuccessCallback = std::function<void(std::span<const std::uint8_t> bytes)>;
+    // The whole response body, handed over: a large video is moved on, never copied.
+    using SuccessCallback = std::function<void(std::vector<std::uint8_t> bytes)>;
     // The HTTP client's error text.
     using FailCallback = std::function<void(const std::string& error)>;
     // The fraction 0..1 received so far.

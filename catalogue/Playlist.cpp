@@ -258,17 +258,13 @@ void Playlist::StartVideoDownload(IMedia* media) {
     auto life = Life();
     ManagerLocator<IDownloadService>::Get()->DownloadVideo(
         url,
-        [this, life, media, folder, file](std::span<const std::uint8_t> bytes) {
-            // WriteFile logs its own failure; a video that was not stored is a failed download,
-            // or the next tap would open a file that is not there.
-            const bool stored = FileUtils::WriteFile(folder, file, bytes).empty();
-            if (!life->alive) return;
-            if (!stored) {
-                media->OnVideoDownloadFailed();
-                return;
-            }
-            media->OnVideoDownloadComplete();
-            OnDownloadCompleted();
+        [this, life, media, folder, file](std::vector<std::uint8_t> bytes) {
+            // Writing a video and flushing it to the disk takes longer than a frame, so it runs
+            // on the file-writing thread; the item stays downloading until its file is stored.
+            FileUtils::WriteFileInBackground(folder, file, std::move(bytes),
+                                             [this, life, media](const std::string& error) {
+                                                 if (life->alive) OnVideoStored(media, error);
+                                             });
         },
         [life, media, url](const std::string& reason) {
             Log::Error("[download] " + url + " failed: " + reason);
@@ -277,6 +273,17 @@ void Playlist::StartVideoDownload(IMedia* media) {
         [life, media](float fraction) {
             if (life->alive) media->DownloadProgress(fraction);
         });
+}
+
+// A video that was not stored is a failed download, or the next tap would open a file that is
+// not there.
+void Playlist::OnVideoStored(IMedia* media, const std::string& error) {
+    if (!error.empty()) {
+        media->OnVideoDownloadFailed();
+        return;
+    }
+    media->OnVideoDownloadComplete();
+    OnDownloadCompleted();
 }
 
 void Playlist::OnDownloadCompleted() {

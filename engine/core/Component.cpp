@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/time/RoutineScheduler.h"
 
 namespace kesto::engine {
@@ -21,6 +22,7 @@ const std::string& Component::name() const { return owner->name(); }
 void Component::SetEnabled(bool enable) {
     if (enable == isEnabled) return;
     isEnabled = enable;
+    if (owner) World::RefreshPhaseLists(*this);
     if (!owner || markedForDestroy || !awoken || !owner->activeInHierarchy()) return;
     if (enable && !onEnableCalled) {
         onEnableCalled = true;
@@ -29,6 +31,12 @@ void Component::SetEnabled(bool enable) {
         onEnableCalled = false;
         OnDisable();
     }
+}
+
+void Component::RunStart() {
+    started = true;
+    World::RefreshPhaseLists(*this);
+    Start();
 }
 
 bool Component::IsActiveAndEnabled() const {

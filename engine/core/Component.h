@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/time/DelayedCalls.h"
@@ -70,10 +72,19 @@ public:
 
     // Frame loop: Start runs once, before the first Update.
     bool HasStarted() const { return started; }
-    void RunStart() {
-        started = true;
-        Start();
+    void RunStart();
+
+    // The frame phases that visit components; a component is visited only in those whose hook
+    // its class overrides (and in Start, once).
+    enum class FramePhase : std::uint8_t { FixedUpdate, Start, Update, LateUpdate };
+    static constexpr int FRAME_PHASE_COUNT = 4;
+    static constexpr std::uint8_t PhaseBit(FramePhase phase) {
+        return static_cast<std::uint8_t>(1u << static_cast<int>(phase));
     }
+    // The phases whose hooks `T` overrides. A hook declared out of reach (private) counts as
+    // overridden, since Component's own are public.
+    template <typename T>
+    static constexpr std::uint8_t PhasesWithWork();
 
 private:
     friend class GameObject;
@@ -91,6 +102,26 @@ private:
     bool started = false;
     bool onEnableCalled = false;
     bool markedForDestroy = false;
+    // Set by the world: creation order, the phases with work, the phase lists it is on.
+    std::uint64_t creationOrder = 0;
+    std::uint8_t phasesWithWork = 0;
+    std::uint8_t listedInPhases = 0;
 };
+
+template <typename T>
+concept KeepsBaseFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <typename T>
+concept KeepsBaseUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <typename T>
+concept KeepsBaseLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+template <typename T>
+constexpr std::uint8_t Component::PhasesWithWork() {
+    std::uint8_t phases = PhaseBit(FramePhase::Start);
+    if (!KeepsBaseFixedUpdate<T>) phases |= PhaseBit(FramePhase::FixedUpdate);
+    if (!KeepsBaseUpdate<T>) phases |= PhaseBit(FramePhase::Update);
+    if (!KeepsBaseLateUpdate<T>) phases |= PhaseBit(FramePhase::LateUpdate);
+    return phases;
+}
 
 }  // namespace kesto::engine

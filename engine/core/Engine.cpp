@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Permissions.h"
+#include "engine/store/Files.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -62,12 +63,12 @@ void Engine::RunFrame() {
     e.fixedTimeOwed += Time::DeltaTime();
     while (e.fixedTimeOwed >= Time::FIXED_STEP - 1e-9) {
         e.fixedTimeOwed -= Time::FIXED_STEP;
-        World::ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+        World::VisitPhase(Component::FramePhase::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
     }
 
     // 3. Start of components that have not started, then Update of every active component.
-    World::ForEachActiveComponent(StartPending);
-    World::ForEachActiveComponent([](Component& c) {
+    World::VisitPhase(Component::FramePhase::Start, StartPending);
+    World::VisitPhase(Component::FramePhase::Update, [](Component& c) {
         if (c.HasStarted()) c.Update();
     });
 
@@ -80,7 +81,7 @@ void Engine::RunFrame() {
     DelayedCalls::FireDue();
 
     // 6. LateUpdate.
-    World::ForEachActiveComponent([](Component& c) {
+    World::VisitPhase(Component::FramePhase::LateUpdate, [](Component& c) {
         if (c.HasStarted()) c.LateUpdate();
     });
 
@@ -130,6 +131,8 @@ void Engine::Quit() {
 }
 
 void Engine::Shutdown() {
+    // A download being stored is finished first: nothing that was fetched is lost.
+    Files::FinishBackgroundWrites();
     World::Reset();
     RoutineScheduler::Reset();
     DelayedCalls::Reset();

@@ -57,6 +57,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         World::MoveToRoot(std::move(self));
     }
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive && !nowActive) World::OnDeactivated(this);
     if (!wasActive && nowActive) World::OnActivated(this);
@@ -66,16 +67,18 @@ void GameObject::SetActive(bool active) {
     if (active == ownActive) return;
     const bool wasActive = activeInHierarchy();
     ownActive = active;
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive && !nowActive) World::OnDeactivated(this);
     if (!wasActive && nowActive) World::OnActivated(this);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->parentObject) {
-        if (!object->ownActive) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = ownActive && (!parentObject || parentObject->activeInTree);
+    if (now == activeInTree) return;
+    activeInTree = now;
+    for (auto& component : components) World::RefreshPhaseLists(*component);
+    for (auto& child : children) child->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

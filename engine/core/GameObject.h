@@ -47,7 +47,7 @@ public:
 
     void SetActive(bool active);
     bool activeSelf() const { return ownActive; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     bool IsMarkedForDestroy() const { return markedForDestroy; }
 
     // A path of child names below this object, "A/B/Item[2]" where [i] picks the i-th (from 0)
@@ -61,6 +61,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->phasesWithWork = Component::PhasesWithWork<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -96,6 +97,9 @@ private:
     GameObject(std::string name, int scene);
 
     void Attach(std::unique_ptr<Component> component);
+    // Brings the cached activeInHierarchy of this object and its children up to date, and the
+    // world's phase lists with it.
+    void RefreshActiveInHierarchy();
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
@@ -113,6 +117,9 @@ private:
     std::vector<std::unique_ptr<Component>> components;
     int sceneId = 0;
     bool ownActive = true;
+    // Own flag and every parent's, kept up to date on activation and reparenting: the frame and
+    // the lookups ask it often.
+    bool activeInTree = true;
     bool keptAcrossLoads = false;
     bool markedForDestroy = false;
 };

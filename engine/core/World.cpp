@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PathSegment.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/SceneManager.h"
 
 namespace kesto::engine {
@@ -15,6 +16,8 @@ namespace {
 struct WorldState {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> components;  // creation order
+    PhaseList phaseLists[Component::FRAME_PHASE_COUNT];
+    std::uint64_t nextCreationOrder = 1;
     std::vector<GameObject*> objectsToDestroy;
     std::vector<Component*> componentsToDestroy;
     std::vector<GameObject*> pendingActivations;
@@ -91,6 +94,7 @@ void World::TearDown(GameObject* object) {
     for (auto* component : components) {
         component->Life()->alive = false;
         StopRoutinesOf(*component);
+        RefreshPhaseLists(*component);
     }
     for (auto* component : components) {
         if (component->awoken) component->OnDestroy();
@@ -126,7 +130,9 @@ int World::CurrentSceneId() { return WorldContents().currentScene; }
 void World::SetCurrentSceneId(int sceneId) { WorldContents().currentScene = sceneId; }
 
 void World::OnComponentAdded(Component* component) {
+    component->creationOrder = WorldContents().nextCreationOrder++;
     WorldContents().components.push_back(component);
+    RefreshPhaseLists(*component);
     if (!component->gameObject()->activeInHierarchy()) return;
     if (WorldContents().batchDepth > 0) WorldContents().pendingActivations.push_back(component->gameObject());
     else Wake(*component);
@@ -148,12 +154,14 @@ void World::MarkForDestroy(GameObject* object) {
     CollectComponents(object, components);
     for (auto* component : components) StopRoutinesOf(*component);
     object->markedForDestroy = true;
+    for (auto& component : object->Components()) RefreshPhaseLists(*component);
     if (!listed) WorldContents().objectsToDestroy.push_back(object);
 }
 
 void World::MarkForDestroy(Component* component) {
     component->markedForDestroy = true;
     StopRoutinesOf(*component);
+    RefreshPhaseLists(*component);
     WorldContents().componentsToDestroy.push_back(component);
 }
 
@@ -166,6 +174,7 @@ void World::DestroyMarked() {
             GameObject* owner = component->gameObject();
             Sleep(*component);
             component->Life()->alive = false;
+            RefreshPhaseLists(*component);
             if (component->awoken) component->OnDestroy();
             std::erase(s.components, component);
             std::erase_if(owner->components, [&](auto& c) { return c.get() == component; });
@@ -203,12 +212,26 @@ std::unique_ptr<GameObject> World::DetachRoot(GameObject* object) {
     return detached;
 }
 
-void World::ForEachActiveComponent(const std::function<void(Component&)>& visit) {
-    const auto& components = WorldContents().components;
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* component = components[i];
-        if (component->IsActiveAndEnabled()) visit(*component);
+void World::VisitPhase(Component::FramePhase phase, void (*visit)(Component&)) {
+    auto& s = WorldContents();
+    s.phaseLists[static_cast<int>(phase)].Visit(visit, s.nextCreationOrder);
+}
+
+void World::RefreshPhaseLists(Component& component) {
+    // Until the world has counted it (an object being attached), a component is on no list.
+    if (component.creationOrder == 0) return;
+    const bool active = component.Life()->alive && component.IsActiveAndEnabled();
+    for (int index = 0; index < Component::FRAME_PHASE_COUNT; ++index) {
+        const auto phase = static_cast<Component::FramePhase>(index);
+        const std::uint8_t bit = Component::PhaseBit(phase);
+        const bool wanted = active && (component.phasesWithWork & bit) != 0 &&
+                            (phase != Component::FramePhase::Start || !component.started);
+        const bool listed = (component.listedInPhases & bit) != 0;
+        if (wanted == listed) continue;
+        auto& list = WorldContents().phaseLists[index];
+        if (wanted) list.Insert(&component, component.creationOrder);
+        else list.Remove(&component, component.creationOrder);
+        component.listedInPhases ^= bit;
     }
 }
 

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 namespace kesto::engine {
 
-class Component;
 class GameObject;
 
 // The registry of every live object and component: roots by scene, components in creation order
@@ -39,9 +40,13 @@ public:
     static void MoveToRoot(std::unique_ptr<GameObject> object);
     static std::unique_ptr<GameObject> DetachRoot(GameObject* object);
 
-    // Calls `visit` for each component that existed when the call began and is still active and
-    // enabled at its turn, in creation order.
-    static void ForEachActiveComponent(const std::function<void(Component&)>& visit);
+    // Calls `visit`, in creation order, for each component with work in `phase` (its class
+    // overrides the phase's hook; for Start: not started yet) that existed when the call began and
+    // is still active and enabled at its turn.
+    static void VisitPhase(Component::FramePhase phase, void (*visit)(Component&));
+    // Puts the component on the phase lists it belongs to, or takes it off, after a change to
+    // what decides it: enabled, started, destroyed, its object's activity in the hierarchy.
+    static void RefreshPhaseLists(Component& component);
     static void ForEachComponent(const std::function<void(Component&)>& visit);
 
     // "Scene/Root/Child[1]" or "Root/Child": the first matching active object, else nullptr.

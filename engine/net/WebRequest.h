@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/time/AsyncOperation.h"
@@ -59,6 +60,8 @@ public:
     // The whole body once done (also the error page of a protocol error; empty after a
     // connection error).
     const std::vector<std::uint8_t>& Body() const { return body_; }
+    // Hands the body over without a copy; the request keeps none of it.
+    std::vector<std::uint8_t> TakeBody() { return std::exchange(body_, {}); }
     std::string Text() const { return std::string(body_.begin(), body_.end()); }
     // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
     TexturePtr Picture() const { return picture_; }

@@ -11,12 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/platform/Application.h"
 
 namespace kesto::engine {
@@ -102,6 +107,44 @@ void EmitFileEvent(const char* op, const fs::path& path) {
     Trace::Emit([&] { return Trace::Json{{"ev", "file"}, {"op", op}, {"path", Files::RelativeToDataFolder(path)}}; });
 }
 
+// The whole-file write without its trace event, which belongs to the UI thread.
+Result<> WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.filename().empty()) return Failure{"Could not write " + path.string() + ": no file name"};
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path temporary =
+        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(temporaryCounter++));
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Failure{ErrnoText("Could not write", path)};
+
+    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
+        const std::string error = ErrnoText("Could not write", path);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Failure{error};
+    }
+    if (::close(fd) != 0) {
+        const std::string error = ErrnoText("Could not write", path);
+        ::unlink(temporary.c_str());
+        return Failure{error};
+    }
+    RunWriteHook(WriteStage::BeforeRename);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string error = ErrnoText("Could not replace", path);
+        ::unlink(temporary.c_str());
+        return Failure{error};
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+// One thread for the background writes, so they end in the order they were asked for.
+BackgroundWorker& FileWriter() {
+    static BackgroundWorker worker;
+    return worker;
+}
+
 }  // namespace
 
 void Files::SetDataFolder(const Path& folder) {
@@ -152,35 +195,38 @@ Files::Path Files::StreamingAssetsFolder() {
 }
 
 Result<> Files::WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes) {
-    if (path.filename().empty()) return Failure{"Could not write " + path.string() + ": no file name"};
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const fs::path temporary =
-        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(temporaryCounter++));
+    Result<> written = WriteWholeFile(path, bytes);
+    if (written) EmitFileEvent("write", path);
+    return written;
+}
 
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Failure{ErrnoText("Could not write", path)};
+void Files::WriteAllBytesInBackground(const Path& path, std::vector<std::uint8_t> bytes,
+                                      std::function<void(Result<>)> done) {
+    struct Write {
+        Path path;
+        std::vector<std::uint8_t> bytes;
+        std::function<void(Result<>)> done;
+    };
+    auto write = std::make_shared<Write>(Write{path, std::move(bytes), std::move(done)});
+    // The write's own address names its hold; the outcome is queued before the hold ends, so the
+    // frame that waited runs it.
+    FrameGate::Hold(write.get(), GateWait::UntilReleased);
+    FileWriter().Post([write] {
+        Result<> written = WriteWholeFile(write->path, write->bytes);
+        // A video's worth of memory goes back now, not when the UI thread gets to the outcome.
+        write->bytes = {};
+        MainThreadQueue::Post([write, written] {
+            if (written) EmitFileEvent("write", write->path);
+            if (write->done) write->done(written);
+        });
+        FrameGate::Release(write.get());
+    });
+}
 
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
-        const std::string error = ErrnoText("Could not write", path);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Failure{error};
-    }
-    if (::close(fd) != 0) {
-        const std::string error = ErrnoText("Could not write", path);
-        ::unlink(temporary.c_str());
-        return Failure{error};
-    }
-    RunWriteHook(WriteStage::BeforeRename);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string error = ErrnoText("Could not replace", path);
-        ::unlink(temporary.c_str());
-        return Failure{error};
-    }
-    SyncFolder(folder);
-    EmitFileEvent("write", path);
-    return {};
+void Files::FinishBackgroundWrites() {
+    std::promise<void> finished;
+    FileWriter().Post([&finished] { finished.set_value(); });
+    finished.get_future().wait();
 }
 
 namespace {

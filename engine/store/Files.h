@@ -41,6 +41,16 @@ public:
     // never a part. The target's folder must exist.
     static Result<> WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes);
     static Result<> WriteAllText(const Path& path, std::string_view text);
+    // WriteAllBytes on the file-writing thread, for a write too long for a frame (a downloaded
+    // video and its flush to the disk). `done` gets the outcome on the UI thread, through the
+    // main-thread queue, in the order the writes were asked for. A frame on the virtual clock
+    // waits for a write in progress (the frame gate), so headless runs stay reproducible. UI
+    // thread.
+    static void WriteAllBytesInBackground(const Path& path, std::vector<std::uint8_t> bytes,
+                                          std::function<void(Result<>)> done);
+    // Blocks until every background write asked for so far has ended: at shutdown nothing that
+    // was downloaded is lost. UI thread.
+    static void FinishBackgroundWrites();
 
     // Deletes, directly inside `folder`, the temporary files of whole-file writes that a process
     // which is gone (killed, crashed, the device switched off) left behind; temporaries of a

@@ -1,7 +1,9 @@
 #include "catalogue/Playlist.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Permissions.h"
+#include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -455,9 +458,8 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     // Deleting all videos in the settings reloads the scene like this, with transfers running.
     SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);
     ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
-    Frames(2);
     const auto file = dataDir / "PlayLocalFolder" / "A" / "A.mp4";
-    ASSERT_TRUE(fs::exists(file));
+    ASSERT_TRUE(FramesUntil([&] { return fs::exists(file); }));
     EXPECT_EQ(fs::file_size(file), video.size());
 }
 
@@ -514,6 +516,59 @@ TEST_F(PlaylistTest, AStoredVideoThatCannotBePlayedIsSetAsideAndThePlayerCloses)
     EXPECT_EQ(Trace::Find("download", {{"op", "start"}}).size(), 1u);
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
     EXPECT_TRUE(fs::exists(folder / "A.mp4"));
+}
+
+// The write runs on the file-writing thread: while it is held just before the file takes its name,
+// frames go on, the item still counts as downloading and the next automatic download waits.
+TEST_F(PlaylistTest, AnItemBecomesPlayableOnlyOnceItsFileIsStored) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
+    server.AddFile("/v/a.mp4", "aaa");
+    server.AddFile("/v/b.mp4", "bee");
+    StartApp();
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+    std::atomic<bool> writing = false;
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    Files::SetWriteHookForTests([&writing, released](WriteStage stage) {
+        if (stage != WriteStage::BeforeRename || writing.exchange(true)) return;
+        released.wait_for(kesto::testing::HANG_GUARD);
+    });
+
+    Press(0);
+    ASSERT_TRUE(FramesUntil([&] { return writing.load(); }));
+    Frames(2);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);
+
+    letGo.set_value();
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_TRUE(fs::exists(dataDir / "PlayLocalFolder" / "A" / "A.mp4"));
+    ASSERT_TRUE(FramesUntil([] { return Item(1)->GetMediaStatus() == MediaStatus::PLAY; }));
+    Files::SetWriteHookForTests({});
+}
+
+// The same when the write fails on the file-writing thread; the next automatic download waits
+// for a video that was stored.
+TEST_F(PlaylistTest, AWriteThatFailsLateIsAFailedDownloadToo) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
+    server.AddFile("/v/a.mp4", "aaa");
+    server.AddFile("/v/b.mp4", "bee");
+    // A folder where the file should go: the write gets as far as the rename and fails there.
+    fs::create_directories(dataDir / "PlayLocalFolder" / "A" / "A.mp4");
+    StartApp();
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+
+    Press(0);
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::DOWNLOAD; }));
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
+    EXPECT_EQ(Trace::Find("log", {{"level", "error"}, {"text", "Could not replace " +
+                                                                  (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string() +
+                                                                  ": Is a directory"}}).size(),
+              1u);
+    Frames(5);
+    EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);
 }
 
 TEST_F(PlaylistTest, NoNetworkMeansNoDownload) {

@@ -12,13 +12,18 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/platform/Application.h"
 #include "tests/support/TempFolder.h"
 
 using kesto::engine::AppIdentity;
 using kesto::engine::Application;
 using kesto::engine::Files;
+using kesto::engine::FrameGate;
+using kesto::engine::MainThreadQueue;
+using kesto::engine::Result;
 using kesto::engine::Trace;
 using kesto::engine::WriteStage;
 using kesto::testing::TempFolder;
@@ -79,6 +84,7 @@ protected:
         Trace::StopRecording();
         Files::SetWriteHookForTests({});
         Files::UseDefaultFolders();
+        MainThreadQueue::Clear();
     }
     TempFolder temp;
 };
@@ -106,6 +112,36 @@ TEST_F(FilesTest, FailedWritesReportWhyAndChangeNothing) {
     EXPECT_TRUE(Files::IsDirectory(temp / "taken"));
     EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(Trace::Find("file").empty());
+}
+
+TEST_F(FilesTest, BackgroundWritesReportOnTheUiThreadInTheOrderAsked) {
+    const auto folder = temp / "PlayLocalFolder" / "ab12";
+    ASSERT_EQ(Files::CreateDirectories(folder).Error(), "");
+    std::vector<std::string> outcomes;
+    auto record = [&outcomes](std::string name) {
+        return [&outcomes, name](Result<> written) {
+            outcomes.push_back(name + (written ? " stored" : " failed: " + written.Error()));
+        };
+    };
+    Files::WriteAllBytesInBackground(folder / "a.mp4", Filled(3 << 20, 'a'), record("a"));
+    Files::WriteAllBytesInBackground(temp / "missing" / "b.mp4", Filled(10, 'b'), record("b"));
+    Files::WriteAllBytesInBackground(folder / "c.mp4", Filled(10, 'c'), record("c"));
+    EXPECT_TRUE(FrameGate::IsHeld());  // a headless frame waits for them
+
+    Files::FinishBackgroundWrites();
+    // Stored by now, but told only on the UI thread, with the trace event of each write.
+    EXPECT_EQ(Files::ReadAllBytes(folder / "a.mp4"), Filled(3 << 20, 'a'));
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(Trace::Find("file").empty());
+    EXPECT_FALSE(FrameGate::IsHeld());
+
+    MainThreadQueue::RunPending();
+    const std::string missing = (temp / "missing" / "b.mp4").string();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"a stored", "b failed: Could not write " + missing +
+                                                                  ": No such file or directory",
+                                                  "c stored"}));
+    EXPECT_EQ(Trace::Find("file", {{"op", "write"}}).size(), 2u);
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.mp4", "c.mp4"}));
 }
 
 // A child process is killed with SIGKILL while it is inside a large write; the target must then

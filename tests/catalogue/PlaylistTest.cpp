@@ -522,8 +522,8 @@ TEST_F(PlaylistTest, AStoredVideoThatCannotBePlayedIsSetAsideAndThePlayerCloses)
 // frames go on, the item still counts as downloading and the next automatic download waits.
 TEST_F(PlaylistTest, AnItemBecomesPlayableOnlyOnceItsFileIsStored) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
-    server.AddFile("/v/a.mp4", "aaa");
-    server.AddFile("/v/b.mp4", "bee");
+    server.AddFile("/v/a.mp4", VideoBytes());
+    server.AddFile("/v/b.mp4", VideoBytes());
     StartApp();
     AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
     std::atomic<bool> writing = false;
@@ -551,8 +551,8 @@ TEST_F(PlaylistTest, AnItemBecomesPlayableOnlyOnceItsFileIsStored) {
 // for a video that was stored.
 TEST_F(PlaylistTest, AWriteThatFailsLateIsAFailedDownloadToo) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
-    server.AddFile("/v/a.mp4", "aaa");
-    server.AddFile("/v/b.mp4", "bee");
+    server.AddFile("/v/a.mp4", VideoBytes());
+    server.AddFile("/v/b.mp4", VideoBytes());
     // A folder where the file should go: the write gets as far as the rename and fails there.
     fs::create_directories(dataDir / "PlayLocalFolder" / "A" / "A.mp4");
     StartApp();

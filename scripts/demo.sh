@@ -38,6 +38,7 @@ make_promo_content() {
 }
 # Packed on every run, so the operator's tool is exercised with the demo.
 "$build/kesto-pack" "$videos" "$pack" >"$out/pack.log" || { cat "$out/pack.log"; exit 1; }
+bash "$root/scripts/link-builtin-videos.sh" "$videos" "$pack"
 tail -n 1 "$out/pack.log"
 
 # The content server prints the address it listens on; read it from its first line.

@@ -25,6 +25,8 @@ if [ ! -f "$catalogue" ] || [ -n "$(find "$videos" -newer "$catalogue" -print -q
   "$build/kesto-pack" "$videos" "$pack" >"$log/pack.log" || { cat "$log/pack.log"; exit 1; }
 fi
 
+bash "$root/scripts/link-builtin-videos.sh" "$videos" "$pack"
+
 "$build/kesto-cdn" --root "$pack" >"$log/cdn.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT

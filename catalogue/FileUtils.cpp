@@ -85,12 +85,12 @@ void FileUtils::WriteFileInBackground(const std::string& folder, const std::stri
                                       std::function<void(const std::string& error)> done) {
     const std::string error = PrepareVideoFolder(folder, name);
     if (!error.empty()) {
-        Log::Error(error);
+        Log::Report(error);
         done(error);
         return;
     }
     Files::WriteAllBytesInBackground(name, std::move(bytes), [done = std::move(done)](engine::Result<> written) {
-        if (!written) Log::Error(written.Error());
+        if (!written) Log::Report(written.Error());
         done(written.Error());
     });
 }

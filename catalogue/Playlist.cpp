@@ -267,7 +267,7 @@ void Playlist::StartVideoDownload(IMedia* media) {
                                              });
         },
         [life, media, url](const std::string& reason) {
-            Log::Error("[download] " + url + " failed: " + reason);
+            Log::Report("[download] " + url + " failed: " + reason);
             if (life->alive) media->OnVideoDownloadFailed();
         },
         [life, media](float fraction) {
@@ -340,7 +340,7 @@ void Playlist::OnVideoUnplayable(const std::string& path, const std::string& rea
     std::string line = "Playlist: the stored video " + path + " cannot be played (" + reason + ")";
     const std::string error = FileUtils::SetAside(path);
     line += error.empty() ? "; set aside, the next tap downloads it again" : "; " + error;
-    Log::Error(line);
+    Log::Report(line);
     for (IMedia* media : videoThumbnails) {
         if (FileUtils::GetVideoFilePath(*media) != path) continue;
         media->OnVideoDownloadFailed();

@@ -14,10 +14,13 @@ std::atomic<bool> echo{true};
 std::atomic<LogVerbosity> verbosity{LogVerbosity::Verbose};
 std::mutex outputMutex;
 
-void Write(const char* level, std::string_view text, bool isError) {
+enum class Reach { Switched, Always };
+
+void Write(const char* level, std::string_view text, bool isError, Reach reach = Reach::Switched) {
     const bool on = enabled.load();
     Trace::Emit([&] { return Trace::Json{{"ev", "log"}, {"level", level}, {"text", std::string(text)}, {"on", on}}; });
-    if (on && echo.load() && (isError || verbosity.load() == LogVerbosity::Verbose)) {
+    const bool shown = on || reach == Reach::Always;
+    if (shown && echo.load() && (isError || verbosity.load() == LogVerbosity::Verbose)) {
         std::lock_guard lock(outputMutex);
         std::cerr << "[" << level << "] " << text << '\n';
     }
@@ -26,6 +29,7 @@ void Write(const char* level, std::string_view text, bool isError) {
 
 void Log::Info(std::string_view text) { Write("info", text, false); }
 void Log::Error(std::string_view text) { Write("error", text, true); }
+void Log::Report(std::string_view text) { Write("error", text, true, Reach::Always); }
 void Log::SetVerbosity(LogVerbosity level) { verbosity = level; }
 void Log::SetEnabled(bool on) { enabled = on; }
 bool Log::IsEnabled() { return enabled; }

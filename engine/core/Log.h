@@ -15,6 +15,9 @@ class Log {
 public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
+    // An error the person running the app must see (a download that failed, a video that will
+    // not play): traced like Error, and on standard error even while the switch is off.
+    static void Report(std::string_view text);
 
     // The global switch; start-up turns it off.
     static void SetEnabled(bool enabled);

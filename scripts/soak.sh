@@ -39,6 +39,7 @@ for _ in $(seq 100); do
 done
 [ -n "$base" ] || { echo "the content server did not start"; cat "$out/cdn.log"; exit 1; }
 # shellcheck source=scripts/lib/promo-art.sh
+mkdir -p "$content/kesto-rhymes"
 source "$root/scripts/lib/promo-art.sh"
 promo_catalogue "${base}kesto-rhymes/promo/" "${PROMO_SERVER_APPS[@]}" >"$content/kesto-rhymes/moreapps.json"
 printf '{ "promo_version": 2.0 }\n' >"$content/settings.json"
@@ -120,3 +121,40 @@ for c in prefs videos restart; do
   echo "  $c: ${passed[$c]} passed, ${failed[$c]} failed"
   total_failed=$(( total_failed + ${failed[$c]} ))
 done
+
+# ---- 2. monkey ------------------------------------------------------------------------------
+# A seeded scenario of random input, on the virtual clock, with the invariants checked each frame.
+monkey="$out/monkey.scenario"
+python3 - "$seed" "$frames" >"$monkey" <<'PY'
+import random, sys
+rng = random.Random(int(sys.argv[1])); total = int(sys.argv[2])
+keys = ["back", "space", "enter", "left", "right", "n", "p", "o", "s", "f", "r", "a", "1", "backspace"]
+print("invariants on")
+print("until scene name=Rhyme")
+frames = 0
+while frames < total:
+    r = rng.random()
+    if r < 0.45:
+        print(f"tap {rng.randrange(1280)} {rng.randrange(720)}"); frames += 2
+    elif r < 0.6:
+        a, b = rng.randrange(1280), rng.randrange(1280)
+        print(f"drag Rhyme/Canvas/Catalogue {a} {b}"); frames += 12
+    elif r < 0.8:
+        print(f"key {rng.choice(keys)}"); frames += 2
+    elif r < 0.85:
+        print(f"net {rng.choice(['on', 'off'])}")
+    else:
+        n = rng.randrange(1, 60); print(f"frames {n}"); frames += n
+PY
+rm -rf "$out/monkey-data"
+"${app[@]/$data/$out/monkey-data}" --net on --seed "$seed" --script "$monkey" --trace "$out/monkey.jsonl" >"$out/monkey.log" 2>&1
+monkey_rc=$?
+read -r breaches slowest checked < <(jq -rs '[.[] | select(.ev == "invariant")] as $i |
+  "\([$i[] | select(.ok == false)] | length) \([$i[] | .slowest_ms // empty] | max // 0) \([$i[] | .frames // empty] | max // 0)"' "$out/monkey.jsonl")
+echo "Monkey: $frames frames asked, $checked checked, exit code $monkey_rc, invariant breaches $breaches, slowest frame ${slowest} ms"
+jq -c 'select(.ev == "invariant" and .ok == false)' "$out/monkey.jsonl" | head -n 5
+[ "$breaches" = 0 ] && [ "$monkey_rc" = 0 ] && [ "$checked" -gt 0 ] || total_failed=$(( total_failed + 1 ))
+awk -v s="$slowest" 'BEGIN { exit !(s > 700) }' && total_failed=$(( total_failed + 1 ))
+
+echo "Soak seed $seed: $([ "$total_failed" = 0 ] && echo passed || echo "FAILED ($total_failed)")"
+[ "$total_failed" = 0 ]

@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 60
 TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads)
 TSAN_BINARIES := tests/test_engine tests/test_engagement
 
-.PHONY: demo run test deps build build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench clean
+.PHONY: demo run test deps build build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -82,6 +82,11 @@ run: build
 
 bench: demo
 	@bash scripts/bench.sh $(BUILD)
+
+# Not part of `make test`: SOAK_KILLS random kills of a running app with checks after each, then a
+# monkey run of SOAK_FRAMES random frames with the invariants checked on every frame.
+soak: build
+	@bash scripts/soak.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -15,6 +15,7 @@
 #include "scenes/DialogTemplates.h"
 #include "scenes/GrownupsTemplates.h"
 #include "scenes/InternalAdTemplate.h"
+#include "scenes/InvariantWatch.h"
 #include "scenes/PlayerView.h"
 #include "scenes/PushScenarioCommands.h"
 #include "sdk/adserver/AdScenarioCommands.h"
@@ -55,6 +56,7 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
     if (screen == PlayerScreen::Built) {
         playlist->videoSceneUiManager =
             PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
+        InvariantWatch::AddToScene(playlist->videoSceneUiManager);
     }
     GrownupsTemplates::BuildMainScreenControls(canvas);
     GameObject* dialogCanvas = DialogTemplates::BuildDialogLayer();
@@ -75,6 +77,7 @@ void RegisterScenes() {
 void RegisterScenarioCommands() {
     DialogScenarioCommands::Register();
     PushScenarioCommands::Register();
+    InvariantWatch::RegisterScenarioCommand();
     sdk::adserver::AdScenarioCommands::Register();
 }
 

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# `make soak`: two long runs that are not part of `make test`.
+#  1. SOAK_KILLS (100) SIGKILLs at random moments of a headless --realtime run of
+#     scenes/soak.scenario (downloads, settings switches, the promo refresh) against a local
+#     content server, on one data folder. After each kill: every preference the trace said was
+#     written is in prefs.db with that value, every stored video under PlayLocalFolder probes as a
+#     video, and the next start reaches the catalogue (scene "Rhyme").
+#  2. A monkey run of SOAK_FRAMES (100000) frames of random taps, drags, keys and network flips,
+#     generated from the seed, with the app's invariant check on every frame (--check-invariants):
+#     any `invariant` event with ok=false fails, and no frame may take over 700 ms.
+# SOAK_SEED repeats a run; the seed is printed either way.
+set -uo pipefail
+
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+kills=${SOAK_KILLS:-100}
+frames=${SOAK_FRAMES:-100000}
+seed=${SOAK_SEED:-$(( (RANDOM << 15) | RANDOM ))}
+out="$build/soak"
+echo "Soak seed: $seed (SOAK_SEED=$seed repeats it)"
+RANDOM=$seed
+
+rm -rf "$out"
+mkdir -p "$out"
+bash "$root/scripts/make-content.sh" "$build/content" >/dev/null
+"$build/kesto-pack" "$build/content" "$out/pack" >"$out/pack.log" || { cat "$out/pack.log"; exit 1; }
+content="$out/pack/content"
+
+# A short delay on each answer, so kills land in the middle of transfers too.
+"$build/kesto-cdn" --root "$content" --port 0 --delay-ms 300 >"$out/cdn.log" 2>&1 &
+server=$!
+app_pid=""
+trap 'kill "$server" 2>/dev/null; [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+base=""
+for _ in $(seq 100); do
+  base=$(sed -n 's/^listening on \(http:[^ ]*\).*/\1/p' "$out/cdn.log" | head -n 1)
+  [ -n "$base" ] && break
+  sleep 0.1
+done
+[ -n "$base" ] || { echo "the content server did not start"; cat "$out/cdn.log"; exit 1; }
+# shellcheck source=scripts/lib/promo-art.sh
+mkdir -p "$content/kesto-rhymes"
+source "$root/scripts/lib/promo-art.sh"
+promo_catalogue "${base}kesto-rhymes/promo/" "${PROMO_SERVER_APPS[@]}" >"$content/kesto-rhymes/moreapps.json"
+printf '{ "promo_version": 2.0 }\n' >"$content/settings.json"
+jq -n --arg base "$base" '{contentBaseUrl: $base, promoCatalogueUrl: ($base + "kesto-rhymes/moreapps.json"),
+  remoteSettingsUrl: ($base + "settings.json")}' >"$out/config.json"
+
+data="$out/data"
+app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$data" --assets "$out/pack/assets"
+  --ads "$root/scenes/demo-ads.json" --headless)
+
+# ---- 1. kills -------------------------------------------------------------------------------
+declare -A passed failed
+for c in prefs videos restart; do passed[$c]=0; failed[$c]=0; done
+expected="$out/expected-prefs.json"
+echo '{}' >"$expected"
+check() {  # NAME OK DETAIL
+  if [ "$2" = 0 ]; then passed[$1]=$(( ${passed[$1]} + 1 )); else failed[$1]=$(( ${failed[$1]} + 1 )); echo "  kill $k: $1 failed: $3"; fi
+}
+done_kills=0
+for k in $(seq 1 "$kills"); do
+  trace="$out/kill-$k.jsonl"
+  "${app[@]}" --realtime --script "$root/scenes/soak.scenario" --trace "$trace" >"$out/kill-$k.log" 2>&1 &
+  app_pid=$!
+  # The start must reach the catalogue (within 15 s); the kill comes 0-12 s after it.
+  reached=1
+  for _ in $(seq 150); do
+    if grep -q '"ev":"scene".*"name":"Rhyme"\|"name":"Rhyme".*"ev":"scene"' "$trace" 2>/dev/null; then reached=0; break; fi
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  check restart $reached "no scene Rhyme (log: $out/kill-$k.log)"
+  sleep "$(( RANDOM % 12 )).$(( RANDOM % 10 ))"
+  kill -9 "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+  done_kills=$k
+
+  # Preferences: the last value the traces gave each key, against prefs.db.
+  detail=$(python3 - "$expected" "$trace" "$data/prefs.db" <<'PY'
+import json, sqlite3, sys, math
+exp_path, trace, db = sys.argv[1:4]
+exp = json.load(open(exp_path))
+for line in open(trace, errors="replace"):
+    try: e = json.loads(line)
+    except ValueError: continue          # a line cut by the kill
+    if e.get("ev") != "pref": continue
+    if e.get("all"): exp = {}
+    elif e.get("deleted"): exp[e["key"]] = None
+    else: exp[e["key"]] = e["value"]
+json.dump(exp, open(exp_path, "w"))
+rows = dict(sqlite3.connect(f"file:{db}?mode=ro", uri=True).execute("SELECT key, value FROM preferences"))
+bad = []
+for key, want in exp.items():
+    got = rows.get(key)
+    if want is None: ok = got is None
+    elif isinstance(want, (int, float)) and isinstance(got, (int, float)):
+        ok = math.isclose(float(want), float(got), rel_tol=1e-6, abs_tol=1e-9)
+    else: ok = str(want) == str(got)
+    if not ok: bad.append(f"{key}: trace {want!r}, db {got!r}")
+print("; ".join(bad))
+PY
+  ) || detail="checker failed: $detail"
+  check prefs "$([ -z "$detail" ] && echo 0 || echo 1)" "$detail"
+
+  # Videos: every file under a final video name is a whole video.
+  bad=""
+  while IFS= read -r -d '' f; do
+    ffprobe -v error -select_streams v:0 -show_entries stream=codec_type -of csv=p=0 "$f" 2>/dev/null | grep -q video || bad="$bad ${f#"$data/"}"
+  done < <(find "$data/PlayLocalFolder" -mindepth 2 -maxdepth 2 \( -name '*.mp4' -o -name '*.webm' \) -print0 2>/dev/null)
+  check videos "$([ -z "$bad" ] && echo 0 || echo 1)" "not a video:$bad"
+done
+# The restart after the last kill.
+"${app[@]}" --script /dev/stdin --trace "$out/restart.jsonl" >"$out/restart.log" 2>&1 <<<'until scene name=Rhyme timeout 15'
+check restart $? "the last restart did not reach the catalogue"
+
+echo "Kills done: $done_kills"
+total_failed=0
+for c in prefs videos restart; do
+  echo "  $c: ${passed[$c]} passed, ${failed[$c]} failed"
+  total_failed=$(( total_failed + ${failed[$c]} ))
+done
+
+# ---- 2. monkey ------------------------------------------------------------------------------
+# A seeded scenario of random input, on the virtual clock, with the invariants checked each frame.
+monkey="$out/monkey.scenario"
+python3 - "$seed" "$frames" >"$monkey" <<'PY'
+import random, sys
+rng = random.Random(int(sys.argv[1])); total = int(sys.argv[2])
+keys = ["back", "space", "enter", "left", "right", "n", "p", "o", "s", "f", "r", "a", "1", "backspace"]
+print("invariants on")
+print("until scene name=Rhyme")
+frames = 0
+while frames < total:
+    r = rng.random()
+    if r < 0.45:
+        print(f"tap {rng.randrange(1280)} {rng.randrange(720)}"); frames += 2
+    elif r < 0.6:
+        a, b = rng.randrange(1280), rng.randrange(1280)
+        print(f"drag Rhyme/Canvas/Catalogue {a} {b}"); frames += 12
+    elif r < 0.8:
+        print(f"key {rng.choice(keys)}"); frames += 2
+    elif r < 0.85:
+        print(f"net {rng.choice(['on', 'off'])}")
+    else:
+        n = rng.randrange(1, 60); print(f"frames {n}"); frames += n
+PY
+rm -rf "$out/monkey-data"
+"${app[@]/$data/$out/monkey-data}" --net on --seed "$seed" --script "$monkey" --trace "$out/monkey.jsonl" >"$out/monkey.log" 2>&1
+monkey_rc=$?
+read -r breaches slowest checked < <(jq -rs '[.[] | select(.ev == "invariant")] as $i |
+  "\([$i[] | select(.ok == false)] | length) \([$i[] | .slowest_ms // empty] | max // 0) \([$i[] | .frames // empty] | max // 0)"' "$out/monkey.jsonl")
+echo "Monkey: $frames frames asked, $checked checked, exit code $monkey_rc, invariant breaches $breaches, slowest frame ${slowest} ms"
+jq -c 'select(.ev == "invariant" and .ok == false)' "$out/monkey.jsonl" | head -n 5
+[ "$breaches" = 0 ] && [ "$monkey_rc" = 0 ] && [ "$checked" -gt 0 ] || total_failed=$(( total_failed + 1 ))
+awk -v s="$slowest" 'BEGIN { exit !(s > 700) }' && total_failed=$(( total_failed + 1 ))
+
+echo "Soak seed $seed: $([ "$total_failed" = 0 ] && echo passed || echo "FAILED ($total_failed)")"
+[ "$total_failed" = 0 ]

@@ -122,8 +122,9 @@ void ChooseLockMode(const Options& options) {
 // The window when one is wanted and can be opened; headless otherwise. Lock mode opens it
 // fullscreen.
 std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
+    // --realtime is a headless run on the real clock, whether or not a display is there.
     auto clock = options.realtime ? engine::ClockKind::Real : engine::ClockKind::Virtual;
-    if (options.headless) return std::make_unique<engine::HeadlessBackend>(clock);
+    if (options.headless || options.realtime) return std::make_unique<engine::HeadlessBackend>(clock);
     if (!engine::Display::CanOpen()) {
         engine::Log::Info("No display: running headless");
         return std::make_unique<engine::HeadlessBackend>(clock);

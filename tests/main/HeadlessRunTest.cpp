@@ -292,6 +292,19 @@ TEST_F(HeadlessRunTest, ARealTimeRunFindsTheContentServerMissing) {
     EXPECT_EQ(Matching(forced, {{"ev", "toast"}, {"text", "Downloading Video !!"}}).size(), 1u);
 }
 
+TEST_F(HeadlessRunTest, ARealTimeRunOpensNoWindowEvenWithADisplay) {
+    // make test runs this under a virtual display, where a window could open.
+    const auto trace = folder / "realtime.jsonl";
+    ASSERT_EQ(RunApp({"--realtime", "--verbose", "--frames", "3", "--net", "off", "--data-dir",
+                      (folder / "data").string(), "--trace", trace.string()}),
+              0);
+    const auto events = ReadTrace(trace);
+    ASSERT_FALSE(Matching(events, {{"ev", "scene"}, {"name", "Rhyme"}}).empty());
+    for (const auto& line : Matching(events, {{"ev", "log"}})) {
+        EXPECT_EQ(line["text"].get<std::string>().rfind("Window renderer", 0), std::string::npos) << line;
+    }
+}
+
 TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
     auto days = [](const std::vector<json>& events) {
         const auto written = Matching(events, {{"ev", "pref"}, {"key", "DaysSinceInstalled"}});

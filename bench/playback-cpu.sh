@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# What playing a video costs the whole app: a stored 10 s 720p H.264 + AAC video is tapped on the
+# catalogue and played to its end, headless on the real clock and in the window, and the CPU the
+# process used from the video's opening to its end is set against `ffmpeg -re -i VIDEO -f null -`
+# over the same file, in the same run. Goal: at most 0.85 of ffmpeg in both. Without a display the
+# window run goes under xvfb-run, where the renderer is the software one (the "GPU" is the CPU).
+#   bench/playback-cpu.sh [BUILD]
+set -euo pipefail
+
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build"
+fi
+
+work=$(mktemp -d)
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+video="$work/video.mp4"
+ffmpeg -hide_banner -loglevel error -nostdin \
+  -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=10" -f lavfi -i "sine=frequency=440:duration=10" \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 60 -c:a aac -shortest "$video"
+
+# The first rhyme of the built-in catalogue, stored already, so a tap plays it.
+cat >"$work/play.scenario" <<'EOF'
+until scene name=Rhyme
+wait 2
+tap Rhyme/Canvas/Catalogue/Content/Item[0]
+until video op=end timeout 60
+quit
+EOF
+
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wait_for_line() {
+  local pattern="$1" file="$2"
+  for _ in $(seq 6000); do
+    grep -q "$pattern" "$file" 2>/dev/null && return 0
+    kill -0 "$app" 2>/dev/null || return 1
+    sleep 0.01
+  done
+  return 1
+}
+
+# CPU seconds of the app from the video's opening to its end.
+app_cpu() {
+  local data="$work/data-$1" trace="$work/trace-$1.jsonl" start end
+  shift
+  rm -rf "$data"
+  mkdir -p "$data/PlayLocalFolder/twinkle_star"
+  cp "$video" "$data/PlayLocalFolder/twinkle_star/twinkle_star.mp4"
+  : >"$trace"
+  "$build/kesto-rhymes" "$@" --data-dir "$data" --net off --script "$work/play.scenario" \
+    --trace "$trace" >"$work/app.log" 2>&1 &
+  app=$!
+  wait_for_line '"op":"prepared"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
+  start=$(cpu_ticks "$app")
+  wait_for_line '"ev":"video".*"op":"end"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
+  end=$(cpu_ticks "$app")
+  wait "$app" || true
+  app=""
+  awk -v t="$((end - start))" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }'
+}
+
+ffmpeg_cpu() {
+  local TIMEFORMAT='%3U %3S' times
+  times=$( { time ffmpeg -hide_banner -loglevel error -nostdin -re -i "$video" -f null - >/dev/null 2>&1; } 2>&1 )
+  awk -v u="${times% *}" -v s="${times#* }" 'BEGIN { printf "%.2f", u + s }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+reference=$(ffmpeg_cpu)
+headless=$(app_cpu headless --realtime)
+window=$(app_cpu window)
+echo "playback cpu: ffmpeg -re ${reference} s; headless ${headless} s, ratio $(ratio "$headless" "$reference");" \
+  "window ${window} s, ratio $(ratio "$window" "$reference") (goal <= 0.85)"

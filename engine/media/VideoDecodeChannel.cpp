@@ -64,7 +64,7 @@ void VideoDecodeChannel::PushFrame(DecodedFrame frame) {
     std::lock_guard lock(mutex);
     // A frame of a seek that has since been replaced would only take a place in the queue.
     if (frame.generation != latestGeneration) {
-        pool.push_back(std::move(frame.rgba));
+        KeepForReuse(std::move(frame.rgba));
         return;
     }
     frames.push_back(std::move(frame));
@@ -107,7 +107,7 @@ std::optional<DecodedFrame> VideoDecodeChannel::TakeDueFrame(std::uint64_t gener
         std::lock_guard lock(mutex);
         DropStale(generation);
         while (!frames.empty() && (frames.front().index <= due || frames.front().seekResult)) {
-            if (newest) pool.push_back(std::move(newest->rgba));
+            if (newest) KeepForReuse(std::move(newest->rgba));
             newest = std::move(frames.front());
             frames.pop_front();
             if (newest->seekResult) break;
@@ -124,7 +124,13 @@ bool VideoDecodeChannel::IsEmpty() const {
 
 void VideoDecodeChannel::Recycle(std::vector<std::uint8_t> buffer) {
     std::lock_guard lock(mutex);
-    if (pool.size() < QUEUE_CAPACITY + 2) pool.push_back(std::move(buffer));
+    KeepForReuse(std::move(buffer));
+}
+
+void VideoDecodeChannel::KeepForReuse(std::vector<std::uint8_t> buffer) {
+    // Frames handed on as decoded carry no buffer of their own.
+    if (buffer.capacity() == 0 || pool.size() >= QUEUE_CAPACITY + 2) return;
+    pool.push_back(std::move(buffer));
 }
 
 void VideoDecodeChannel::HoldGateUntilDelivered(const void* holder, std::uint64_t generation,
@@ -155,7 +161,7 @@ void VideoDecodeChannel::ReleaseGateIfDelivered() {
 
 void VideoDecodeChannel::DropStale(std::uint64_t generation) {
     while (!frames.empty() && frames.front().generation != generation) {
-        pool.push_back(std::move(frames.front().rgba));
+        KeepForReuse(std::move(frames.front().rgba));
         frames.pop_front();
     }
     // Stale frames can only sit before current ones: the worker works through seeks in order.

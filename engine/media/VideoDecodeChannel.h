@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/media/VideoFrame.h"
 
 namespace kesto::engine {
 
@@ -20,12 +23,14 @@ struct VideoInfo {
     bool hasAudio = false;
 };
 
-// One picture from the decoder, converted to RGBA.
+// One picture from the decoder: the decoded frame itself where renderers take it as it is, RGBA
+// otherwise; neither when a seek found no picture at all.
 struct DecodedFrame {
     std::int64_t index = 0;
-    std::vector<std::uint8_t> rgba;  // empty when a seek found no picture at all
-    std::uint64_t generation = 0;     // the seek it belongs to; frames of older seeks are stale
-    bool seekResult = false;          // the first frame of its seek: the seek is complete
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t generation = 0;  // the seek it belongs to; frames of older seeks are stale
+    bool seekResult = false;       // the first frame of its seek: the seek is complete
+    std::shared_ptr<const VideoFrame> video;
 };
 
 // The handoff between a video's UI side and its decoding thread: decoded frames in a small
@@ -98,6 +103,8 @@ private:
     };
 
     void DropStale(std::uint64_t generation);
+    // With the mutex held: keeps an RGBA buffer for reuse, up to a few.
+    void KeepForReuse(std::vector<std::uint8_t> buffer);
     // With the mutex held: whether what the gate waits for has arrived.
     bool GateWaitIsOver(const GateWaitFor& wait) const;
     // With the mutex held: releases the gate when its wait is over.

@@ -250,19 +250,25 @@ void VideoDecodeWorker::FinishSeek() {
         Deliver(seekCandidate, seekCandidateIndex, PictureFor::Seek);
     } else {
         // No picture at all: still complete the seek, which its caller waits for.
-        channel.PushFrame(DecodedFrame{*seekTarget, {}, generation, true});
+        channel.PushFrame(DecodedFrame{*seekTarget, {}, generation, true, {}});
     }
     av_frame_unref(seekCandidate);
     seekTarget.reset();
 }
 
 void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, PictureFor purpose) {
-    const AVStream* stream = file.Format()->streams[videoStream];
-    const std::size_t size = static_cast<std::size_t>(stream->codecpar->width) * stream->codecpar->height * 4;
-    DecodedFrame decoded{index, channel.TakeBuffer(size), generation, purpose == PictureFor::Seek};
-    // A picture whose size changed mid-stream is scaled to the size the video was prepared with.
-    if (!converter.Convert(picture, stream->codecpar->width, stream->codecpar->height, decoded.rgba)) {
-        decoded.rgba.clear();
+    const AVCodecParameters* prepared = file.Format()->streams[videoStream]->codecpar;
+    DecodedFrame decoded{index, {}, generation, purpose == PictureFor::Seek, {}};
+    // The usual picture goes on as decoded, for the renderer to convert where it draws (the GPU,
+    // in the window); nothing is converted for a picture nobody looks at.
+    if (picture->width == prepared->width && picture->height == prepared->height) {
+        decoded.video = VideoFrame::Share(picture);
+    }
+    // Other pixel formats and colours, and a picture whose size changed mid-stream (scaled to the
+    // size the video was prepared with), are converted to RGBA here.
+    if (!decoded.video) {
+        decoded.rgba = channel.TakeBuffer(static_cast<std::size_t>(prepared->width) * prepared->height * 4);
+        if (!converter.Convert(picture, prepared->width, prepared->height, decoded.rgba)) decoded.rgba.clear();
     }
     channel.PushFrame(std::move(decoded));
 }

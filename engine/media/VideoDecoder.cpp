@@ -248,7 +248,12 @@ void VideoDecoder::TakePicture(double now) {
     channel->SetDueFrame(due);
     auto frame = channel->TakeDueFrame(generation, due);
     if (!frame) return;
-    if (!frame->rgba.empty() && picture) {
+    if (picture && frame->video) {
+        picture->video = std::move(frame->video);
+        picture->Touch();
+        pictureFrame = frame->index;
+    } else if (picture && !frame->rgba.empty()) {
+        picture->video.reset();
         std::swap(picture->pixels, frame->rgba);
         picture->Touch();
         pictureFrame = frame->index;

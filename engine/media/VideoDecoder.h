@@ -22,9 +22,9 @@ class VideoDecodeWorker;
 enum class VideoAudioOutput { None, Direct, AudioSource };
 enum class AudioTrackState { Disabled, Enabled };
 
-// Plays a video file: probing, decoding and colour conversion run on a worker thread; the UI
-// thread drives playback with Update(clock) once a frame, and only there are events raised and
-// the picture swapped. Every call is for the UI thread.
+// Plays a video file: probing and decoding (and colour conversion where needed) run on a worker
+// thread; the UI thread drives playback with Update(clock) once a frame, and only there are
+// events raised and the picture swapped. Every call is for the UI thread.
 //
 // Playback follows the clock given to Update: the current frame is the one whose start time has
 // been reached (frame n covers [n / rate, (n + 1) / rate)), so at 30 fps on a virtual clock of
@@ -71,8 +71,9 @@ public:
     // raises the events that arrived.
     void Update(double videoClockNow);
 
-    // The picture of the current frame as RGBA (its version grows with every new picture); null
-    // until prepared.
+    // The picture of the current frame (its version grows with every new picture): black RGBA
+    // until the first picture, then usually the decoded frame (Texture::video), which the renderer
+    // uploads as it is; Texture::RgbaPixels reads it as RGBA. Null until prepared.
     TexturePtr CurrentPicture() const { return picture; }
     // The frame whose picture CurrentPicture holds, once one arrived.
     std::optional<std::int64_t> PictureFrame() const { return pictureFrame; }

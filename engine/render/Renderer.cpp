@@ -162,6 +162,9 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    // A video's picture has no alpha of its own: drawn opaque, nothing below it is read.
+    const bool opaque = sprite.texture->video && c.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The part inside the clip is cut out here: SDL's software renderer mangles the pixels
     // beside its clip rectangle when a scaled picture reaches past it.
     Rect shown = destination;
@@ -309,8 +312,9 @@ Result<Texture> Renderer::ReadPixels() const {
 
 SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
     if (!texture || texture->Empty()) return nullptr;
-    const std::size_t expectedBytes = static_cast<std::size_t>(texture->width) * texture->height * 4;
-    if (texture->pixels.size() < expectedBytes) {
+    const bool yuv = texture->video != nullptr;
+    const YuvColors colors = yuv ? texture->video->Colors() : YuvColors::Bt601;
+    if (!yuv && texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
         Log::Error("Renderer: texture of " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
                    " holds only " + std::to_string(texture->pixels.size()) + " bytes; not drawn");
         return nullptr;
@@ -326,8 +330,9 @@ SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
     if (found != uploads_.end()) {
         Upload& upload = found->second;
         if (upload.version == texture->version) return upload.texture;
-        if (upload.width == texture->width && upload.height == texture->height) {
-            SDL_UpdateTexture(upload.texture, nullptr, texture->pixels.data(), texture->width * 4);
+        if (upload.width == texture->width && upload.height == texture->height && upload.yuv == yuv &&
+            upload.colors == colors) {
+            Update(upload.texture, *texture);
             upload.version = texture->version;
             return upload.texture;
         }
@@ -335,17 +340,38 @@ SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
         uploads_.erase(found);
     }
 
-    SDL_Texture* uploaded = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              texture->width, texture->height);
+    if (yuv) UseYuvColors(colors);
+    SDL_Texture* uploaded = SDL_CreateTexture(target_, yuv ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, texture->width, texture->height);
     if (!uploaded) {
         Log::Error(std::string("Renderer: texture could not be uploaded: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(uploaded, nullptr, texture->pixels.data(), texture->width * 4);
+    Update(uploaded, *texture);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    uploads_[texture.get()] = Upload{texture, uploaded, texture->version, texture->width, texture->height};
+    uploads_[texture.get()] = Upload{texture, uploaded, texture->version, texture->width, texture->height, yuv, colors};
     return uploaded;
+}
+
+void Renderer::Update(SDL_Texture* uploaded, const Texture& texture) {
+    if (!texture.video) {
+        SDL_UpdateTexture(uploaded, nullptr, texture.pixels.data(), texture.width * 4);
+        return;
+    }
+    const VideoFrame& frame = *texture.video;
+    // Where the renderer cannot draw YUV itself, SDL converts the planes here, by the current mode.
+    UseYuvColors(frame.Colors());
+    SDL_UpdateYUVTexture(uploaded, nullptr, frame.Y().data, frame.Y().pitch, frame.U().data, frame.U().pitch,
+                         frame.V().data, frame.V().pitch);
+}
+
+void Renderer::UseYuvColors(YuvColors colors) {
+    switch (colors) {
+        case YuvColors::Bt601: SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601); break;
+        case YuvColors::Bt709: SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT709); break;
+        case YuvColors::Bt601FullRange: SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_JPEG); break;
+    }
 }
 
 void Renderer::DropFreedUploads() {

@@ -33,7 +33,8 @@ enum class FillMethod {
 // The one drawing API of the engine, over an SDL renderer: the window's, or a software renderer
 // drawing into a surface of its own, which needs no display (headless screenshots, tests).
 // Coordinates are pixels of the render target, from the top left. Pictures are uploaded on first
-// use and again whenever their version changed; uploads of pictures that were freed are dropped
+// use and again whenever their version changed (a video's frames as YUV planes, converted by the
+// GPU where the target has one); uploads of pictures that were freed are dropped
 // at the start of the next frame. UI thread only.
 class Renderer {
 public:
@@ -99,11 +100,17 @@ private:
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;
+        bool yuv = false;  // uploaded from a video frame's planes
+        YuvColors colors = YuvColors::Bt601;
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface, std::shared_ptr<Fonts> fonts);
 
     SDL_Texture* UploadOf(const TexturePtr& texture);
+    // Puts the texture's current picture into its upload of the same size and kind.
+    static void Update(SDL_Texture* uploaded, const Texture& texture);
+    // SDL's conversion standard for YUV pictures is one setting for all: set before each upload.
+    static void UseYuvColors(YuvColors colors);
     void DropFreedUploads();
     void ApplyClip();
     bool ClippedAway() const { return clipEmpty_; }

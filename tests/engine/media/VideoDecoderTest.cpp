@@ -86,7 +86,7 @@ protected:
 
     std::vector<std::uint8_t> PixelsOfFrame(std::int64_t frame) {
         EXPECT_TRUE(WaitUntil([&] { return decoder.PictureFrame() == frame; }));
-        return decoder.CurrentPicture()->pixels;
+        return decoder.CurrentPicture()->RgbaPixels();
     }
 
     VideoDecoder decoder;
@@ -247,7 +247,7 @@ TEST_P(Seeking, EndsWithOneCompletionOnTheTargetFramesPicture) {
         player.SetFrame(c.expected);
         ASSERT_TRUE(WaitUntil([&] { return !player.IsSeeking(); }, &player));
         ASSERT_EQ(player.PictureFrame(), c.expected);
-        reference = player.CurrentPicture()->pixels;
+        reference = player.CurrentPicture()->RgbaPixels();
     }
     Trace::ClearRecorded();
     PrepareAndWait(path);
@@ -258,7 +258,7 @@ TEST_P(Seeking, EndsWithOneCompletionOnTheTargetFramesPicture) {
     ASSERT_TRUE(WaitUntil([&] { return seeksCompleted > 0; }));
     EXPECT_EQ(seeksCompleted, 1);
     EXPECT_EQ(decoder.PictureFrame(), c.expected);
-    EXPECT_EQ(decoder.CurrentPicture()->pixels, reference);
+    EXPECT_EQ(decoder.CurrentPicture()->RgbaPixels(), reference);
     EXPECT_EQ(decoder.Frame(), c.expected);
     Step(2);
     EXPECT_EQ(seeksCompleted, 1);
@@ -290,14 +290,14 @@ TEST_F(VideoDecoderTest, ASeekShowsTheSamePictureAsPlayingUpToTheTarget) {
         decoder.Play();
         while (decoder.Frame() < c.target) StepShowingEveryPicture(1);
         ASSERT_EQ(decoder.Frame(), c.target);
-        const auto played = decoder.CurrentPicture()->pixels;
+        const auto played = decoder.CurrentPicture()->RgbaPixels();
 
         decoder.Stop();
         ASSERT_TRUE(WaitUntil([&] { return decoder.PictureFrame() == 0; }));
-        EXPECT_NE(decoder.CurrentPicture()->pixels, played);
+        EXPECT_NE(decoder.CurrentPicture()->RgbaPixels(), played);
         decoder.SetFrame(c.target);
         ASSERT_TRUE(WaitUntil([&] { return seeksCompleted == 1; }));
-        EXPECT_EQ(decoder.CurrentPicture()->pixels, played);
+        EXPECT_EQ(decoder.CurrentPicture()->RgbaPixels(), played);
     }
 }
 
@@ -394,6 +394,9 @@ TEST_P(DecodedPictureSizes, ArriveWholeAndInTheirColour) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, width);
     EXPECT_EQ(picture->height, height);
+    // Half-size colour planes are handed on as decoded, for the renderer to convert; the rest
+    // arrive converted.
+    EXPECT_EQ(picture->video != nullptr, width % 2 == 0 && height % 2 == 0);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height * 4);
     const std::uint8_t expected[4] = {0x33, 0x66, 0xCC, 0xFF};
     for (std::size_t i = 0; i < pixels.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/render/Screenshot.h"
+#include "tests/support/TestVideoFrames.h"
 
 using namespace kesto::engine;
 
@@ -433,6 +434,45 @@ TEST_F(RendererTest, UploadsAgainOnlyAfterTouchAndForgetsFreedTextures) {
     texture.reset();
     renderer->BeginFrame(BACKGROUND);
     EXPECT_EQ(renderer->UploadedTextureCount(), 0u);
+}
+
+TEST_F(RendererTest, DrawsVideoFramesByTheirOwnColourStandard) {
+    const Color expected{0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f, 1};
+    for (const auto& sample : kesto::testing::TestVideoFrames::Samples3366CC()) {
+        auto picture = std::make_shared<Texture>(16, 16);
+        picture->video = kesto::testing::TestVideoFrames::Shared(16, 16, sample.value, sample.space, sample.range);
+        renderer->BeginFrame(BACKGROUND);
+        renderer->DrawTexture(picture, {0, 0, 40, 40});
+        EXPECT_TRUE(Near(Frame(), 20, 20, expected)) << sample.name;
+    }
+}
+
+TEST_F(RendererTest, AVideoPictureShowsEachNewFrameWhicheverFormItComesIn) {
+    auto picture = Solid(16, 16, RED);
+    renderer->DrawTexture(picture, {0, 0, 40, 40});
+    EXPECT_TRUE(Near(Frame(), 20, 20, RED));
+
+    const auto& sample = kesto::testing::TestVideoFrames::Samples3366CC().front();
+    picture->video = kesto::testing::TestVideoFrames::Shared(16, 16, sample.value, sample.space, sample.range);
+    picture->Touch();
+    renderer->DrawTexture(picture, {0, 0, 40, 40});
+    const Color decoded{0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f, 1};
+    EXPECT_TRUE(Near(Frame(), 20, 20, decoded));
+
+    // Faded, the picture is blended with what lies below; whole, it covers it.
+    renderer->BeginFrame(BACKGROUND);
+    renderer->FillRect({0, 0, 40, 40}, RED);
+    renderer->DrawTexture(picture, {0, 0, 40, 40}, Color{1, 1, 1, 0.5f});
+    const Color halfway{(1 + 0x33 / 255.0f) / 2, 0x66 / 255.0f / 2, 0xCC / 255.0f / 2, 1};
+    EXPECT_TRUE(Near(Frame(), 20, 20, halfway));
+
+    // Back to RGBA (a picture the decoder converted itself).
+    picture->video.reset();
+    *picture = *Solid(16, 16, GREEN);
+    picture->version = 9;
+    renderer->DrawTexture(picture, {0, 0, 40, 40});
+    EXPECT_TRUE(Near(Frame(), 20, 20, GREEN));
+    EXPECT_EQ(renderer->UploadedTextureCount(), 1u);
 }
 
 TEST_F(RendererTest, IgnoresTexturesItCannotDraw) {

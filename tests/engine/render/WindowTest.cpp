@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/render/Display.h"
+#include "tests/support/TestVideoFrames.h"
 
 using namespace kesto::engine;
 
@@ -53,6 +54,23 @@ TEST_F(WindowTest, OpensAtTheRequestedSizeAndDraws) {
     EXPECT_EQ(red[2], 0);
     EXPECT_EQ(blue[0], 0);
     EXPECT_EQ(blue[2], 255);
+}
+
+TEST_F(WindowTest, DrawsVideoFramesAsTheyAreByTheirOwnColourStandard) {
+    Renderer& renderer = window->Drawing();
+    for (const auto& sample : kesto::testing::TestVideoFrames::Samples3366CC()) {
+        auto picture = std::make_shared<Texture>(64, 36);
+        picture->video = kesto::testing::TestVideoFrames::Shared(64, 36, sample.value, sample.space, sample.range);
+        renderer.BeginFrame(Color{0, 0, 0, 1});
+        renderer.DrawTexture(picture, {0, 0, 640, 360});
+        const auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        ASSERT_TRUE(frame);
+        const std::uint8_t* pixel = frame->Pixel(320, 180);
+        EXPECT_NEAR(pixel[0], 0x33, 4) << sample.name;
+        EXPECT_NEAR(pixel[1], 0x66, 4) << sample.name;
+        EXPECT_NEAR(pixel[2], 0xCC, 4) << sample.name;
+    }
 }
 
 TEST_F(WindowTest, PollsPlatformEventsAsInputEvents) {

@@ -32,6 +32,8 @@ until scene name=Rhyme
 wait 2
 tap Rhyme/Canvas/Catalogue/Content/Item[0]
 until video op=end timeout 60
+# Time for the measurement to read the threads' figures before the app goes.
+wait 1
 quit
 EOF
 
@@ -47,7 +49,8 @@ wait_for_line() {
   return 1
 }
 
-# CPU seconds of the app from the video's opening to its end.
+# CPU seconds of the app from the video's opening to its end, then those of the software GPU's
+# rasteriser threads (llvmpipe-N) among them: work a graphics card does on a machine with one.
 app_cpu() {
   local data="$work/data-$1" trace="$work/trace-$1.jsonl" start end
   shift
@@ -60,11 +63,24 @@ app_cpu() {
   app=$!
   wait_for_line '"op":"prepared"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
   start=$(cpu_ticks "$app")
+  gpu_start=$(gpu_ticks "$app")
   wait_for_line '"ev":"video".*"op":"end"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
   end=$(cpu_ticks "$app")
+  gpu_end=$(gpu_ticks "$app")
   wait "$app" || true
   app=""
-  awk -v t="$((end - start))" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }'
+  awk -v t="$((end - start))" -v g="$((gpu_end - gpu_start))" -v hz="$hz" 'BEGIN { printf "%.2f %.2f", t / hz, g / hz }'
+}
+
+# Ticks of the software GPU's rasteriser threads (they live as long as the window).
+gpu_ticks() {
+  local sum=0 task
+  for task in /proc/"$1"/task/*; do
+    case "$(cat "$task/comm" 2>/dev/null)" in
+      llvmpipe-*) sum=$((sum + $(awk '{ print $14 + $15 }' "$task/stat" 2>/dev/null || echo 0))) ;;
+    esac
+  done
+  echo "$sum"
 }
 
 ffmpeg_cpu() {
@@ -76,7 +92,9 @@ ffmpeg_cpu() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 reference=$(ffmpeg_cpu)
-headless=$(app_cpu headless --realtime)
-window=$(app_cpu window)
-echo "playback cpu: ffmpeg -re ${reference} s; headless ${headless} s, ratio $(ratio "$headless" "$reference");" \
-  "window ${window} s, ratio $(ratio "$window" "$reference") (goal <= 0.85)"
+read -r headless _ <<<"$(app_cpu headless --realtime)"
+read -r window gpu <<<"$(app_cpu window)"
+own=$(awk -v a="$window" -v b="$gpu" 'BEGIN { printf "%.2f", a - b }')
+echo "playback cpu (goal <= 0.85 of ffmpeg): ffmpeg -re ${reference} s; headless ${headless} s," \
+  "ratio $(ratio "$headless" "$reference"); window ${window} s, ratio $(ratio "$window" "$reference")," \
+  "of which the software GPU's threads ${gpu} s; without them ${own} s, ratio $(ratio "$own" "$reference")"

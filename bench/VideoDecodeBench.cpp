@@ -1,7 +1,9 @@
-// Video decoding against the ffmpeg command on the same files in the same run: decoding speed to
-// RGBA (goal: 0.9 of ffmpeg's or better), processor time of real-time playback (goal: 1.2 of
-// ffmpeg -re to RGBA or lower; against ffmpeg -re leaving the pictures as decoded, the goal is 0.85
-// or lower) and the time from a seek request to its completion.
+// Video decoding against the ffmpeg command on the same files in the same run. The decoder hands
+// 4:2:0 pictures on as decoded (the renderer converts them where it draws), so its anchor is ffmpeg
+// leaving the pictures as decoded; ffmpeg converting to RGBA, as the decoder once did, is printed
+// beside it. Figures: decoding speed (goal: 0.9 of ffmpeg's or better), processor time of
+// real-time playback (goal: 0.85 of ffmpeg -re -i X -f null - or lower) and the time from a seek
+// request to its completion.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -38,7 +40,7 @@ double CpuSeconds(int who) {
 // What ffmpeg hands its null output: pictures converted to RGBA as ours are, or left as decoded.
 enum class FfmpegPictures { Rgba, AsDecoded };
 
-int RunFfmpeg(const std::string& path, bool realTime, FfmpegPictures pictures = FfmpegPictures::Rgba) {
+int RunFfmpeg(const std::string& path, bool realTime, FfmpegPictures pictures) {
     std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error"};
     if (realTime) arguments.push_back("-re");
     arguments.insert(arguments.end(), {"-i", path});
@@ -60,13 +62,16 @@ void WaitPrepared(VideoDecoder& decoder) {
     }
 }
 
-// Decodes every frame to RGBA as fast as the decoder goes: the clock is moved to the next frame
+// Decodes every frame as fast as the decoder goes: the clock is moved to the next frame
 // as soon as the picture of the current one has arrived.
 void BM_DecodeThroughput1080p(benchmark::State& state) {
     const std::string path = TestVideos::BenchVideo(1920, 1080, 30).string();
     for (auto _ : state) {
+        const auto ffmpegRgbaStart = Clock::now();
+        if (RunFfmpeg(path, false, FfmpegPictures::Rgba) != 0) state.SkipWithError("ffmpeg failed");
+        const double ffmpegRgbaSeconds = SecondsSince(ffmpegRgbaStart);
         const auto ffmpegStart = Clock::now();
-        if (RunFfmpeg(path, false) != 0) state.SkipWithError("ffmpeg failed");
+        if (RunFfmpeg(path, false, FfmpegPictures::AsDecoded) != 0) state.SkipWithError("ffmpeg failed");
         const double ffmpegSeconds = SecondsSince(ffmpegStart);
 
         const auto start = Clock::now();
@@ -95,6 +100,7 @@ void BM_DecodeThroughput1080p(benchmark::State& state) {
         state.counters["fps"] = double(shown) / seconds;
         state.counters["ffmpeg_fps"] = double(decoder.FrameCount()) / ffmpegSeconds;
         state.counters["ratio_to_ffmpeg"] = ffmpegSeconds / seconds;
+        state.counters["ratio_to_ffmpeg_rgba"] = ffmpegRgbaSeconds / seconds;
     }
 }
 BENCHMARK(BM_DecodeThroughput1080p)->Iterations(1)->Unit(benchmark::kSecond);
@@ -125,10 +131,10 @@ void BM_PlayRealTimeCpu720p(benchmark::State& state) {
         }
         const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
         state.counters["cpu_s"] = cpu;
-        state.counters["ffmpeg_cpu_s"] = ffmpegCpu;
-        state.counters["ratio_to_ffmpeg"] = cpu / ffmpegCpu;
-        state.counters["ffmpeg_as_decoded_cpu_s"] = ffmpegPlainCpu;
-        state.counters["ratio_to_ffmpeg_as_decoded"] = cpu / ffmpegPlainCpu;
+        state.counters["ffmpeg_rgba_cpu_s"] = ffmpegCpu;
+        state.counters["ratio_to_ffmpeg_rgba"] = cpu / ffmpegCpu;
+        state.counters["ffmpeg_cpu_s"] = ffmpegPlainCpu;
+        state.counters["ratio_to_ffmpeg"] = cpu / ffmpegPlainCpu;
     }
 }
 BENCHMARK(BM_PlayRealTimeCpu720p)->Iterations(1)->Unit(benchmark::kSecond);

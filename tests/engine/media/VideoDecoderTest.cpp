@@ -620,3 +620,26 @@ TEST_F(VideoSoundTest, TheSilentOutputDoesNotHoldBackThePicture) {
 }
 
 }  // namespace
+
+// The picture shares the decoder's buffers: it stays whole after the decoder is gone or has moved
+// on to another video (the address sanitizer build sees a buffer freed under it).
+TEST(VideoDecoderPictures, OutliveTheirDecoderAndTheNextVideo) {
+    kesto::engine::TexturePtr kept;
+    {
+        VideoDecoder decoder;
+        decoder.SetAudioOutputMode(VideoAudioOutput::None);
+        decoder.Prepare(TestVideos::SolidVideo(64, 36, "0x3366CC").string());
+        ASSERT_TRUE(kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); },
+                                              [&] { decoder.Update(0); }));
+        kept = decoder.CurrentPicture();
+        ASSERT_NE(kept->video, nullptr);
+        decoder.Prepare(TestVideos::SolidVideo(64, 36, "0xCC3333").string());
+        ASSERT_TRUE(kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); },
+                                              [&] { decoder.Update(0); }));
+        EXPECT_NE(decoder.CurrentPicture(), kept);
+    }
+    const auto pixels = kept->RgbaPixels();
+    ASSERT_EQ(pixels.size(), 64u * 36 * 4);
+    EXPECT_NEAR(pixels[0], 0x33, 12);
+    EXPECT_NEAR(pixels[2], 0xCC, 12);
+}

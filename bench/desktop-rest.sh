@@ -8,30 +8,19 @@
 set -euo pipefail
 
 build=${1:-build}
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build"
-fi
-
-work=$(mktemp -d)
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/lib/app-process.sh
+source "$(dirname "$0")/lib/app-process.sh"
 
 "$build/kesto-rhymes" --data-dir "$work/data" --net off >"$work/app.log" 2>&1 &
 app=$!
 
-hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 now() { date +%s.%N; }
 # Cores used over SECONDS of wall time.
 measure() {
   local ticks0 time0 ticks1 time1
-  ticks0=$(cpu_ticks); time0=$(now)
+  ticks0=$(cpu_ticks "$app"); time0=$(now)
   sleep "$1"
-  ticks1=$(cpu_ticks); time1=$(now)
+  ticks1=$(cpu_ticks "$app"); time1=$(now)
   awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v a="$time0" -v b="$time1" 'BEGIN { printf "%.3f", t / hz / (b - a) }'
 }
 

@@ -8,18 +8,8 @@
 set -euo pipefail
 
 build=${1:-build}
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build"
-fi
-
-work=$(mktemp -d)
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/lib/app-process.sh
+source "$(dirname "$0")/lib/app-process.sh"
 
 video="$work/video.mp4"
 ffmpeg -hide_banner -loglevel error -nostdin \
@@ -37,8 +27,6 @@ wait 1
 quit
 EOF
 
-hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wait_for_line() {
   local pattern="$1" file="$2"
   for _ in $(seq 6000); do

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/media/AudioSource.h"
 #include "engine/core/Log.h"
@@ -249,6 +250,8 @@ void VideoDecoder::TakePicture(double now) {
     auto frame = channel->TakeDueFrame(generation, due);
     if (!frame) return;
     if (picture && frame->video) {
+        // The RGBA buffer is not needed while the picture is a video frame; another may use it.
+        if (!picture->pixels.empty()) channel->Recycle(std::exchange(picture->pixels, {}));
         picture->video = std::move(frame->video);
         picture->Touch();
         pictureFrame = frame->index;

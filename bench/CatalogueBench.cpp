@@ -1,10 +1,13 @@
 // The catalogue screen: start-up to its first drawn frame, and the cost of its frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/config/AppGlobalConst.h"
 #include "app/config/SceneDelegates.h"
@@ -94,6 +97,25 @@ void StartUpToFirstDrawnFrame(benchmark::State& state, int items) {
     }
 }
 
+// Seconds from a fresh start to the first drawn catalogue frame, with the catalogue already on
+// the disk.
+double TimeStartUp() {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        App app;
+        benchmark::DoNotOptimize(UiScreenshot::Capture());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double MedianStartUp(int items, int runs) {
+    GeneratedAssets assets(items, 0);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(TimeStartUp());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 static void BM_StartUpToFirstCatalogueFrame_Demo(benchmark::State& state) { StartUpToFirstDrawnFrame(state, 0); }
@@ -103,6 +125,30 @@ static void BM_StartUpToFirstCatalogueFrame_1000Items(benchmark::State& state) {
     StartUpToFirstDrawnFrame(state, 1000);
 }
 BENCHMARK(BM_StartUpToFirstCatalogueFrame_1000Items)->Unit(benchmark::kMillisecond);
+
+static void BM_StartUpToFirstCatalogueFrame_10Items(benchmark::State& state) { StartUpToFirstDrawnFrame(state, 10); }
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_10Items)->Unit(benchmark::kMillisecond);
+
+static void BM_StartUpToFirstCatalogueFrame_10000Items(benchmark::State& state) {
+    StartUpToFirstDrawnFrame(state, 10000);
+}
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_10000Items)->Unit(benchmark::kMillisecond);
+
+// How start-up grows with the catalogue's length: both sides measured in one run, medians of
+// several start-ups each. The screen shows the same few cards either way, so the goal is a
+// ratio under 2.
+static void BM_StartUpGrowth_10000To10Items(benchmark::State& state) {
+    constexpr int RUNS = 7;
+    for (auto _ : state) {
+        const double few = MedianStartUp(10, RUNS);
+        const double many = MedianStartUp(10000, RUNS);
+        state.SetIterationTime(many);
+        state.counters["ms_10_items"] = few * 1000;
+        state.counters["ms_10000_items"] = many * 1000;
+        state.counters["ratio_10000_to_10"] = many / few;
+    }
+}
+BENCHMARK(BM_StartUpGrowth_10000To10Items)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One headless frame of the catalogue with 1,000 items, 200 of them cycling frames, after the
 // pop-in is over. Compare with the empty scene below.

@@ -77,7 +77,8 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
                                const std::string& name, const std::string& colorCode,
                                std::vector<engine::Sprite> thumbnailAnimationSprites,
                                const std::string& downloadedName) {
-    ShowThumbnail(thumbnail);
+    card.thumbnail = thumbnail;
+    Show(thumbnailImage, card.thumbnail);
     mediaFileUrl = fileUrl;
     mediaName = name;
     playlist = owner;
@@ -101,7 +102,7 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
 }
 
 void MediaObject::OnCardBuilt() {
-    ShowThumbnail(card.thumbnail);
+    Show(thumbnailImage, card.thumbnail);
     if (mediaNameText) mediaNameText->text = mediaName;
     Show(thumbnailBGImage, card.background);
     if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
@@ -111,8 +112,8 @@ void MediaObject::OnCardBuilt() {
     ShowPopIn();
 }
 
-void MediaObject::ShowThumbnail(std::optional<engine::Sprite> sprite) {
-    card.thumbnail = std::move(sprite);
+void MediaObject::ShowFrame(const engine::Sprite& sprite) {
+    card.thumbnail = sprite;
     Show(thumbnailImage, card.thumbnail);
 }
 
@@ -142,6 +143,7 @@ bool MediaObject::StoredFileExists(const std::string& ext) {
 }
 
 void MediaObject::RefreshCurrentMediaStatus() {
+    bool stored = true;
     if (StoredFileExists(WEBMEXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = WEBMEXTENTSION;
@@ -151,13 +153,16 @@ void MediaObject::RefreshCurrentMediaStatus() {
     } else {
         currentStatus = MediaStatus::DOWNLOAD;
         extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
+        stored = false;
     }
     TraceStatus();
-    SetUI();
+    // The file with the extension just chosen was looked for a moment ago.
+    ShowStored(stored);
 }
 
-void MediaObject::SetUI() {
-    const bool stored = StoredFileExists(extension);
+void MediaObject::SetUI() { ShowStored(StoredFileExists(extension)); }
+
+void MediaObject::ShowStored(bool stored) {
     card.downloadIcon = !stored;
     card.playIcon = stored;
     ShowIcons();
@@ -200,7 +205,8 @@ void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
 
 void MediaObject::StartFrameAnimation() {
     if (frameAnimation.IsRunning()) StopRoutine(frameAnimation);
-    frameAnimation = StartRoutine(AnimateFrames());
+    // Without frames the routine would end at once.
+    if (!mediaAnimationSprites.empty()) frameAnimation = StartRoutine(AnimateFrames());
 }
 
 engine::Routine MediaObject::AnimateFrames() {
@@ -211,7 +217,7 @@ engine::Routine MediaObject::AnimateFrames() {
     std::size_t i = 0;
     while (i < n) {
         co_await frameWait;
-        ShowThumbnail(mediaAnimationSprites[i]);
+        ShowFrame(mediaAnimationSprites[i]);
         // Frame 0 is the thumbnail's own pose: after the first pass the loop runs 1 .. n-1, and
         // a single frame ends the routine.
         if (i < n - 1) {

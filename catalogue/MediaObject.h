@@ -110,7 +110,9 @@ private:
 
     // Icons from the stored file, the progress container from the status.
     void SetUI();
-    void ShowThumbnail(std::optional<engine::Sprite> sprite);
+    void ShowStored(bool stored);
+    // An animation frame in place of the thumbnail.
+    void ShowFrame(const engine::Sprite& sprite);
     void ShowIcons();
     void ShowProgress();
     void ShowPopIn();

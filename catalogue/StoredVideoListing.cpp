@@ -45,7 +45,7 @@ StoredVideoListing::~StoredVideoListing() { current = outer; }
 
 bool StoredVideoListing::Exists(const std::string& path) {
     if (!current || !path.starts_with(current->prefix)) return IsRegularFile(path);
-    return current->files.contains(path.substr(current->prefix.size()));
+    return current->files.contains(std::string_view(path).substr(current->prefix.size()));
 }
 
 }  // namespace kesto

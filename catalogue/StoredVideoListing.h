@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace kesto {
@@ -24,7 +26,11 @@ private:
     // The video folder's path with its trailing separator; the listing holds "<folder>/<file>"
     // below it.
     std::string prefix;
-    std::unordered_set<std::string> files;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_set<std::string, TextHash, std::equal_to<>> files;
     StoredVideoListing* outer = nullptr;
 };
 

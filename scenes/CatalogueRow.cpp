@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kesto::scenes {
@@ -18,7 +19,7 @@ void CatalogueRow::Add(GameObject* item) {
     rect->pivot = {0.5f, 0.5f};
     rect->sizeDelta = {ITEM_WIDTH, ITEM_HEIGHT};
     rect->anchoredPosition = {ROW_PADDING + ITEM_WIDTH / 2 + index * PITCH, 0};
-    if (auto* rowRect = gameObject()->GetComponent<RectTransform>()) {
+    if (auto* rowRect = Content()) {
         rowRect->sizeDelta.x = 2 * ROW_PADDING + (index + 1) * ITEM_WIDTH + index * ITEM_SPACING;
     }
     items.push_back(item);
@@ -30,13 +31,25 @@ void CatalogueRow::Add(GameObject* item) {
 }
 
 void CatalogueRow::LateUpdate() {
+    // Measuring walks up to the canvas; the row's place on the screen changes only when the
+    // scroll view moves the content or the screen changes size, so most frames stop here.
+    RectTransform* content = Content();
+    if (!content) return;
+    const Trigger trigger{content->anchoredPosition.x, Application::ScreenWidth(), Application::ScreenHeight()};
+    if (trigger == lastTrigger) return;
+    lastTrigger = trigger;
     const auto look = Measure();
     if (!look || look == lastLook) return;
     BuildCardsInReach(*look);
 }
 
-std::optional<CatalogueRow::Look> CatalogueRow::Measure() const {
-    auto* content = gameObject()->GetComponent<RectTransform>();
+RectTransform* CatalogueRow::Content() {
+    if (!content) content = gameObject()->GetComponent<RectTransform>();
+    return content;
+}
+
+std::optional<CatalogueRow::Look> CatalogueRow::Measure() {
+    RectTransform* content = Content();
     if (!content || !viewport) return std::nullopt;
     const RectTransform::Placement placement = content->WorldPlacement();
     const Rect view = viewport->WorldRect();

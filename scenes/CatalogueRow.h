@@ -54,12 +54,24 @@ private:
         bool operator==(const Look&) const = default;
     };
 
-    std::optional<Look> Measure() const;
+    // What moves the row on the screen: the content's position in the viewport, the screen.
+    struct Trigger {
+        float contentPosition = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        bool operator==(const Trigger&) const = default;
+    };
+
+    // The row's own rectangle: the scroll view's content.
+    engine::RectTransform* Content();
+    std::optional<Look> Measure();
     void BuildCardsInReach(const Look& look);
 
+    engine::RectTransform* content = nullptr;
     std::vector<engine::GameObject*> items;
     std::vector<bool> carded;
     std::optional<Look> lastLook;
+    std::optional<Trigger> lastTrigger;
 };
 
 }  // namespace kesto::scenes

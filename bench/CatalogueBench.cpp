@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -98,14 +99,15 @@ void StartUpToFirstDrawnFrame(benchmark::State& state, int items) {
 }
 
 // Seconds from a fresh start to the first drawn catalogue frame, with the catalogue already on
-// the disk.
+// the disk. The shutdown afterwards is no part of start-up and is left out.
 double TimeStartUp() {
+    std::optional<App> app;
     const auto start = std::chrono::steady_clock::now();
-    {
-        App app;
-        benchmark::DoNotOptimize(UiScreenshot::Capture());
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    app.emplace();
+    benchmark::DoNotOptimize(UiScreenshot::Capture());
+    const auto end = std::chrono::steady_clock::now();
+    app.reset();
+    return std::chrono::duration<double>(end - start).count();
 }
 
 double MedianStartUp(int items, int runs) {

@@ -138,16 +138,15 @@ void MediaObject::ShowPopIn() {
     if (card.popIn == CardState::PopIn::Animated) animator->SetBool("ShowAnim", true);
 }
 
-bool MediaObject::StoredFileExists(const std::string& ext) {
-    return StoredVideoListing::Exists(FileUtils::GetVideoFilePath(*this, ext));
-}
-
 void MediaObject::RefreshCurrentMediaStatus() {
+    // The path without its extension, made once for both looks.
+    const std::string stem = FileUtils::GetVideoFilePath(*this, "");
+    const auto storedAs = [&](const char* ext) { return !stem.empty() && StoredVideoListing::Exists(stem + ext); };
     bool stored = true;
-    if (StoredFileExists(WEBMEXTENTSION)) {
+    if (storedAs(WEBMEXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = WEBMEXTENTSION;
-    } else if (StoredFileExists(MP4EXTENTSION)) {
+    } else if (storedAs(MP4EXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = MP4EXTENTSION;
     } else {
@@ -160,7 +159,7 @@ void MediaObject::RefreshCurrentMediaStatus() {
     ShowStored(stored);
 }
 
-void MediaObject::SetUI() { ShowStored(StoredFileExists(extension)); }
+void MediaObject::SetUI() { ShowStored(StoredVideoListing::Exists(FileUtils::GetVideoFilePath(*this))); }
 
 void MediaObject::ShowStored(bool stored) {
     card.downloadIcon = !stored;

@@ -116,7 +116,6 @@ private:
     void ShowIcons();
     void ShowProgress();
     void ShowPopIn();
-    bool StoredFileExists(const std::string& ext);
     void StartFrameAnimation();
     engine::Routine AnimateFrames();
     void TraceStatus();

@@ -1,10 +1,14 @@
 // The catalogue screen: start-up to its first drawn frame, and the cost of its frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/config/AppGlobalConst.h"
 #include "app/config/SceneDelegates.h"
@@ -94,6 +98,26 @@ void StartUpToFirstDrawnFrame(benchmark::State& state, int items) {
     }
 }
 
+// Seconds from a fresh start to the first drawn catalogue frame, with the catalogue already on
+// the disk. The shutdown afterwards is no part of start-up and is left out.
+double TimeStartUp() {
+    std::optional<App> app;
+    const auto start = std::chrono::steady_clock::now();
+    app.emplace();
+    benchmark::DoNotOptimize(UiScreenshot::Capture());
+    const auto end = std::chrono::steady_clock::now();
+    app.reset();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double MedianStartUp(int items, int runs) {
+    GeneratedAssets assets(items, 0);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(TimeStartUp());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 static void BM_StartUpToFirstCatalogueFrame_Demo(benchmark::State& state) { StartUpToFirstDrawnFrame(state, 0); }
@@ -103,6 +127,30 @@ static void BM_StartUpToFirstCatalogueFrame_1000Items(benchmark::State& state) {
     StartUpToFirstDrawnFrame(state, 1000);
 }
 BENCHMARK(BM_StartUpToFirstCatalogueFrame_1000Items)->Unit(benchmark::kMillisecond);
+
+static void BM_StartUpToFirstCatalogueFrame_10Items(benchmark::State& state) { StartUpToFirstDrawnFrame(state, 10); }
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_10Items)->Unit(benchmark::kMillisecond);
+
+static void BM_StartUpToFirstCatalogueFrame_10000Items(benchmark::State& state) {
+    StartUpToFirstDrawnFrame(state, 10000);
+}
+BENCHMARK(BM_StartUpToFirstCatalogueFrame_10000Items)->Unit(benchmark::kMillisecond);
+
+// How start-up grows with the catalogue's length: both sides measured in one run, medians of
+// several start-ups each. The screen shows the same few cards either way, so the goal is a
+// ratio under 2.
+static void BM_StartUpGrowth_10000To10Items(benchmark::State& state) {
+    constexpr int RUNS = 7;
+    for (auto _ : state) {
+        const double few = MedianStartUp(10, RUNS);
+        const double many = MedianStartUp(10000, RUNS);
+        state.SetIterationTime(many);
+        state.counters["ms_10_items"] = few * 1000;
+        state.counters["ms_10000_items"] = many * 1000;
+        state.counters["ratio_10000_to_10"] = many / few;
+    }
+}
+BENCHMARK(BM_StartUpGrowth_10000To10Items)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One headless frame of the catalogue with 1,000 items, 200 of them cycling frames, after the
 // pop-in is over. Compare with the empty scene below.

@@ -1,10 +1,10 @@
 #include "catalogue/MediaObject.h"
 
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
 #include "catalogue/FileUtils.h"
+#include "catalogue/StoredVideoListing.h"
 #include "player/IPlaylist.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,7 +77,8 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
                                const std::string& name, const std::string& colorCode,
                                std::vector<engine::Sprite> thumbnailAnimationSprites,
                                const std::string& downloadedName) {
-    Show(thumbnailImage, thumbnail);
+    card.thumbnail = thumbnail;
+    Show(thumbnailImage, card.thumbnail);
     mediaFileUrl = fileUrl;
     mediaName = name;
     playlist = owner;
@@ -86,10 +87,12 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
     playSprite = std::move(playButton);
 
     if (mediaNameText) mediaNameText->text = mediaName;
-    Show(thumbnailBGImage, thumbnailBGSprite);
+    card.background = std::move(thumbnailBGSprite);
+    Show(thumbnailBGImage, card.background);
     const auto tint = ParseColorCode(colorCode);
     if (!tint) Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName + " is not RRGGBB or RRGGBBAA");
-    if (thumbnailBGImage) thumbnailBGImage->color = tint.value_or(engine::Color::White());
+    card.tint = tint.value_or(engine::Color::White());
+    if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
 
     mediaAnimationSprites = std::move(thumbnailAnimationSprites);
     mediaDownloadedName = downloadedName;
@@ -98,34 +101,72 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
     animator = gameObject()->GetComponent<engine::Animator>();
 }
 
-bool MediaObject::StoredFileExists(const std::string& ext) {
-    const std::string path = FileUtils::GetVideoFilePath(*this, ext);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+void MediaObject::OnCardBuilt() {
+    Show(thumbnailImage, card.thumbnail);
+    if (mediaNameText) mediaNameText->text = mediaName;
+    Show(thumbnailBGImage, card.background);
+    if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
+    ShowIcons();
+    ShowProgress();
+    animator = gameObject()->GetComponent<engine::Animator>();
+    ShowPopIn();
+}
+
+void MediaObject::ShowFrame(const engine::Sprite& sprite) {
+    card.thumbnail = sprite;
+    Show(thumbnailImage, card.thumbnail);
+}
+
+void MediaObject::ShowIcons() {
+    Show(download_image, downloadSprite);
+    Show(playImage, playSprite);
+    SetVisible(download_image, card.downloadIcon);
+    SetVisible(playImage, card.playIcon);
+}
+
+void MediaObject::ShowProgress() {
+    if (downloadProgressObject) downloadProgressObject->SetActive(card.progress);
+    if (downloadProgressPercentageText) downloadProgressPercentageText->text = card.percentage;
+    if (downloadProgressRingImage) downloadProgressRingImage->fillAmount = card.fill;
+}
+
+// A card built after the pop-in reached its item shows the pop-in's outcome: the animator of an
+// item shown at once stays off, one that pops in animates from hidden.
+void MediaObject::ShowPopIn() {
+    if (!animator) return;
+    if (card.popIn == CardState::PopIn::AtOnce) animator->SetEnabled(false);
+    if (card.popIn == CardState::PopIn::Animated) animator->SetBool("ShowAnim", true);
 }
 
 void MediaObject::RefreshCurrentMediaStatus() {
-    if (StoredFileExists(WEBMEXTENTSION)) {
+    // The path without its extension, made once for both looks.
+    const std::string stem = FileUtils::GetVideoFilePath(*this, "");
+    const auto storedAs = [&](const char* ext) { return !stem.empty() && StoredVideoListing::Exists(stem + ext); };
+    bool stored = true;
+    if (storedAs(WEBMEXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = WEBMEXTENTSION;
-    } else if (StoredFileExists(MP4EXTENTSION)) {
+    } else if (storedAs(MP4EXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = MP4EXTENTSION;
     } else {
         currentStatus = MediaStatus::DOWNLOAD;
         extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
+        stored = false;
     }
     TraceStatus();
-    SetUI();
+    // The file with the extension just chosen was looked for a moment ago.
+    ShowStored(stored);
 }
 
-void MediaObject::SetUI() {
-    Show(download_image, downloadSprite);
-    Show(playImage, playSprite);
-    const bool stored = StoredFileExists(extension);
-    SetVisible(download_image, !stored);
-    SetVisible(playImage, stored);
-    if (downloadProgressObject) downloadProgressObject->SetActive(currentStatus == MediaStatus::DOWNLOADING);
+void MediaObject::SetUI() { ShowStored(StoredVideoListing::Exists(FileUtils::GetVideoFilePath(*this))); }
+
+void MediaObject::ShowStored(bool stored) {
+    card.downloadIcon = !stored;
+    card.playIcon = stored;
+    ShowIcons();
+    card.progress = currentStatus == MediaStatus::DOWNLOADING;
+    if (downloadProgressObject) downloadProgressObject->SetActive(card.progress);
 }
 
 void MediaObject::SetMediaStatus(MediaStatus status) {
@@ -144,11 +185,13 @@ void MediaObject::OnVideoDownloadFailed() {
 }
 
 void MediaObject::DownloadProgress(float progressCompleted) {
-    if (downloadProgressObject) downloadProgressObject->SetActive(true);
+    card.progress = true;
+    card.downloadIcon = false;
     SetVisible(download_image, false);
     const int percent = static_cast<int>(progressCompleted * 100.0f);
-    if (downloadProgressPercentageText) downloadProgressPercentageText->text = std::to_string(percent) + " %";
-    if (downloadProgressRingImage) downloadProgressRingImage->fillAmount = progressCompleted;
+    card.percentage = std::to_string(percent) + " %";
+    card.fill = progressCompleted;
+    ShowProgress();
 }
 
 void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
@@ -161,7 +204,8 @@ void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
 
 void MediaObject::StartFrameAnimation() {
     if (frameAnimation.IsRunning()) StopRoutine(frameAnimation);
-    frameAnimation = StartRoutine(AnimateFrames());
+    // Without frames the routine would end at once.
+    if (!mediaAnimationSprites.empty()) frameAnimation = StartRoutine(AnimateFrames());
 }
 
 engine::Routine MediaObject::AnimateFrames() {
@@ -172,7 +216,7 @@ engine::Routine MediaObject::AnimateFrames() {
     std::size_t i = 0;
     while (i < n) {
         co_await frameWait;
-        if (thumbnailImage) thumbnailImage->sprite = mediaAnimationSprites[i];
+        ShowFrame(mediaAnimationSprites[i]);
         // Frame 0 is the thumbnail's own pose: after the first pass the loop runs 1 .. n-1, and
         // a single frame ends the routine.
         if (i < n - 1) {
@@ -185,6 +229,7 @@ engine::Routine MediaObject::AnimateFrames() {
 
 void MediaObject::StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) {
     if (showFastAnim) {
+        card.popIn = CardState::PopIn::AtOnce;
         if (animator) animator->SetEnabled(false);
         gameObject()->transform.scale = {1, 1, 1};
         return;
@@ -196,6 +241,7 @@ void MediaObject::StartUpAnimation(engine::ParticleEffect* particleSystem, bool 
         centre = {r.x + r.width / 2, r.y + r.height / 2};
     }
     if (particleSystem) particleSystem->gameObject()->transform.position = {centre.x, centre.y, 0};
+    card.popIn = CardState::PopIn::Animated;
     if (animator) animator->SetBool("ShowAnim", true);
     if (particleSystem) particleSystem->Play(centre);
 }

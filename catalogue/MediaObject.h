@@ -63,6 +63,9 @@ public:
     void RefreshCurrentMediaStatus();
     // The item's press event: the finger touched the item.
     void OnMediaPressed();
+    // The item's card (the widget fields and the item's animator) has just been built: it shows
+    // the item as it is now, thumbnail or animation frame, name, tint, icons, progress and pop-in.
+    void OnCardBuilt();
 
     // RRGGBB or RRGGBBAA after removing every "0x" and "#"; alpha is 255 unless exactly eight
     // characters remain. Absent when fewer than six characters remain or one that is read is
@@ -90,15 +93,36 @@ public:
     bool IsAnimating() const { return frameAnimation.IsRunning(); }
 
 private:
+    // What the card shows, so that a card built later shows it too.
+    struct CardState {
+        enum class PopIn { Waiting, Animated, AtOnce };
+        // The thumbnail, or the animation frame shown last.
+        std::optional<engine::Sprite> thumbnail;
+        std::optional<engine::Sprite> background;
+        engine::Color tint = engine::Color::White();
+        bool downloadIcon = true;
+        bool playIcon = true;
+        bool progress = false;
+        std::string percentage = "0 %";
+        float fill = 0;
+        PopIn popIn = PopIn::Waiting;
+    };
+
     // Icons from the stored file, the progress container from the status.
     void SetUI();
-    bool StoredFileExists(const std::string& ext);
+    void ShowStored(bool stored);
+    // An animation frame in place of the thumbnail.
+    void ShowFrame(const engine::Sprite& sprite);
+    void ShowIcons();
+    void ShowProgress();
+    void ShowPopIn();
     void StartFrameAnimation();
     engine::Routine AnimateFrames();
     void TraceStatus();
 
     engine::RoutineHandle frameAnimation;
     std::optional<MediaStatus> tracedStatus;
+    CardState card;
 };
 
 }  // namespace kesto

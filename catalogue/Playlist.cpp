@@ -10,6 +10,7 @@
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
+#include "catalogue/StoredVideoListing.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/Toast.h"
@@ -79,6 +80,8 @@ void Playlist::Awake() {
 }
 
 void Playlist::CreateItems() {
+    // Each item looks for its stored file: one reading of the video folders answers them all.
+    const StoredVideoListing storedVideos;
     for (const MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(info);
     pictures.clear();
     frameSets.clear();

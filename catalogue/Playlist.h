@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,8 +102,8 @@ private:
     void ShowUpNext(const std::optional<engine::Sprite>& sprite);
 
     // Pictures and frame folders loaded while the items are made, by resource path.
-    std::map<std::string, std::optional<engine::Sprite>> pictures;
-    std::map<std::string, std::vector<engine::Sprite>> frameSets;
+    std::unordered_map<std::string, std::optional<engine::Sprite>> pictures;
+    std::unordered_map<std::string, std::vector<engine::Sprite>> frameSets;
 };
 
 }  // namespace kesto

@@ -12,6 +12,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "scenes/CatalogueRow.h"
 #include "scenes/SceneKit.h"
 
 namespace kesto::scenes {
@@ -21,11 +22,7 @@ using namespace engine;
 namespace {
 
 // A 1280x720 landscape screen shows three items and a half, so that the next one invites a
-// swipe. Items are large: small fingers hit them anywhere on the card.
-constexpr float ITEM_WIDTH = 320;
-constexpr float ITEM_HEIGHT = 330;
-constexpr float ITEM_SPACING = 36;
-constexpr float ROW_PADDING = 48;
+// swipe. Items are large (CatalogueRow): small fingers hit them anywhere on the card.
 constexpr float ROW_HEIGHT = 400;
 constexpr float ICON_SIZE = 96;
 
@@ -39,26 +36,10 @@ void AddPopInAnimator(GameObject* item) {
     animator->AddTransition({"Hidden", "PopIn", {{"ShowAnim", ConditionMode::If, 0}}, ExitTime::Ignore});
 }
 
-// Each copy is placed after the items already in the row, and the row grows to hold it.
-void PlaceInRow(GameObject* item, GameObject* row) {
-    const auto index = static_cast<float>(row->Children().size() - 1);
-    auto* rect = Kit::Rect(item);
-    rect->anchorMin = rect->anchorMax = {0, 0.5f};
-    rect->pivot = {0.5f, 0.5f};
-    rect->sizeDelta = {ITEM_WIDTH, ITEM_HEIGHT};
-    rect->anchoredPosition = {ROW_PADDING + ITEM_WIDTH / 2 + index * (ITEM_WIDTH + ITEM_SPACING), 0};
-    if (auto* rowRect = row->GetComponent<RectTransform>()) {
-        rowRect->sizeDelta.x = 2 * ROW_PADDING + (index + 1) * ITEM_WIDTH + index * ITEM_SPACING;
-    }
-}
-
-GameObject* BuildMediaItem(GameObject* parent) {
-    auto* item = GameObject::Create("Item", parent);
-    PlaceInRow(item, parent);
-    // Hidden until one of the two pop-in paths shows it.
-    item->transform.scale = {0, 0, 1};
-    auto* media = item->AddComponent<MediaObject>();
-
+// What shows an item: its card, name, icons, progress ring, the button that takes the press and
+// the pop-in animator. Built when the item comes into view (CatalogueRow).
+void BuildMediaCard(GameObject* item) {
+    auto* media = item->GetComponent<MediaObject>();
     auto* card = Kit::Stretched(item, "Card");
     media->thumbnailBGImage = Kit::AddImage(card, Taps::Taken);
     auto* thumbnail = Kit::Widget(card, "Thumbnail", {0.5f, 0.0f}, {288, 216}, {0, 124});
@@ -88,6 +69,22 @@ GameObject* BuildMediaItem(GameObject* parent) {
     button->targetGraphic = media->thumbnailBGImage;
     button->onPress.Subscribe(media, &MediaObject::OnMediaPressed);
     AddPopInAnimator(item);
+    media->OnCardBuilt();
+}
+
+// One entry of the catalogue: its place in the row and its media item; the row builds the card
+// when the item comes into view.
+GameObject* BuildMediaItem(GameObject* parent) {
+    auto* item = GameObject::Create("Item", parent);
+    Kit::Rect(item);
+    // Hidden until one of the two pop-in paths shows it.
+    item->transform.scale = {0, 0, 1};
+    item->AddComponent<MediaObject>();
+    if (auto* row = parent->GetComponent<CatalogueRow>()) {
+        row->Add(item);
+    } else {
+        BuildMediaCard(item);
+    }
     return item;
 }
 
@@ -115,8 +112,12 @@ Playlist* BuildCatalogueView(GameObject* canvasObject, GameObject* playerObject)
     contentRect->anchorMin = {0, 0};
     contentRect->anchorMax = {0, 1};
     contentRect->pivot = {0, 0.5f};
-    contentRect->sizeDelta = {2 * ROW_PADDING, 0};
+    contentRect->sizeDelta = {2 * CatalogueRow::ROW_PADDING, 0};
     scroll->content = contentRect;
+    // After the scroll view, so that its cards follow the scroll view's move in the same frame.
+    auto* row = content->AddComponent<CatalogueRow>();
+    row->viewport = viewport;
+    row->buildCard = BuildMediaCard;
 
     auto* particles = Kit::Stretched(canvasObject, "PopParticle");
     auto* effect = particles->AddComponent<ParticleEffect>();

@@ -86,6 +86,7 @@ struct Entry {
     std::string name;
     std::string url;
     std::string framesPath = "";
+    std::string colour = "#FFCC00";
 };
 
 // The app started as main() does, over a catalogue written into a temporary assets folder and a
@@ -112,7 +113,7 @@ protected:
         Json list = Json::array();
         for (const auto& e : entries) {
             list.push_back({{"mediaDownloadableUrl", e.url}, {"mediaName", e.name}, {"fileDownloadName", e.name},
-                            {"thumbnailPath", "thumbs/" + e.name}, {"colorCodeForThumbBG", "#FFCC00"},
+                            {"thumbnailPath", "thumbs/" + e.name}, {"colorCodeForThumbBG", e.colour},
                             {"mediaAnimationSpritesPath", e.framesPath}});
         }
         ASSERT_TRUE(TestPictures::WriteText(assets / "thumbnaildata.json",
@@ -677,4 +678,165 @@ TEST_F(PlaylistTest, APressCountsTwiceAndSendsTheTapEvents) {
     EXPECT_EQ(Trace::Find("user_property", {{"name", "A"}, {"value", "1"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("user_property", {{"name", "video_count"}, {"value", "2"}}).size(), 1u);
     EXPECT_EQ(Player()->stops, 1);
+}
+
+// Cards off screen are built only when they come into view; until then the items keep their state.
+class OffScreenCardsTest : public PlaylistTest {
+protected:
+    static constexpr int COUNT = 40;
+
+    // E0 .. E39, each with a thumbnail whose red is its number and a tint of its own.
+    void WriteLongCatalogue() {
+        std::vector<Entry> entries;
+        fs::create_directories(assets / "thumbs");
+        for (int i = 0; i < COUNT; ++i) {
+            const std::string name = "E" + std::to_string(i);
+            const auto picture = TestPictures::Solid(4, 4, static_cast<std::uint8_t>(i), 0, 0);
+            ASSERT_TRUE(TestPictures::WriteBytes(assets / "thumbs" / (name + ".png"), TestPictures::Png(picture)));
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02X80FF", i * 6);
+            entries.push_back({name, "v/" + name + ".mp4", "", colour});
+        }
+        WriteCatalogue(entries);
+    }
+
+    static ScrollView* Scroll() { return World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>(); }
+    static Rect View() { return World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<RectTransform>()->WorldRect(); }
+    static Rect RectOf(int i) { return Item(i)->gameObject()->GetComponent<RectTransform>()->WorldRect(); }
+    static bool Seen(int i) {
+        const Rect r = RectOf(i), view = View();
+        return r.Right() > view.x && r.x < view.Right();
+    }
+    // Brings item i to the middle of the viewport, as a swipe would.
+    static void ScrollTo(int i) {
+        Scroll()->SetHorizontalNormalizedPosition(static_cast<float>(i) / (COUNT - 1));
+        Frames(1);
+        ASSERT_TRUE(Seen(i)) << i;
+    }
+    static int Red(const std::optional<Sprite>& sprite) {
+        return sprite && sprite->texture ? sprite->texture->Pixel(0, 0)[0] : -1;
+    }
+    // The card shows the item: its own thumbnail, name and tint.
+    static void ExpectCardOf(int i) {
+        MediaObject* item = Item(i);
+        ASSERT_NE(item->thumbnailImage, nullptr) << i;
+        EXPECT_EQ(Red(item->thumbnailImage->sprite), i) << i;
+        EXPECT_EQ(item->mediaNameText->text, "E" + std::to_string(i));
+        EXPECT_NEAR(item->thumbnailBGImage->color.r, static_cast<float>(i * 6) / 255.0f, 1e-4) << i;
+        EXPECT_NEAR(item->thumbnailBGImage->color.g, 128.0f / 255.0f, 1e-4) << i;
+        EXPECT_EQ(item->gameObject()->transform.scale.x, 1) << i;
+    }
+};
+
+TEST_F(OffScreenCardsTest, ACardScrolledIntoViewShowsItsItemAsItIsNow) {
+    WriteLongCatalogue();
+    Store("E20", ".mp4");
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/E30.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
+    StartApp();
+    // Far items have their state but no card yet.
+    ASSERT_NE(Item(30), nullptr);
+    EXPECT_EQ(Item(30)->thumbnailImage, nullptr);
+    EXPECT_EQ(Item(20)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(Item(20)->GetMediaExtension(), ".mp4");
+
+    // While off screen: E25's file arrives, E30 starts downloading, E35 reports progress.
+    Store("E25", ".webm");
+    Item(25)->RefreshCurrentMediaStatus();
+    List()->DownloadVideo(Item(30));
+    Item(35)->DownloadProgress(0.42f);
+    Frames(2);
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(20));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(20));
+    EXPECT_TRUE(Item(20)->playImage->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(20)->download_image->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(20)->downloadProgressObject->activeSelf());
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(25));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(25));
+    EXPECT_EQ(Item(25)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_TRUE(Item(25)->playImage->gameObject()->activeSelf());
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(30));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(30));
+    EXPECT_EQ(Item(30)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_TRUE(Item(30)->downloadProgressObject->activeSelf());
+    EXPECT_FALSE(Item(30)->download_image->gameObject()->activeSelf());
+    // The ring follows the transfer from here on, and the item turns playable.
+    ASSERT_TRUE(FramesUntil([] { return Item(30)->downloadProgressRingImage->fillAmount > 0; }));
+    ASSERT_TRUE(FramesUntil([] { return Item(30)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_TRUE(Item(30)->playImage->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(30)->downloadProgressObject->activeSelf());
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(35));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(35));
+    EXPECT_EQ(Item(35)->downloadProgressPercentageText->text, "42 %");
+    EXPECT_FLOAT_EQ(Item(35)->downloadProgressRingImage->fillAmount, 0.42f);
+    EXPECT_TRUE(Item(35)->downloadProgressObject->activeSelf());
+    EXPECT_FALSE(Item(35)->download_image->gameObject()->activeSelf());
+}
+
+TEST_F(OffScreenCardsTest, AnOffScreenItemIsReachedByItsPathAndTappedOnceScrolledTo) {
+    WriteLongCatalogue();
+    Store("E33", ".mp4");
+    Store("E35", ".mp4");
+    StartApp();
+    // The playlist works on items whether or not their cards exist: next from nothing is E33.
+    auto* path = World::FindByPath("Rhyme/Canvas/Catalogue/Content/Item[33]");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetComponent<MediaObject>()->thumbnailImage, nullptr);
+    EXPECT_EQ(List()->GetNextMedia(), Item(33));
+    List()->OnMediaClicked(Item(35));
+    ASSERT_EQ(Player()->paths.size(), 1u);
+    EXPECT_EQ(Player()->paths[0], (dataDir / "PlayLocalFolder" / "E35" / "E35.mp4").string());
+    List()->OnMediaPlayerClosed();
+
+    // The wheel brings E33 into view; a finger on it plays it.
+    const Rect view = View();
+    for (int turns = 0; turns < 40 && !Seen(33); ++turns) {
+        Input::QueueWheel(view.x + view.width / 2, view.y + view.height / 2, 2);
+        Frames(20);
+    }
+    Frames(120);
+    ASSERT_TRUE(Seen(33));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(33));
+    Press(33);
+    ASSERT_EQ(Player()->paths.size(), 2u);
+    EXPECT_EQ(Player()->paths[1], (dataDir / "PlayLocalFolder" / "E33" / "E33.mp4").string());
+}
+
+TEST_F(OffScreenCardsTest, AFlingAcrossTheWholeRowLeavesNoCardBlank) {
+    WriteLongCatalogue();
+    StartApp();
+    const Rect view = View();
+    const float y = view.y + view.height / 2;
+    auto everySeenCardIsWhole = [] {
+        for (int i = 0; i < COUNT; ++i) {
+            if (!Seen(i)) continue;
+            if (!Item(i)->thumbnailImage || Red(Item(i)->thumbnailImage->sprite) != i ||
+                Item(i)->mediaNameText->text != "E" + std::to_string(i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Quick swipes to the left, each let go at speed, until the row stands at its right end.
+    for (int swipe = 0; swipe < 20 && Scroll()->HorizontalNormalizedPosition() < 1; ++swipe) {
+        Input::QueuePointerDown(view.Right() - 40, y);
+        Frames(1);
+        for (int step = 1; step <= 4; ++step) {
+            Input::QueuePointerMove(view.Right() - 40 - step * 250.0f, y);
+            Frames(1);
+            ASSERT_TRUE(everySeenCardIsWhole()) << "swipe " << swipe;
+        }
+        Input::QueuePointerUp(view.Right() - 1040, y);
+        do {
+            Frames(1);
+            ASSERT_TRUE(everySeenCardIsWhole()) << "fling " << swipe;
+        } while (Scroll()->Velocity() != 0);
+    }
+    EXPECT_EQ(Scroll()->HorizontalNormalizedPosition(), 1);
+    EXPECT_TRUE(Seen(COUNT - 1));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(COUNT - 1));
 }

@@ -22,7 +22,8 @@ namespace kesto::engine {
 
 // The decoding thread's side of a video: opens and probes the file, then decodes ahead into the
 // channel's queue (pictures as decoded, or converted to RGBA where renderers cannot take them as
-// they are) and the sound into an audio stream, and carries out seeks. Owns every FFmpeg object it uses; they are created and freed on its thread.
+// they are) and the sound into an audio stream, and carries out seeks. Owns every FFmpeg object
+// it uses; they are created and freed on its thread.
 class VideoDecodeWorker {
 public:
     enum class Sound { Off, On };

@@ -34,8 +34,8 @@ enum class FillMethod {
 // drawing into a surface of its own, which needs no display (headless screenshots, tests).
 // Coordinates are pixels of the render target, from the top left. Pictures are uploaded on first
 // use and again whenever their version changed (a video's frames as YUV planes, converted by the
-// GPU where the target has one); uploads of pictures that were freed are dropped
-// at the start of the next frame. UI thread only.
+// GPU where the target has one); uploads of pictures that were freed are dropped at the start of
+// the next frame. UI thread only.
 class Renderer {
 public:
     // Draws into `target`, which the caller owns and keeps alive longer than this renderer.

@@ -1,6 +1,5 @@
 #include "catalogue/MediaObject.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "catalogue/FileUtils.h"
@@ -35,17 +34,6 @@ const char* StatusName(MediaStatus status) {
     return "DOWNLOAD";
 }
 
-// Two hexadecimal digits at `at` as a channel 0..1.
-std::optional<float> Channel(std::string_view digits, std::size_t at) {
-    int value = 0;
-    for (std::size_t i = at; i < at + 2; ++i) {
-        const unsigned char c = static_cast<unsigned char>(digits[i]);
-        if (!std::isxdigit(c)) return std::nullopt;
-        value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
-    }
-    return static_cast<float>(value) / 255.0f;
-}
-
 void Show(engine::Image* image, const std::optional<engine::Sprite>& sprite) {
     if (image) image->sprite = sprite;
 }
@@ -57,18 +45,14 @@ void SetVisible(engine::Component* part, bool visible) {
 }  // namespace
 
 std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colorCode) {
-    // One "#" or "0x" may stand in front; every other character must be one of the digits.
+    // One "#" or "0x" may stand in front; the digits are read as every colour code of the app is.
     std::string_view digits = colorCode;
     if (digits.starts_with('#')) {
         digits.remove_prefix(1);
     } else if (digits.starts_with("0x")) {
         digits.remove_prefix(2);
     }
-    if (digits.size() != 6 && digits.size() != 8) return std::nullopt;
-    const auto r = Channel(digits, 0), g = Channel(digits, 2), b = Channel(digits, 4);
-    const auto a = digits.size() == 8 ? Channel(digits, 6) : std::optional<float>(1.0f);
-    if (!r || !g || !b || !a) return std::nullopt;
-    return engine::Color{*r, *g, *b, *a};
+    return engine::Color::Parse("#" + std::string(digits));
 }
 
 void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,

@@ -67,9 +67,8 @@ public:
     // the item as it is now, thumbnail or animation frame, name, tint, icons, progress and pop-in.
     void OnCardBuilt();
 
-    // RRGGBB or RRGGBBAA after removing every "0x" and "#"; alpha is 255 unless exactly eight
-    // characters remain. Absent when fewer than six characters remain or one that is read is
-    // not a hexadecimal digit.
+    // RRGGBB or RRGGBBAA after one optional "#" or "0x"; alpha is 255 unless eight digits are
+    // given. Absent for any other length or a character that is not a hexadecimal digit.
     static std::optional<engine::Color> ParseColorCode(const std::string& colorCode);
 
     // IMedia

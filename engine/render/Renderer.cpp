@@ -314,6 +314,10 @@ SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
     if (!texture || texture->Empty()) return nullptr;
     const bool yuv = texture->video != nullptr;
     const YuvColors colors = yuv ? texture->video->Colors() : YuvColors::Bt601;
+    // SDL's conversion standard for YUV is one setting for all textures: a GL target picks its
+    // shader by it when the texture is made, SDL's own conversion applies it when the planes are
+    // put in.
+    if (yuv) UseYuvColors(colors);
     if (!yuv && texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
         Log::Error("Renderer: texture of " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
                    " holds only " + std::to_string(texture->pixels.size()) + " bytes; not drawn");
@@ -340,7 +344,6 @@ SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {
         uploads_.erase(found);
     }
 
-    if (yuv) UseYuvColors(colors);
     SDL_Texture* uploaded = SDL_CreateTexture(target_, yuv ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32,
                                               SDL_TEXTUREACCESS_STATIC, texture->width, texture->height);
     if (!uploaded) {
@@ -360,8 +363,6 @@ void Renderer::Update(SDL_Texture* uploaded, const Texture& texture) {
         return;
     }
     const VideoFrame& frame = *texture.video;
-    // Where the renderer cannot draw YUV itself, SDL converts the planes here, by the current mode.
-    UseYuvColors(frame.Colors());
     SDL_UpdateYUVTexture(uploaded, nullptr, frame.Y().data, frame.Y().pitch, frame.U().data, frame.U().pitch,
                          frame.V().data, frame.V().pitch);
 }

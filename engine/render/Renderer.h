@@ -109,7 +109,6 @@ private:
     SDL_Texture* UploadOf(const TexturePtr& texture);
     // Puts the texture's current picture into its upload of the same size and kind.
     static void Update(SDL_Texture* uploaded, const Texture& texture);
-    // SDL's conversion standard for YUV pictures is one setting for all: set before each upload.
     static void UseYuvColors(YuvColors colors);
     void DropFreedUploads();
     void ApplyClip();

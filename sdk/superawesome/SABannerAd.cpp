@@ -11,10 +11,6 @@ using adserver::AdKind;
 using adserver::AdScreen;
 using adserver::AdServer;
 
-namespace {
-constexpr const char* NETWORK = "superawesome";
-}
-
 struct SABannerAd::State {
     SAEventCallback callback;
     bool parentalGate = true;

@@ -17,6 +17,9 @@ enum class SAEvent {
     adClosed = 8,
 };
 
+// The network the local ad server knows this SDK's banners and full-screen ads by.
+inline constexpr const char* NETWORK = "superawesome";
+
 // Every ad object reports to one callback: the placement and what happened.
 using SAEventCallback = std::function<void(int placementId, SAEvent event)>;
 

@@ -8,10 +8,6 @@ using adserver::AdKind;
 using adserver::AdScreen;
 using adserver::AdServer;
 
-namespace {
-constexpr const char* NETWORK = "superawesome";
-}
-
 void SAFullScreenAds::Report(int placementId, SAEvent event) {
     // The callback in place when the event arrives is the one that hears it.
     AdServer::Deliver([this, placementId, event] {

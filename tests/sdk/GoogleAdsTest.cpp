@@ -9,7 +9,6 @@
 #include "sdk/googleads/InterstitialAd.h"
 #include "sdk/googleads/MobileAds.h"
 #include "tests/support/AdStandIns.h"
-#include "tests/support/UiFixture.h"
 
 namespace kesto::testing {
 namespace {
@@ -26,17 +25,8 @@ using sdk::googleads::MobileAds;
 
 constexpr const char* ADMOB_UNIT = "ca-app-pub-0000000000000000/0000000002";
 
-class GoogleAdsTest : public UiFixture {
+class GoogleAdsTest : public AdStandInsFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        ResetAdStandIns();
-    }
-    void TearDown() override {
-        ResetAdStandIns();
-        UiFixture::TearDown();
-    }
-
     std::vector<std::string> events;
 };
 

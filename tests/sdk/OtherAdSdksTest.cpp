@@ -9,7 +9,6 @@
 #include "sdk/superawesome/SAInterstitialAd.h"
 #include "sdk/superawesome/SAVideoAd.h"
 #include "tests/support/AdStandIns.h"
-#include "tests/support/UiFixture.h"
 
 namespace kesto::testing {
 namespace {
@@ -23,17 +22,8 @@ using sdk::superawesome::SAEvent;
 using sdk::superawesome::SAInterstitialAd;
 using sdk::superawesome::SAVideoAd;
 
-class OtherAdSdksTest : public UiFixture {
+class OtherAdSdksTest : public AdStandInsFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        ResetAdStandIns();
-    }
-    void TearDown() override {
-        ResetAdStandIns();
-        UiFixture::TearDown();
-    }
-
     sdk::superawesome::SAEventCallback Record() {
         return [this](int placement, SAEvent event) {
             events.push_back(std::to_string(placement) + ":" + std::to_string(static_cast<int>(event)));

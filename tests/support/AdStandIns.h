@@ -15,6 +15,7 @@
 #include "sdk/superawesome/SAInterstitialAd.h"
 #include "sdk/superawesome/SAVideoAd.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace kesto::testing {
 
@@ -28,6 +29,19 @@ inline void ResetAdStandIns() {
     sdk::superawesome::SAVideoAd::ResetForTest();
     sdk::kidoz::Kidoz::ResetForTest();
 }
+
+// A UI to show ads on, with every ad stand-in reset before and after each test.
+class AdStandInsFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        ResetAdStandIns();
+    }
+    void TearDown() override {
+        ResetAdStandIns();
+        UiFixture::TearDown();
+    }
+};
 
 // The "ads" trace events with these fields, in order, as "network kind op" lines.
 inline std::vector<std::string> AdOps(const engine::Trace::Json& fields = engine::Trace::Json::object()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/store/DataFolderLock.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestVideos.h"
@@ -35,13 +36,6 @@ int RunApp(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<json> ReadTrace(const std::filesystem::path& path) {
-    std::vector<json> events;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) events.push_back(json::parse(line));
-    return events;
-}
-
 std::vector<json> Matching(const std::vector<json>& events, const json& fields) {
     std::vector<json> found;
     for (const auto& e : events) {
@@ -62,7 +56,7 @@ protected:
                                          "--trace", trace.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(RunApp(args), 0);
-        return ReadTrace(trace);
+        return kesto::testing::ReadJsonLines(trace);
     }
 };
 
@@ -97,7 +91,7 @@ TEST_F(HeadlessRunTest, MalformedScenarioStopsBeforeAnyFrame) {
     EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string(), "--trace",
                       trace.string()}),
               2);
-    EXPECT_TRUE(ReadTrace(trace).empty());
+    EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());
 }
 
 TEST_F(HeadlessRunTest, ScenarioUntilTimeoutFailsTheRun) {
@@ -298,7 +292,7 @@ TEST_F(HeadlessRunTest, ARealTimeRunOpensNoWindowEvenWithADisplay) {
     ASSERT_EQ(RunApp({"--realtime", "--verbose", "--frames", "3", "--net", "off", "--data-dir",
                       (folder / "data").string(), "--trace", trace.string()}),
               0);
-    const auto events = ReadTrace(trace);
+    const auto events = kesto::testing::ReadJsonLines(trace);
     ASSERT_FALSE(Matching(events, {{"ev", "scene"}, {"name", "Rhyme"}}).empty());
     for (const auto& line : Matching(events, {{"ev", "log"}})) {
         EXPECT_EQ(line["text"].get<std::string>().rfind("Window renderer", 0), std::string::npos) << line;
@@ -340,7 +334,7 @@ TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
         ASSERT_NE(running, nullptr) << error;
         const auto trace = folder / "second.jsonl";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
-        EXPECT_TRUE(ReadTrace(trace).empty());
+        EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());
         EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
     }
     EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);

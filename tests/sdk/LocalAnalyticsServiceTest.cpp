@@ -2,7 +2,6 @@
 
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "gtest/gtest.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
@@ -29,12 +29,7 @@ protected:
     }
     void TearDown() override { Trace::StopRecording(); }
 
-    std::vector<nlohmann::json> Lines() const {
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(folder / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
+    std::vector<nlohmann::json> Lines() const { return kesto::testing::ReadJsonLines(folder / "analytics.jsonl"); }
 
     kesto::testing::TempFolder folder;
 };

@@ -16,6 +16,7 @@
 #include "engine/store/Resources.h"
 #include "tests/support/CdnProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestVideos.h"
@@ -48,13 +49,6 @@ kesto::pack::VideoFacts FactsOf(const fs::path& file) {
     std::string error;
     EXPECT_TRUE(video.Open(file, error)) << file << ": " << error;
     return video.Facts();
-}
-
-std::vector<Json> ReadTrace(const fs::path& path) {
-    std::vector<Json> events;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) events.push_back(Json::parse(line));
-    return events;
 }
 
 std::vector<Json> Matching(const std::vector<Json>& events, const std::string& ev, const std::string& op) {
@@ -253,7 +247,7 @@ TEST_F(KestoPackTest, ThePackedCatalogueDownloadsAndPlaysInTheApp) {
                                  (output / "assets").string(), "--config", config.string(), "--net", "on"}),
               0);
 
-    const auto events = ReadTrace(trace);
+    const auto events = kesto::testing::ReadJsonLines(trace);
     const auto downloads = Matching(events, "download", "success");
     ASSERT_EQ(downloads.size(), 2u);
     EXPECT_TRUE(downloads[0]["url"].get<std::string>().ends_with("/videos/bo_peep/bo_peep.mp4")) << downloads[0];

@@ -79,8 +79,6 @@ bool DrawFill(const std::string& network, AdKind kind, double fill) {
 
 bool Decide(const std::string& network, AdKind kind) {
     auto& state = State();
-    // A request made without a network never reaches the ad server.
-    if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return false;
     if (auto forced = state.forcedFill.find(network); forced != state.forcedFill.end()) return forced->second;
     return DrawFill(network, kind, state.file.Behaviour(network, kind).fill);
 }
@@ -132,8 +130,9 @@ AdServer::RequestId AdServer::Request(const std::string& network, AdKind kind, c
     json fields = details.is_object() ? details : json::object();
     if (!unit.empty()) fields["unit"] = unit;
     TraceAd(network, kind, "request", fields);
+    // A request made without a network never reaches the ad server.
     const bool offline = engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;
-    const bool loaded = Decide(network, kind);
+    const bool loaded = !offline && Decide(network, kind);
     const AdBehaviour behaviour = state.file.Behaviour(network, kind);
     state.open.push_back({id, network, kind, unit, std::move(answer), 0, offline ? "Network Error" : behaviour.failure});
     const double latency = behaviour.latency;

@@ -1,11 +1,11 @@
 #include "sdk/adserver/AdsFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 
 namespace kesto::sdk::adserver {
 
@@ -73,19 +73,18 @@ void AdsFile::Set(const std::string& network, AdKind kind, AdBehaviour behaviour
 }
 
 AdsFile AdsFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = engine::Files::ReadAllText(path);
+    if (!text) {
         Log::Error("[ads] cannot read the ads file " + path.string() + "; every network fills");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    return Parse(*text, path.filename().string());
 }
 
 AdsFile AdsFile::Parse(const std::string& text, const std::string& origin) {
     AdsFile file;
-    const json root = json::parse(text, nullptr, false);
+    std::string error;
+    const json root = engine::BoundedJson::Parse(text, error).value_or(json());
     if (!root.is_object()) {
         Log::Error("[ads] " + origin + " is not a JSON object; every network fills");
         return file;

@@ -47,14 +47,12 @@ void SAFullScreenAds::Play(int placementId) {
     }
     placement.available = false;
     const bool closeButton = kind == AdKind::Reward ? settings.closeButton : true;
-    placement.shown = AdScreen::ShowFullScreen(NETWORK, kind, std::to_string(placementId), closeButton,
-                                               [this, placementId] {
-                                                   placements[placementId].shown = 0;
-                                                   if (callback) callback(placementId, SAEvent::adClosed);
-                                               });
+    const AdScreen::PanelId panel =
+        AdScreen::ShowFullScreen(NETWORK, kind, std::to_string(placementId), closeButton, [this, placementId] {
+            if (callback) callback(placementId, SAEvent::adClosed);
+        });
     Report(placementId, SAEvent::adShown);
     if (kind == AdKind::Reward) {
-        const AdScreen::PanelId panel = placement.shown;
         AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); }, VIDEO_SECONDS);
     }
 }

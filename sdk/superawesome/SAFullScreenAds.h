@@ -45,7 +45,6 @@ private:
     struct Placement {
         bool available = false;
         adserver::AdServer::RequestId request = 0;
-        adserver::AdScreen::PanelId shown = 0;
     };
 
     void Report(int placementId, SAEvent event);

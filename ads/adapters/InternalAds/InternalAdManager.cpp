@@ -17,12 +17,8 @@ void InternalAdManager::LoadData() {
     promoJsonDatas = PromoJsonDatas::Parse(text.value_or(""));
     promoData.clear();
     for (const auto& entry : promoJsonDatas.promoJsonDatas) {
-        PromoData data{entry.marketUrlPath, std::nullopt};
-        if (auto texture = engine::Resources::LoadPicture(entry.panelSpritePath)) {
-            data.panelSprite = engine::Sprite::Whole(texture);
-        } else {
-            Log::Error("[ads] the house-ad picture " + entry.panelSpritePath + " is missing");
-        }
+        PromoData data{entry.marketUrlPath, engine::Resources::LoadSprite(entry.panelSpritePath)};
+        if (!data.panelSprite) Log::Error("[ads] the house-ad picture " + entry.panelSpritePath + " is missing");
         promoData.push_back(std::move(data));
     }
 }

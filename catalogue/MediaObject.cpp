@@ -7,7 +7,6 @@
 #include "player/IPlaylist.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/store/Preferences.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
@@ -16,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "sdk/AnalyticsService.h"
 #include "app/config/PreferenceKeys.h"
-#include "storage/CounterMath.h"
+#include "storage/PreferenceCounter.h"
 
 namespace kesto {
 
@@ -233,8 +232,7 @@ void MediaObject::StartUpAnimation(engine::ParticleEffect* particleSystem, bool 
 void MediaObject::OnMediaPressed() {
     if (playlist) playlist->OnMediaClicked(this);
     Log::Error("every time video clicked");
-    const std::int32_t count = CounterMath::Add(engine::Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0), 1);
-    engine::Preferences::SetInt(PreferenceKeys::VIDEO_COUNT, count);
+    const std::int32_t count = PreferenceCounter::Increment(PreferenceKeys::VIDEO_COUNT);
     sdk::AnalyticsService::Current()->SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
 }
 

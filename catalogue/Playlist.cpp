@@ -34,7 +34,7 @@
 #include "storage/LocalStorage.h"
 #include "app/config/PreferenceKeys.h"
 #include "storage/UserSetting.h"
-#include "storage/CounterMath.h"
+#include "storage/PreferenceCounter.h"
 
 namespace kesto {
 
@@ -175,8 +175,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
         analytics->LogEvent("video_watched", media->GetMediaName(), "");
         analytics->LogEvent("main_activity_name", media->GetMediaName(), "");
     }
-    const std::int32_t count = CounterMath::Add(Preferences::GetInt(PreferenceKeys::VIDEO_COUNT, 0), 1);
-    Preferences::SetInt(PreferenceKeys::VIDEO_COUNT, count);
+    const std::int32_t count = PreferenceCounter::Increment(PreferenceKeys::VIDEO_COUNT);
     sdk::AnalyticsService::Current()->SetUserProperty(media->GetMediaName(), std::to_string(count));
     Log::Error("video watched after analytics" + media->GetMediaName());
 }

@@ -3,8 +3,8 @@
 #include "app/config/AppConstants.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "storage/DateUtils.h"
 #include "storage/CounterMath.h"
+#include "storage/PreferenceCounter.h"
 
 namespace kesto {
 
@@ -26,25 +26,8 @@ void LocalStorage::IncreaseCounter(const std::string& key, std::int32_t val) {
 
 std::int32_t LocalStorage::GetSessionCount() { return Preferences::GetInt(AppConstants::SESSIONCOUNTER, 0); }
 
-void LocalStorage::UpdateDaysSinceInstalled() {
-    const std::string prefix = AppConstants::INSTALLTIMESTAMP;
-    if (GetSessionCount() != 1 && DateUtils::DifferenceInTimeFromNow_SEC(prefix) != 0) {
-        SetCounter(AppConstants::DAYSSINCEAPPINSTALLED,
-                   DateUtils::DifferenceInTimeFromNow_SEC(prefix) / AppConstants::SECONDSINADAY);
-    } else {
-        DateUtils::SaveDateTime(prefix, DateUtils::UtcNow());
-        SetCounter(AppConstants::DAYSSINCEAPPINSTALLED, 0);
-    }
-}
+void LocalStorage::UpdateDaysSinceInstalled() { PreferenceCounter::UpdateDaysSinceInstalled(GetSessionCount(), &Log::Error); }
 
-void LocalStorage::SetCounter(const std::string& key, std::int32_t val) {
-    if (key.empty()) {
-        Log::Error("error");
-        return;
-    }
-    Preferences::SetInt(key, val);
-    Log::Info(key + " " + std::to_string(Preferences::GetInt(key, 0)));
-    Preferences::Save();
-}
+void LocalStorage::SetCounter(const std::string& key, std::int32_t val) { PreferenceCounter::Set(key, val, &Log::Error); }
 
 }  // namespace kesto

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalogue/MediaObject.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/store/Files.h"
 #include "tools/kesto-pack/ItemNaming.h"
@@ -49,8 +50,10 @@ std::vector<std::string> CatalogueCheck::Run(const fs::path& catalogue, const fs
     const std::string name = catalogue.filename().string();
     const auto text = engine::Files::ReadAllText(catalogue);
     if (!text) return {name + ": cannot be read"};
-    const Json root = Json::parse(*text, nullptr, false);
-    if (!root.is_object()) return {name + ": not a JSON object"};
+    // Read within the limits the app reads it with, so what passes here also loads there.
+    std::string error;
+    const Json root = engine::BoundedJson::Parse(*text, error).value_or(Json());
+    if (!root.is_object()) return {name + ": not a JSON object" + (error.empty() ? "" : " (" + error + ")")};
     if (root.contains("shouldShowSlider") && !root["shouldShowSlider"].is_boolean()) {
         problems.push_back(name + ": shouldShowSlider is not true or false");
     }

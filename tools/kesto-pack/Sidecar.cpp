@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/store/Files.h"
 
 namespace kesto::pack {
@@ -15,7 +16,8 @@ Sidecar Sidecar::ReadFor(const std::filesystem::path& video, std::string& error)
     const auto path = PathFor(video);
     if (!engine::Files::Exists(path)) return sidecar;
     const auto text = engine::Files::ReadAllText(path);
-    const auto root = nlohmann::json::parse(text.ValueOr(""), nullptr, false);
+    std::string ignored;
+    const auto root = engine::BoundedJson::Parse(text.ValueOr(""), ignored).value_or(nlohmann::json());
     if (!root.is_object()) {
         error = path.filename().string() + " is not a JSON object";
         return sidecar;

@@ -7,11 +7,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
-#include "tools/kesto-pack/PictureFit.h"
 
 namespace kesto::pack {
 
@@ -32,7 +29,6 @@ double StreamSeconds(const AVFormatContext* format, const AVStream* stream) {
 }  // namespace
 
 SourceVideo::~SourceVideo() {
-    sws_freeContext(scaler);
     av_frame_free(&chosen);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -137,12 +133,9 @@ bool SourceVideo::DecodeUpTo(std::int64_t target, std::string& error) {
 }
 
 std::optional<engine::Texture> SourceVideo::ToTexture(const AVFrame* picture) {
-    scaler = sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
-                                  picture->width, picture->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
-    if (!scaler) return std::nullopt;
-    return PictureFit::Scale(scaler, picture->data, picture->linesize, picture->height, picture->width,
-                             picture->height);
+    engine::Texture texture(picture->width, picture->height);
+    if (!converter.Convert(picture, picture->width, picture->height, texture.pixels)) return std::nullopt;
+    return texture;
 }
 
 }  // namespace kesto::pack

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/media/MediaFile.h"
+#include "engine/media/PictureConverter.h"
 #include "engine/media/Texture.h"
 
 extern "C" {
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 }
 
 namespace kesto::pack {
@@ -55,7 +55,8 @@ private:
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* chosen = nullptr;
-    SwsContext* scaler = nullptr;
+    // The app's own conversion, colour standards included, so thumbnails match what it plays.
+    engine::PictureConverter converter;
     VideoFacts facts;
 };
 

@@ -203,7 +203,11 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
 int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
-    if (!options.sendPushPath.empty()) return SendPush(options.sendPushPath, DataFolder(options));
+    if (!options.sendPushPath.empty()) {
+        // The data folder's default name is the operator's identity, so it is loaded first.
+        LoadConfiguration(options);
+        return SendPush(options.sendPushPath, DataFolder(options));
+    }
     // An ordinary start shows errors only; --verbose shows what start-up does as well.
     engine::Log::SetVerbosity(options.verbose ? engine::LogVerbosity::Verbose : engine::LogVerbosity::Quiet);
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,6 +99,21 @@ TEST_F(HeadlessRunTest, ScenarioUntilTimeoutFailsTheRun) {
     const auto script = folder / "until.scenario";
     std::ofstream(script) << "until scene name=Nowhere timeout 1\n";
     EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 1);
+}
+
+TEST_F(HeadlessRunTest, ASentMessageWithoutADataFolderGoesToTheAppsOwnFolder) {
+    const auto home = folder / "xdg";
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const auto message = folder / "message.json";
+    std::ofstream(message) << R"({"from": "first"})";
+    const int sent = RunApp({"--send-push", message.string()});
+    saved ? setenv("XDG_DATA_HOME", restore.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(sent, 0);
+    const auto inbox = home / "kesto-rhymes" / "push-inbox";
+    ASSERT_TRUE(std::filesystem::is_directory(inbox)) << "the message went elsewhere";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inbox), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWithoutStoppingTheNext) {

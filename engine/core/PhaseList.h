@@ -23,8 +23,6 @@ public:
     // Calls `visit` for each listed component created before `createdBefore`, in creation order.
     void Visit(void (*visit)(Component&), std::uint64_t createdBefore);
 
-    bool Empty() const { return entries.size() == holes; }
-
 private:
     struct Entry {
         std::uint64_t order;

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClientPolicy.h"
 
+#include <mutex>
 #include <string>
 
 #include "engine/platform/Application.h"
@@ -17,6 +18,11 @@ void HttpClientPolicy::Apply(CURL* handle) {
     // curl keeps its own copy of the text.
     const std::string userAgent = Application::Identity().userAgent;
     curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
+}
+
+void HttpClientPolicy::InitialiseLibrary() {
+    static std::once_flag ready;
+    std::call_once(ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace kesto::engine

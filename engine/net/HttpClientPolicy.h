@@ -13,6 +13,8 @@ public:
     static constexpr long MAX_REDIRECTS = 5;
 
     static void Apply(CURL* handle);
+    // libcurl's one global set-up, done once whichever part of the engine starts a transfer first.
+    static void InitialiseLibrary();
 };
 
 }  // namespace kesto::engine

@@ -21,8 +21,7 @@ int AbandonWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl
 ReachabilityProbe::ReachabilityProbe(std::string url, std::chrono::milliseconds period)
     : url_(std::move(url)), period_(period) {
     // Made once for the process on this thread, before any transfer thread uses libcurl.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpClientPolicy::InitialiseLibrary();
     thread_ = std::thread([this] { Run(); });
 }
 

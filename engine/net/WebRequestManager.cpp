@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpClientPolicy.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransfer.h"
 
@@ -126,8 +127,7 @@ void RunNetworkThread(ManagerState& state, CURLM* multi) {
 // With the lock held.
 bool EnsureThread(ManagerState& state) {
     if (state.thread.joinable()) return true;
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpClientPolicy::InitialiseLibrary();
     state.multi = curl_multi_init();
     if (!state.multi) {
         Log::Error("Web requests unavailable: could not create the transfer set");

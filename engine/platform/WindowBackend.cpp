@@ -6,6 +6,7 @@
 #include "engine/platform/DesktopLinks.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiTree.h"
 
 namespace kesto::engine {
 
@@ -107,12 +108,13 @@ void WindowBackend::Render() {
     // In the background nothing is seen, so nothing is drawn.
     if (Engine::IsPaused()) return;
     Renderer& renderer = window->Drawing();
+    const auto items = UiTree::Collect();
     renderer.BeginMeasure();
-    UiRenderer::Draw(renderer);
+    UiRenderer::Draw(renderer, items);
     const std::uint64_t signature = renderer.EndMeasure();
     if (signature == shownSignature && !mustDraw) return;
     renderer.BeginFrame(BACKGROUND);
-    UiRenderer::Draw(renderer);
+    UiRenderer::Draw(renderer, items);
     renderer.EndFrame();
     shownSignature = signature;
     mustDraw = false;

@@ -6,15 +6,14 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "engine/core/BoundedJson.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 
 namespace kesto::engine {
 
@@ -200,16 +199,14 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
         MoveAside(cachePath, "larger than " + std::to_string(BoundedJson::MAX_BYTES) + " bytes");
         return;
     }
-    std::ifstream input(cachePath, std::ios::binary);
-    std::stringstream text;
-    text << input.rdbuf();
-    if (error || !input) {
+    const auto text = Files::ReadAllText(cachePath);
+    if (error || !text) {
         Log::Error(std::string(LOG_PREFIX) + "cannot read cached settings " + cachePath.string() +
                    "; defaults apply");
         return;
     }
     std::string reason;
-    auto parsed = BoundedJson::Parse(text.str(), reason);
+    auto parsed = BoundedJson::Parse(*text, reason);
     if (!parsed || !parsed->is_object()) {
         MoveAside(cachePath, parsed ? "not a JSON object" : reason);
         return;
@@ -274,8 +271,7 @@ void RemoteSettings::StartRefresh(const std::string& url, const std::filesystem:
     // The line also brings the log up before the refresh state, so the log outlives the thread
     // at exit.
     Log::Info(std::string(LOG_PREFIX) + "refreshing settings in the background");
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpClientPolicy::InitialiseLibrary();
 
     Refresh& refresh = RefreshState();
     std::lock_guard lock(refresh.mutex);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/ui/UiTree.h"
+
 namespace kesto::engine {
 
 class Renderer;
@@ -9,6 +13,9 @@ class Renderer;
 class UiRenderer {
 public:
     static void Draw(Renderer& renderer);
+    // The same for widgets already collected (UiTree::Collect), so a frame that is measured
+    // first and then drawn walks the tree once.
+    static void Draw(Renderer& renderer, const std::vector<UiItem>& items);
 };
 
 }  // namespace kesto::engine

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavutil/frame.h>
-}
+#include "tests/support/TestVideoFrames.h"
 
 using kesto::engine::PictureConverter;
 
@@ -22,21 +19,9 @@ struct FrameDeleter {
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 // A decoded picture of one colour, as a decoder hands it over: planes with the decoder's own
-// aligned line sizes. Y 0x64, U 0xB4, V 0x62 is about RGB 0x3366CC (BT.601, limited range).
+// aligned line sizes, in #3366CC (BT.601, limited range).
 FramePtr SolidPicture(int width, int height, AVPixelFormat format) {
-    FramePtr frame(av_frame_alloc());
-    frame->format = format;
-    frame->width = width;
-    frame->height = height;
-    frame->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
-    const int chromaHeight = format == AV_PIX_FMT_YUV420P ? (height + 1) / 2 : height;
-    const std::uint8_t values[3] = {0x64, 0xB4, 0x62};
-    for (int plane = 0; plane < 3; ++plane) {
-        const int rows = plane == 0 ? height : chromaHeight;
-        std::memset(frame->data[plane], values[plane], static_cast<std::size_t>(frame->linesize[plane]) * rows);
-    }
-    return frame;
+    return FramePtr(kesto::testing::TestVideoFrames::Make(width, height, {0x64, 0xB4, 0x62}, format));
 }
 
 struct SizeCase {

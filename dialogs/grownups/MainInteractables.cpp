@@ -24,17 +24,18 @@ void MainInteractables::Start() {
 void MainInteractables::SetPromoAfterLoaded() {
     promoParentObject = promoImage->gameObject()->parent();
     if (!_promo) return;
-    // The catalogue lives on the master and outlives this scene, and at the app's end the master
-    // may go first: the listener asks whether this component still lives instead of being
-    // taken off a list that may be gone.
-    std::weak_ptr<engine::ComponentLife> life = Life();
-    _promo->promoLoaded.Subscribe([this, life](const promo::PromoAppList& apps) {
-        if (auto alive = life.lock(); alive && alive->alive) OnPromoUpdate(apps);
-    });
+    // The catalogue lives on the master and outlives this scene; at the app's end the master may
+    // go first, so the listener is taken off only while the master still lives.
+    _promoHost.Set(_promo->_mono);
+    _promo->promoLoaded.Subscribe(this, &MainInteractables::OnPromoUpdate);
     if (_promo->apps().empty()) return;
     _promoIndex = 0;
     ShowPromo();
     StartRotation();
+}
+
+void MainInteractables::OnDestroy() {
+    if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &MainInteractables::OnPromoUpdate);
 }
 
 // Always the catalogue's current list, so a new list takes effect at the next step.

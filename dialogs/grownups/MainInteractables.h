@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "promo/PromoApp.h"
 
@@ -33,6 +34,7 @@ public:
 
     // Takes the dialog manager and the promo catalogue, then shows the first promotion.
     void Start() override;
+    void OnDestroy() override;
 
     // Finds the promotion area, follows the catalogue's lists and shows the first app if any.
     void SetPromoAfterLoaded();
@@ -56,6 +58,8 @@ private:
 
     dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;
+    // The catalogue's host object, while it lives.
+    LiveRef<engine::Component> _promoHost;
     std::int32_t _promoIndex = -1;
     engine::DelayedCallId _rotation = 0;
 };

@@ -161,5 +161,13 @@ TEST_F(PromoAreasTest, WithOneAppTheSettingsAreaShowsItAgainEveryFiveSecondsAndW
     EXPECT_EQ(Count("anim", {{"clip", "open"}}), 3u) << "the trigger fires at each step: on opening, at 5 s and at 10 s";
 }
 
+TEST_F(PromoAreasTest, EachLoadOfTheMainScreenLeavesOneListenerForNewLists) {
+    StartMainScreen();
+    const std::size_t listening = catalogue->promoLoaded.Count();
+    StartMainScreen();
+    StartMainScreen();
+    EXPECT_EQ(catalogue->promoLoaded.Count(), listening) << "the screens that are gone still listen";
+}
+
 }  // namespace
 }  // namespace kesto

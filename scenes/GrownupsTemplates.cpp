@@ -80,15 +80,13 @@ engine::Toggle* SwitchRow(GameObject* panel, const char* name, float y, const st
 void BuildSettingsPanel(GameObject* card, SettingsDialog* dialog) {
     GameObject* panel = UiBox::TopLeft(card, "SettingsPanel", 40, 140, 680, 460);
     dialog->settings_panel = panel;
-    SwitchRow(panel, "Music", 10, "Music", dialog->t_bgmusic_bg, dialog->t_bgmusic_c)
-        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleBackgroundMusic);
-    dialog->t_bgmusic = panel->Find("Music")->GetComponent<engine::Toggle>();
-    SwitchRow(panel, "Sounds", 110, "Sound effects", dialog->t_music_bg, dialog->t_music_c)
-        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleMusic);
-    dialog->t_music = panel->Find("Sounds")->GetComponent<engine::Toggle>();
-    SwitchRow(panel, "Autoplay", 210, "Play the next rhyme", dialog->t_autoplay_bg, dialog->t_autoplay_c)
-        ->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleAutoplay);
-    dialog->t_autoplay = panel->Find("Autoplay")->GetComponent<engine::Toggle>();
+    dialog->t_bgmusic = SwitchRow(panel, "Music", 10, "Music", dialog->t_bgmusic_bg, dialog->t_bgmusic_c);
+    dialog->t_bgmusic->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleBackgroundMusic);
+    dialog->t_music = SwitchRow(panel, "Sounds", 110, "Sound effects", dialog->t_music_bg, dialog->t_music_c);
+    dialog->t_music->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleMusic);
+    dialog->t_autoplay =
+        SwitchRow(panel, "Autoplay", 210, "Play the next rhyme", dialog->t_autoplay_bg, dialog->t_autoplay_c);
+    dialog->t_autoplay->onValueChanged.Subscribe(dialog, &SettingsDialog::ToggleAutoplay);
     CaptionButton(panel, "DeleteAll", 20, 330, 600, 90, "Delete all videos", Card::CORAL)
         ->onClick.Subscribe(dialog, &SettingsDialog::ClickDeleteAllVideos);
 }

@@ -46,7 +46,8 @@ engine::Label* PanelText(GameObject* card, const char* name, float y, float heig
 
 LocalReviewStore& LocalReviewStore::Get() {
     auto& life = StoreLife();
-    if (!life || !life->alive) {
+    // A store on its way out (destroyed, gone at the end of the frame) is replaced now.
+    if (!life || !life->alive || life->component->IsMarkedForDestroy()) {
         GameObject* object = GameObject::Create(OBJECT_NAME);
         GameObject::DontDestroyOnLoad(object);
         life = object->AddComponent<LocalReviewStore>()->Life();

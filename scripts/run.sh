@@ -27,14 +27,9 @@ fi
 
 bash "$root/scripts/link-builtin-videos.sh" "$videos" "$pack"
 
-"$build/kesto-cdn" --root "$pack" >"$log/cdn.log" 2>&1 &
-server=$!
+# shellcheck source=scripts/lib/content-server.sh
+source "$root/scripts/lib/content-server.sh"
+start_content_server "$pack" "$log/cdn.log"
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  grep -q '^listening on' "$log/cdn.log" && break
-  kill -0 "$server" 2>/dev/null || { cat "$log/cdn.log" >&2; exit 1; }
-  sleep 0.1
-done
-grep -q '^listening on' "$log/cdn.log" || { echo "the content server did not start" >&2; exit 1; }
 
 "$build/kesto-rhymes" --assets "$pack/assets" "$@"

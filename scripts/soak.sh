@@ -26,25 +26,15 @@ bash "$root/scripts/make-content.sh" "$build/content" >/dev/null
 "$build/kesto-pack" "$build/content" "$out/pack" >"$out/pack.log" || { cat "$out/pack.log"; exit 1; }
 content="$out/pack/content"
 
-# A short delay on each answer, so kills land in the middle of transfers too.
-"$build/kesto-cdn" --root "$content" --port 0 --delay-ms 300 >"$out/cdn.log" 2>&1 &
-server=$!
-app_pid=""
-trap 'kill "$server" 2>/dev/null; [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; wait 2>/dev/null' EXIT
-base=""
-for _ in $(seq 100); do
-  base=$(sed -n 's/^listening on \(http:[^ ]*\).*/\1/p' "$out/cdn.log" | head -n 1)
-  [ -n "$base" ] && break
-  sleep 0.1
-done
-[ -n "$base" ] || { echo "the content server did not start"; cat "$out/cdn.log"; exit 1; }
 # shellcheck source=scripts/lib/promo-art.sh
-mkdir -p "$content/kesto-rhymes"
 source "$root/scripts/lib/promo-art.sh"
-promo_catalogue "${base}kesto-rhymes/promo/" "${PROMO_SERVER_APPS[@]}" >"$content/kesto-rhymes/moreapps.json"
-printf '{ "promo_version": 2.0 }\n' >"$content/settings.json"
-jq -n --arg base "$base" '{contentBaseUrl: $base, promoCatalogueUrl: ($base + "kesto-rhymes/moreapps.json"),
-  remoteSettingsUrl: ($base + "settings.json")}' >"$out/config.json"
+# shellcheck source=scripts/lib/content-server.sh
+source "$root/scripts/lib/content-server.sh"
+# A short delay on each answer, so kills land in the middle of transfers too.
+app_pid=""
+start_content_server "$content" "$out/cdn.log" --port 0 --delay-ms 300
+trap 'kill "$server" 2>/dev/null; [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+serve_promo_and_settings "$content" "$out/config.json"
 
 data="$out/data"
 app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$data" --assets "$out/pack/assets"

@@ -1,8 +1,9 @@
 # Pictures of the promoted apps, drawn from scratch with ImageMagick: a square icon (the
 # thumbnail, 256x256) and a large 640x480 picture with the app's name, for every app of a table.
-# Sourced by scripts/make-assets.sh (the built-in list) and scripts/make-content.sh (the server's
-# list). The caller sets FONT (DejaVu Sans Bold) and WORK (a scratch folder) and defines
-# save_png OUT CONVERT_ARGS..., which writes a PNG without time stamps.
+# Sourced by scripts/make-assets.sh (the built-in list) and by the scripts that serve the
+# server's list (scripts/lib/content-server.sh draws it). The caller sets FONT (DejaVu Sans Bold)
+# and WORK (a scratch folder) and defines save_png OUT CONVERT_ARGS..., which writes a PNG
+# without time stamps.
 #
 # A table line is: name|symbol|colour|badge, where symbol is one of puzzle, palette, moon, drum,
 # train, colour the backdrop's "#RRGGBB" and badge "new" or empty.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/LoopbackDownload.h"
+#include "tests/support/CdnProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -28,20 +29,10 @@ namespace {
 
 const fs::path BUILD = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
 
-// Starts the content server on the packed demo content; its address, or empty.
-std::string StartContentServer(pid_t& server) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    server = LoopbackDownload::Spawn({(BUILD / "kesto-cdn").string(), "--root", (BUILD / "pack" / "content").string(),
-                                      "--port", "0", "--delay-ms", "1500"},
-                                     out[1]);
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
+// The content server's address from its first line ("listening on ADDRESS ..."), or empty.
+std::string AddressOf(const std::string& line) {
     const std::string prefix = "listening on ";
-    if (server < 0 || !line.starts_with(prefix)) return {};
+    if (!line.starts_with(prefix)) return {};
     return line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
 }
 
@@ -80,8 +71,9 @@ static void BM_DemoTour(benchmark::State& state) {
         state.SkipWithError("no packed demo content: run make demo first");
         return;
     }
-    pid_t server = -1;
-    const std::string base = StartContentServer(server);
+    kesto::testing::CdnProcess server(
+        {"--root", (BUILD / "pack" / "content").string(), "--port", "0", "--delay-ms", "1500"});
+    const std::string base = AddressOf(server.FirstLine());
     if (base.empty()) {
         state.SkipWithError("the content server did not start");
         return;
@@ -98,8 +90,7 @@ static void BM_DemoTour(benchmark::State& state) {
         lowerBounds.push_back(lowerBound);
         state.SetIterationTime(tour);
     }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    server.StopWith(SIGTERM);
     if (tours.empty()) return;
     state.counters["tour_s"] = Median(tours);
     state.counters["no_wait_tour_s"] = Median(lowerBounds);

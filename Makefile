@@ -5,6 +5,10 @@
 # the window tests run under Xvfb), the threaded tests under the thread sanitizer, and every fuzz
 # target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS.
 JOBS ?= $(shell nproc)
+# Where ccache is installed, paths are hashed relative to the checkout, so that clones and work
+# trees of the project share one cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -15,7 +19,7 @@ FUZZ_SECONDS ?= 60
 # remote-settings refresh, resource loads, two store connections, analytics sends, the push
 # messaging continuations.
 TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads)
-TSAN_BINARIES := tests/test_engine tests/test_engagement
+TSAN_BINARIES := tests/test_engine tests/test_push
 
 .PHONY: demo run test deps build build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
 

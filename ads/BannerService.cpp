@@ -1,7 +1,7 @@
 #include "ads/BannerService.h"
 
 #include "ads/InterestialService.h"
-#include "app/config/remote/RemoteService.h"
+#include "config/remote/RemoteService.h"
 #include "engine/core/Log.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"

@@ -1,7 +1,7 @@
 #include "ads/InterestialService.h"
 
 #include "ads/adapters/InternalAds/InterstitialAd.h"
-#include "app/config/remote/RemoteService.h"
+#include "config/remote/RemoteService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "services/KestoInternet.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/config/MBSingleton.h"
+#include "config/MBSingleton.h"
 #include "engine/time/Routine.h"
 #include "promo/PromoApp.h"
 #include "services/IRoutineService.h"

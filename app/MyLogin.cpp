@@ -1,7 +1,7 @@
 #include "app/MyLogin.h"
 
 #include "app/AdServices.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/AppGlobalConst.h"
-#include "app/config/SceneDelegates.h"
+#include "config/AppGlobalConst.h"
+#include "config/SceneDelegates.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

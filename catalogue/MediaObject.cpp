@@ -14,7 +14,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/AnalyticsService.h"
-#include "app/config/PreferenceKeys.h"
+#include "config/PreferenceKeys.h"
 #include "storage/PreferenceCounter.h"
 
 namespace kesto {

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "ads/AdCalls.h"
-#include "app/config/AppConstants.h"
-#include "app/config/AppGlobalConst.h"
-#include "app/config/ManagerLocator.h"
+#include "config/AppConstants.h"
+#include "config/AppGlobalConst.h"
+#include "config/ManagerLocator.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
@@ -32,7 +32,7 @@
 #include "services/KestoInternet.h"
 #include "storage/DateUtils.h"
 #include "storage/LocalStorage.h"
-#include "app/config/PreferenceKeys.h"
+#include "config/PreferenceKeys.h"
 #include "storage/UserSetting.h"
 #include "storage/PreferenceCounter.h"
 

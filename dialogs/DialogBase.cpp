@@ -1,6 +1,6 @@
 #include "dialogs/DialogBase.h"
 
-#include "app/config/ManagerLocator.h"
+#include "config/ManagerLocator.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/Sounds.h"
 #include "engine/core/GameObject.h"

@@ -1,7 +1,7 @@
 #include "dialogs/Dialogs.h"
 
-#include "app/config/ManagerLocator.h"
-#include "app/config/analytics/AnalyticsConst.h"
+#include "config/ManagerLocator.h"
+#include "config/analytics/AnalyticsConst.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/InAppReview.h"

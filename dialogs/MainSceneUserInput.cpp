@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/config/ManagerLocator.h"
+#include "config/ManagerLocator.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"

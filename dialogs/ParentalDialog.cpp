@@ -1,6 +1,6 @@
 #include "dialogs/ParentalDialog.h"
 
-#include "app/config/ManagerLocator.h"
+#include "config/ManagerLocator.h"
 #include "engagement/Sounds.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Trace.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/config/LiveRef.h"
-#include "app/config/analytics/AnalyticsEvents.h"
+#include "config/LiveRef.h"
+#include "config/analytics/AnalyticsEvents.h"
 #include "engine/core/Log.h"
 #include "sdk/AnalyticsService.h"
 #include "storage/PreferenceCounter.h"

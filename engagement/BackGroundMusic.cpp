@@ -1,7 +1,7 @@
 #include "engagement/BackGroundMusic.h"
 
-#include "app/config/ManagerLocator.h"
-#include "app/config/SceneDelegates.h"
+#include "config/ManagerLocator.h"
+#include "config/SceneDelegates.h"
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Log.h"
 #include "engine/store/Resources.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/config/ManagerLocator.h"
+#include "config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/Resources.h"
 #include "engine/core/Trace.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 #include "engagement/SoundClips.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSourceComponent.h"

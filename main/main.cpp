@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/config/OperatorConfig.h"
+#include "config/OperatorConfig.h"
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/config/Const.h"
-#include "app/config/ManagerLocator.h"
+#include "config/Const.h"
+#include "config/ManagerLocator.h"
 #include "player/IMedia.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/SoundClips.h"

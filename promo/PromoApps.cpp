@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/config/AppGlobalConst.h"
-#include "app/config/OperatorConfig.h"
+#include "config/AppGlobalConst.h"
+#include "config/OperatorConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/LiveRef.h"
-#include "app/config/ManagerLocator.h"
+#include "config/LiveRef.h"
+#include "config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"

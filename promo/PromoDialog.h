@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 #include "dialogs/DialogBase.h"
 #include "promo/PromoApp.h"
 

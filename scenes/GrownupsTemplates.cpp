@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/config/OperatorConfig.h"
-#include "dialogs/grownups/FeedbackDialog.h"
-#include "dialogs/grownups/MainInteractables.h"
-#include "dialogs/grownups/RateUsDialog.h"
-#include "dialogs/grownups/SettingsDialog.h"
+#include "config/OperatorConfig.h"
+#include "grownups/FeedbackDialog.h"
+#include "grownups/MainInteractables.h"
+#include "grownups/RateUsDialog.h"
+#include "grownups/SettingsDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Animator.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/ManagerLocator.h"
+#include "config/ManagerLocator.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"

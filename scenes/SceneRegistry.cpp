@@ -1,7 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "app/Master.h"
-#include "app/config/SceneDelegates.h"
+#include "config/SceneDelegates.h"
 #include "engagement/BackGroundMusic.h"
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "services/IRoutineService.h"
 

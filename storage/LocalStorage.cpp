@@ -1,6 +1,6 @@
 #include "storage/LocalStorage.h"
 
-#include "app/config/AppConstants.h"
+#include "config/AppConstants.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "storage/CounterMath.h"

@@ -1,6 +1,6 @@
 #include "storage/PreferenceCounter.h"
 
-#include "app/config/PreferenceKeys.h"
+#include "config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "storage/CounterMath.h"

@@ -1,6 +1,6 @@
 #include "storage/UserSetting.h"
 
-#include "app/config/PreferenceKeys.h"
+#include "config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "sdk/AnalyticsService.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
 

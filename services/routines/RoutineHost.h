@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "services/routines/IRoutineObjService.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/AppGlobalConst.h"
-#include "app/config/SceneDelegates.h"
+#include "config/AppGlobalConst.h"
+#include "config/SceneDelegates.h"
 #include "dialogs/Dialogs.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Preferences.h"

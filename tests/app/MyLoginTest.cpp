@@ -1,6 +1,6 @@
 #include "app/MyLogin.h"
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/RemoteSettings.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "app/Master.h"
 #include "storage/UserSetting.h"
-#include "app/config/SceneDelegates.h"
+#include "config/SceneDelegates.h"
 #include "catalogue/MediaObject.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/config/OperatorConfig.h"
+#include "config/OperatorConfig.h"
 #include "engine/core/Log.h"
 #include "tests/fuzz/FuzzFile.h"
 

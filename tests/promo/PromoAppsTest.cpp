@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"

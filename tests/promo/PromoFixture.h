@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config/OperatorConfig.h"
+#include "config/OperatorConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Master.h"
-#include "app/config/ManagerLocator.h"
-#include "app/config/SceneDelegates.h"
+#include "config/ManagerLocator.h"
+#include "config/SceneDelegates.h"
 #include "catalogue/Playlist.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"

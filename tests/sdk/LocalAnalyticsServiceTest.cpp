@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "gtest/gtest.h"
+#include <gtest/gtest.h>
 #include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/config/SceneDelegates.h"
+#include "config/SceneDelegates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/SceneDelegates.h"
+#include "config/SceneDelegates.h"
 #include "engine/core/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/AppFixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads/adapters/InternalAds/PromoJsonData.h"
-#include "app/config/MBSingleton.h"
+#include "config/MBSingleton.h"
 #include "engine/core/Multicast.h"
 #include "engine/media/Sprite.h"
 

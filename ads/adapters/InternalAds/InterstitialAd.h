@@ -5,7 +5,7 @@
 #include "ads/AdCallbacks.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/InternalAds/InternalAdManager.h"
-#include "app/config/LiveRef.h"
+#include "config/LiveRef.h"
 
 namespace kesto::ads::InternalAds {
 

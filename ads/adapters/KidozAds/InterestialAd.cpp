@@ -1,6 +1,6 @@
 #include "ads/adapters/KidozAds/InterestialAd.h"
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/core/Log.h"
 #include "sdk/kidoz/Kidoz.h"

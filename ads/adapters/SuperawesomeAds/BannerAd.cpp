@@ -1,7 +1,7 @@
 #include "ads/adapters/SuperawesomeAds/BannerAd.h"
 
 #include "ads/adapters/SuperawesomeAds/Manager.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/core/Log.h"
 #include "services/KestoInternet.h"
 

@@ -1,7 +1,7 @@
 #include "ads/adapters/SuperawesomeAds/InterstitialAd.h"
 
 #include "ads/adapters/SuperawesomeAds/Manager.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/core/Log.h"
 #include "sdk/superawesome/SAInterstitialAd.h"

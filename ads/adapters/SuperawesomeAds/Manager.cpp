@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 

@@ -1,7 +1,7 @@
 #include "ads/adapters/SuperawesomeAds/RewardAd.h"
 
 #include "ads/adapters/SuperawesomeAds/Manager.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engagement/AnalyticsScript.h"
 #include "sdk/superawesome/SAVideoAd.h"
 #include "services/KestoInternet.h"

@@ -1,7 +1,7 @@
 #include "ads/adapters/adex/InterestialAd.h"
 
 #include "ads/adapters/adex/Manager.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 
 namespace kesto::ads::adex {
 

@@ -1,6 +1,6 @@
 #include "ads/adapters/adex/Manager.h"
 
-#include "app/config/OperatorConfig.h"
+#include "config/OperatorConfig.h"
 
 namespace kesto::ads::adex {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/config/remote/RemoteService.h"
+#include "config/remote/RemoteService.h"
 #include "sdk/googleads/MobileAds.h"
 
 namespace kesto::ads::admob {

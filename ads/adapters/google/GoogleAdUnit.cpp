@@ -1,6 +1,6 @@
 #include "ads/adapters/google/GoogleAdUnit.h"
 
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 #include "engine/core/Log.h"
 
 namespace kesto::ads::google {

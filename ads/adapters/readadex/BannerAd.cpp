@@ -1,7 +1,7 @@
 #include "ads/adapters/readadex/BannerAd.h"
 
 #include "ads/adapters/readadex/Manager.h"
-#include "app/config/AppGlobalConst.h"
+#include "config/AppGlobalConst.h"
 
 namespace kesto::ads::readadex {
 

@@ -1,6 +1,6 @@
 #include "ads/adapters/readadex/Manager.h"
 
-#include "app/config/OperatorConfig.h"
+#include "config/OperatorConfig.h"
 
 namespace kesto::ads::readadex {
 

@@ -1,0 +1,54 @@
+#include "config/AppGlobalConst.h"
+
+#include "config/OperatorConfig.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/RemoteSettings.h"
+#include "config/PreferenceKeys.h"
+
+namespace kesto {
+
+using engine::Preferences;
+using engine::RemoteSettings;
+
+void AppGlobalConst::Initialize() {
+    kidozEnabled = RemoteSettings::GetBool("kidoz_enable_key", kidozEnabled);
+    PROMO_VERSION = RemoteSettings::GetFloat(PROMO_VERSION_KEY, PROMO_VERSION);
+    IS_AUTO_DOWNLOAD_ALLOWED = RemoteSettings::GetBool(IS_AUTO_DOWNLOAD_ALLOWED_KEY, IS_AUTO_DOWNLOAD_ALLOWED);
+    CHILD_AD_ALLOWED = RemoteSettings::GetBool(CHILD_AD_ALLOWED_KEY, CHILD_AD_ALLOWED);
+    readAdexEnabled = RemoteSettings::GetBool("read_AdEx_enable", readAdexEnabled);
+    adexEnabled = RemoteSettings::GetBool("AdEx_enable", adexEnabled);
+    // Written on every call, so the last URL the server delivered stays the default of later
+    // starts even when the remote key is removed.
+    // A video's relative path is appended to the base directly; a base sent without its final
+    // slash would send every download to a wrong address.
+    std::string cdnPath = RemoteSettings::GetString(CDN_PATH_KEY, CDN_PATH());
+    if (!cdnPath.empty() && cdnPath.back() != '/') cdnPath += '/';
+    SetCDN_PATH(cdnPath);
+    superAwesomeEnabled = RemoteSettings::GetBool("sa_enabled_key", superAwesomeEnabled);
+}
+
+std::string AppGlobalConst::CDN_PATH() {
+    return Preferences::GetString(PreferenceKeys::CDN_PATH, OperatorConfig::Current().contentBaseUrl);
+}
+
+void AppGlobalConst::SetCDN_PATH(const std::string& value) { Preferences::SetString(PreferenceKeys::CDN_PATH, value); }
+
+std::string AppGlobalConst::SA_MOB_BANNER_ID() { return OperatorConfig::Current().saMobBannerId; }
+std::string AppGlobalConst::SA_MOB_INTERSTITIAL_ID() { return OperatorConfig::Current().saMobInterstitialId; }
+std::string AppGlobalConst::SA_TAB_BANNER_ID() { return OperatorConfig::Current().saTabBannerId; }
+std::string AppGlobalConst::SA_TAB_INTERSTITIAL_ID() { return OperatorConfig::Current().saTabInterstitialId; }
+std::string AppGlobalConst::SA_VIDEO_ID() { return OperatorConfig::Current().saVideoId; }
+std::string AppGlobalConst::KIDOZ_DEVELOPER_ID() { return OperatorConfig::Current().kidozDeveloperId; }
+std::string AppGlobalConst::KIDZO_KEY() { return OperatorConfig::Current().kidozAppKey; }
+
+void AppGlobalConst::ResetForTest() {
+    kidozEnabled = true;
+    PROMO_VERSION = 1.0f;
+    IS_AUTO_DOWNLOAD_ALLOWED = false;
+    CHILD_AD_ALLOWED = true;
+    readAdexEnabled = true;
+    adexEnabled = true;
+    superAwesomeEnabled = true;
+}
+
+}  // namespace kesto

@@ -1,0 +1,158 @@
+#include "config/OperatorConfig.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
+
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Log.h"
+
+namespace kesto {
+
+namespace {
+
+using engine::Log;
+
+constexpr const char* LOG_PREFIX = "[config] ";
+constexpr const char* DATA_FOLDER_NAME = "kesto-rhymes";
+// The build's own version, not the configured one: a header carries no operator text.
+constexpr const char* USER_AGENT = "KestoRhymes/" KESTO_VERSION;
+
+enum class Visibility { SHOWN, SECRET };
+
+struct Field {
+    const char* name;
+    std::string OperatorConfig::*member;
+    Visibility visibility;
+};
+
+constexpr std::array FIELDS = {
+    Field{"contentBaseUrl", &OperatorConfig::contentBaseUrl, Visibility::SHOWN},
+    Field{"promoCatalogueUrl", &OperatorConfig::promoCatalogueUrl, Visibility::SHOWN},
+    Field{"remoteSettingsUrl", &OperatorConfig::remoteSettingsUrl, Visibility::SHOWN},
+    Field{"saMobBannerId", &OperatorConfig::saMobBannerId, Visibility::SHOWN},
+    Field{"saMobInterstitialId", &OperatorConfig::saMobInterstitialId, Visibility::SHOWN},
+    Field{"saTabBannerId", &OperatorConfig::saTabBannerId, Visibility::SHOWN},
+    Field{"saTabInterstitialId", &OperatorConfig::saTabInterstitialId, Visibility::SHOWN},
+    Field{"saVideoId", &OperatorConfig::saVideoId, Visibility::SHOWN},
+    Field{"kidozDeveloperId", &OperatorConfig::kidozDeveloperId, Visibility::SHOWN},
+    Field{"kidozAppKey", &OperatorConfig::kidozAppKey, Visibility::SECRET},
+    Field{"admobAppId", &OperatorConfig::admobAppId, Visibility::SHOWN},
+    Field{"admobBannerUnitId", &OperatorConfig::admobBannerUnitId, Visibility::SHOWN},
+    Field{"admobInterstitialUnitId", &OperatorConfig::admobInterstitialUnitId, Visibility::SHOWN},
+    Field{"adexBannerUnitId", &OperatorConfig::adexBannerUnitId, Visibility::SHOWN},
+    Field{"adexInterstitialUnitId", &OperatorConfig::adexInterstitialUnitId, Visibility::SHOWN},
+    Field{"readAdexUnitId", &OperatorConfig::readAdexUnitId, Visibility::SHOWN},
+    Field{"storeAppId", &OperatorConfig::storeAppId, Visibility::SHOWN},
+    Field{"storeLinkForm", &OperatorConfig::storeLinkForm, Visibility::SHOWN},
+    Field{"supportEmail", &OperatorConfig::supportEmail, Visibility::SHOWN},
+    Field{"privacyUrl", &OperatorConfig::privacyUrl, Visibility::SHOWN},
+    Field{"productName", &OperatorConfig::productName, Visibility::SHOWN},
+    Field{"lockMode", &OperatorConfig::lockMode, Visibility::SHOWN},
+    Field{"version", &OperatorConfig::version, Visibility::SHOWN},
+    Field{"transferStallSeconds", &OperatorConfig::transferStallSeconds, Visibility::SHOWN},
+};
+
+constexpr int DEFAULT_STALL_SECONDS = 30;
+constexpr int MAX_STALL_SECONDS = 3600;
+
+const Field* FindField(const std::string& name) {
+    for (const Field& field : FIELDS) {
+        if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
+OperatorConfig& CurrentConfig() {
+    static OperatorConfig config;
+    return config;
+}
+
+// A relative video path is appended to the base directly, so the base has to end in a slash.
+void EndWithSlash(std::string& url) {
+    if (!url.empty() && url.back() != '/') url += '/';
+}
+
+}  // namespace
+
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
+    OperatorConfig config;
+    std::ifstream input(path, std::ios::binary);
+    std::stringstream text;
+    text << input.rdbuf();
+    if (!input) {
+        Log::Error(std::string(LOG_PREFIX) + "cannot read " + path.string() + "; using the defaults");
+        return config;
+    }
+    // The reason names a position only: a parse error's own message quotes the file, secret
+    // included.
+    std::string error;
+    const auto parsed = engine::BoundedJson::Parse(text.str(), error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a JSON object" +
+                   (parsed ? "" : " (" + error + ")") + "; using the defaults");
+        return config;
+    }
+    for (const auto& [name, value] : parsed->items()) {
+        const Field* field = FindField(name);
+        if (!field) {
+            Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name +
+                      "\" ignored");
+        } else if (!value.is_string()) {
+            Log::Error(std::string(LOG_PREFIX) + path.string() + ": \"" + name +
+                       "\" must be a string; keeping the default");
+        } else {
+            config.*(field->member) = value.get<std::string>();
+        }
+    }
+    EndWithSlash(config.contentBaseUrl);
+    if (!parsed->contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    return config;
+}
+
+const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }
+
+void OperatorConfig::Set(const OperatorConfig& config) {
+    CurrentConfig() = config;
+    EndWithSlash(CurrentConfig().contentBaseUrl);
+}
+
+engine::AppIdentity OperatorConfig::Identity() const {
+    return engine::AppIdentity{productName, DATA_FOLDER_NAME, USER_AGENT};
+}
+
+int OperatorConfig::TransferStallSeconds() const {
+    const std::string& text = transferStallSeconds;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int seconds = digits ? std::stoi(text) : 0;
+    if (seconds < 1 || seconds > MAX_STALL_SECONDS) {
+        Log::Error(std::string(LOG_PREFIX) + "transferStallSeconds must be a whole number from 1 to " +
+                   std::to_string(MAX_STALL_SECONDS) + "; using " + std::to_string(DEFAULT_STALL_SECONDS));
+        return DEFAULT_STALL_SECONDS;
+    }
+    return seconds;
+}
+
+void OperatorConfig::LogSummary() const {
+    for (const Field& field : FIELDS) {
+        const std::string& value = this->*(field.member);
+        const std::string shown = field.visibility == Visibility::SHOWN ? "\"" + value + "\""
+                                  : value.empty()                       ? "(empty)"
+                                                                        : "(set)";
+        Log::Info(std::string(LOG_PREFIX) + field.name + " = " + shown);
+    }
+}
+
+std::string OperatorConfig::StoreLink() const {
+    constexpr std::string_view ID = "{id}";
+    std::string link = storeLinkForm;
+    const auto at = link.find(ID);
+    if (at == std::string::npos) return link + storeAppId;
+    return link.replace(at, ID.size(), storeAppId);
+}
+
+}  // namespace kesto

@@ -1,0 +1,97 @@
+#include "grownups/MainInteractables.h"
+
+#include "config/ManagerLocator.h"
+#include "config/analytics/AnalyticsConst.h"
+#include "dialogs/Dialogs.h"
+#include "engagement/AnalyticsScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Image.h"
+#include "promo/PromoApps.h"
+
+namespace kesto::ui {
+
+using dialogs::Dialogs;
+using engine::Log;
+
+void MainInteractables::Start() {
+    _dialogs = ManagerLocator<Dialogs>::Get();
+    _promo = ManagerLocator<promo::PromoApps>::Get();
+    SetPromoAfterLoaded();
+}
+
+void MainInteractables::SetPromoAfterLoaded() {
+    promoParentObject = promoImage->gameObject()->parent();
+    if (!_promo) return;
+    // The catalogue lives on the master and outlives this scene; at the app's end the master may
+    // go first, so the listener is taken off only while the master still lives.
+    _promoHost.Set(_promo->_mono);
+    _promo->promoLoaded.Subscribe(this, &MainInteractables::OnPromoUpdate);
+    if (_promo->apps().empty()) return;
+    _promoIndex = 0;
+    ShowPromo();
+    StartRotation();
+}
+
+void MainInteractables::OnDestroy() {
+    if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &MainInteractables::OnPromoUpdate);
+}
+
+// Always the catalogue's current list, so a new list takes effect at the next step.
+void MainInteractables::NextPromo() {
+    if (!_promo || _promo->apps().empty()) return;
+    _promoIndex = (_promoIndex + 1) % static_cast<std::int32_t>(_promo->apps().size());
+    promoImage->sprite = _promo->apps()[static_cast<std::size_t>(_promoIndex)]->thumbnail();
+}
+
+void MainInteractables::OnPromoUpdate(const promo::PromoAppList& apps) {
+    Log::Info("Promo update");
+    promoParentObject->SetActive(true);
+    if (apps.empty()) return;
+    const auto count = static_cast<std::int32_t>(apps.size());
+    if (_promoIndex >= 0 && _promoIndex < count) return;
+    if (_promoIndex == -1) {
+        Log::Info("promo update-2");
+        _promoIndex = 0;
+    } else {
+        Log::Info("promo update-1");
+        _promoIndex %= count;
+    }
+    ShowPromo();
+    StartRotation();
+}
+
+void MainInteractables::ShowPromo() {
+    promoImage->sprite = _promo->apps()[static_cast<std::size_t>(_promoIndex)]->thumbnail();
+    promoImage->SetEnabled(true);
+    promoParentObject->SetActive(true);
+}
+
+void MainInteractables::StartRotation() {
+    CancelInvoke(_rotation);
+    _rotation = InvokeRepeating([this] { NextPromo(); }, PROMO_PERIOD_SECONDS, PROMO_PERIOD_SECONDS);
+}
+
+void MainInteractables::ClickSettings() {
+    Log::Error("settings button clicked");
+    _dialogs->ShowDialog(Dialogs::DialogType::Settings);
+    if (auto* script = ManagerLocator<AnalyticsScript>::Get()) {
+        script->LogEvent(analytics::AnalyticsConst::SETTINGS_CLICKED, "", "");
+    }
+    Log::Error("after settings analtics");
+}
+
+// Once the gate is passed the manager logs "rate_us" and runs the in-app review.
+void MainInteractables::ClickRateUs() { _dialogs->ShowDialog(Dialogs::DialogType::RateUs); }
+
+void MainInteractables::ClickQuit() {
+    _dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
+                                {misc::LabelledAction("Yes", [] { engine::Application::Quit(); }),
+                                 misc::LabelledAction("Cancel")},
+                                false);
+}
+
+void MainInteractables::ClickPromo() { _dialogs->ShowDialogDirect(Dialogs::DialogType::Promo); }
+
+}  // namespace kesto::ui

@@ -1,0 +1,200 @@
+#include "push/CloudMessaging.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/LabelledAction.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+
+namespace kesto {
+
+using engine::Log;
+using engine::Trace;
+using namespace sdk::messaging;
+
+struct CloudMessaging::Life {
+    std::mutex lock;
+    CloudMessaging* owner = nullptr;
+};
+
+namespace {
+
+const char* ResultName(const MessagingTaskBase& task) {
+    switch (task.Status()) {
+        case TaskStatus::Completed: return "completed";
+        case TaskStatus::Faulted: return "faulted";
+        case TaskStatus::Canceled: return "canceled";
+        case TaskStatus::Pending: break;
+    }
+    return "pending";
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char p, char t) { return p == std::tolower(static_cast<unsigned char>(t)); });
+}
+
+// Only web links are opened: a message must not be able to start whatever program the desktop
+// has registered for some other scheme.
+bool IsWebLink(const std::string& url) {
+    const std::size_t schemeLength = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (schemeLength == 0 || url.size() == schemeLength) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+engine::Trace::Json DataPairs(const Message& message) {
+    auto pairs = engine::Trace::Json::array();
+    for (const auto& [key, value] : message.data) pairs.push_back({key, value});
+    return pairs;
+}
+
+}  // namespace
+
+template <typename Work>
+void CloudMessaging::WithOwner(const std::shared_ptr<Life>& life, Work work) {
+    std::lock_guard guard(life->lock);
+    if (life->owner) work(*life->owner);
+}
+
+CloudMessaging::CloudMessaging(DialogsLookup dialogs) : dialogs(std::move(dialogs)), life(std::make_shared<Life>()) {
+    life->owner = this;
+}
+
+CloudMessaging::~CloudMessaging() {
+    {
+        std::lock_guard guard(life->lock);
+        life->owner = nullptr;
+    }
+    if (auto service = registeredWith.lock()) service->RemoveListeners(life.get());
+}
+
+void CloudMessaging::Initialize() {
+    if (hasBeenInitialized) return;
+    const std::shared_ptr<MessagingService> service = MessagingService::Current();
+    // Both run side by side: the subscription does not wait for the check.
+    service->SubscribeAsync(TOPIC).ContinueWith([life = life](const MessagingTask<std::monostate>& task) {
+        WithOwner(life, [&](CloudMessaging& self) {
+            self.LogTaskCompletion(task, "SubscribeAsync");
+            Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}}; });
+        });
+    });
+    service->CheckAndFixDependenciesAsync().ContinueWith(
+        [life = life, service = std::weak_ptr(service)](const MessagingTask<DependencyStatus>& task) {
+            WithOwner(life, [&](CloudMessaging& self) { self.OnDependencyCheck(task, service.lock()); });
+        });
+}
+
+void CloudMessaging::OnDependencyCheck(const MessagingTask<DependencyStatus>& task,
+                                       const std::shared_ptr<MessagingService>& service) {
+    Log::Info("Start Checkpost 3");
+    if (task.IsFaulted() || task.IsCanceled()) Log::Info("is faulted");
+    Log::Info("Start Checkpost 4");
+    const std::optional<DependencyStatus> answer = task.Result();
+    Trace::Json event{{"ev", "push"}, {"op", "check"}, {"result", ResultName(task)}};
+    if (answer) event["status"] = DependencyStatusName(*answer);
+    Trace::Emit(event);
+    // A check that failed or was cancelled has no answer.
+    if (!answer) return;
+    dependencyStatus = *answer;
+    if (*answer != DependencyStatus::Available) {
+        Log::Error("Could not resolve all Firebase dependencies: " + DependencyStatusName(*answer));
+        return;
+    }
+    Log::Info("Start Checkpost 5");
+    // Two checks in flight (two loads of the catalogue scene) may both answer Available; only
+    // the first registers, or every message would be handled twice.
+    if (!hasBeenInitialized.exchange(true) && service) RegisterHandlers(service);
+}
+
+void CloudMessaging::RegisterHandlers(const std::shared_ptr<MessagingService>& service) {
+    registeredWith = service;
+    service->AddMessageReceived(life.get(), [life = life](MessagingService* sender, const MessageReceivedEventArgs& e) {
+        WithOwner(life, [&](CloudMessaging& self) { self.OnMessageReceived(sender, e); });
+    });
+    service->AddTokenReceived(life.get(), [life = life](MessagingService* sender, const TokenReceivedEventArgs& e) {
+        WithOwner(life, [&](CloudMessaging& self) { self.OnTokenReceived(sender, e); });
+    });
+}
+
+void CloudMessaging::OnMessageReceived(MessagingService* /*sender*/, const MessageReceivedEventArgs& e) {
+    const Message& message = e.message;
+    Log::Info("Received a new message");
+    if (message.notification) {
+        Log::Info("title: " + message.notification->title);
+        Log::Info("body: " + message.notification->body);
+    }
+    if (!message.from.empty()) Log::Info("from: " + message.from);
+    if (!message.link.empty()) Log::Info("link: " + message.link);
+    if (!message.data.empty()) {
+        Log::Info("data:");
+        for (const auto& [key, value] : message.data) {
+            Log::Info("  " + key + ": " + value);
+            ActOnPair(key, value);
+        }
+    }
+    // Last, so that whoever waits for it finds the message's UI work already queued.
+    Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "received"}, {"from", message.from}, {"data", DataPairs(message)}}; });
+}
+
+void CloudMessaging::ActOnPair(const std::string& key, const std::string& value) {
+    if (key == "promo") {
+        if (!IsWebLink(value)) {
+            Log::Error("[push] the promo link is not an http or https URL: not opened");
+            return;
+        }
+        engine::MainThreadQueue::Post([value] { engine::Application::OpenURL(value); });
+    } else if (key == "update") {
+        engine::MainThreadQueue::Post([life = life, value] {
+            WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); });
+        });
+    }
+}
+
+void CloudMessaging::OfferUpdate(const std::string& version) {
+    if (version == engine::Application::Version()) return;
+    ui::dialogs::Dialogs* manager = dialogs ? dialogs() : nullptr;
+    if (!manager) {
+        Log::Error("[push] no dialog manager: the update notice is not shown");
+        return;
+    }
+    // No parental gate, and neither button does more than close the dialog.
+    manager->ShowGenericDialogDirect("Info", "New Update is available.\n Update Now?.",
+                                     {misc::LabelledAction("Yes"), misc::LabelledAction("No")}, false);
+}
+
+void CloudMessaging::OnTokenReceived(MessagingService* /*sender*/, const TokenReceivedEventArgs& /*e*/) {
+    // The token is accepted and not used; it names this device to the service, so it is never
+    // logged or traced.
+    Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "token"}}; });
+}
+
+bool CloudMessaging::LogTaskCompletion(const MessagingTaskBase& task, const std::string& operation) {
+    if (task.IsCanceled()) {
+        Log::Info(operation + " canceled.");
+        return false;
+    }
+    if (task.IsFaulted()) {
+        Log::Info(operation + " encounted an error.");
+        for (const TaskError& error : task.Errors()) {
+            const std::string prefix = error.code ? "Error." + ErrorCodeName(*error.code) + ": " : "";
+            Log::Info(prefix + error.message);
+        }
+        return false;
+    }
+    if (task.IsCompleted()) {
+        Log::Info(operation + " completed");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kesto

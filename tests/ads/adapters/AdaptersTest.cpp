@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/adapters/KidozAds/InterestialAd.h"
+#include "ads/adapters/SuperawesomeAds/BannerAd.h"
+#include "ads/adapters/SuperawesomeAds/InterstitialAd.h"
+#include "ads/adapters/SuperawesomeAds/Manager.h"
+#include "ads/adapters/SuperawesomeAds/RewardAd.h"
+#include "ads/adapters/adex/BannerAd.h"
+#include "ads/adapters/adex/InterestialAd.h"
+#include "ads/adapters/admob/InterestialAd.h"
+#include "ads/adapters/readadex/BannerAd.h"
+#include "ads/adapters/readadex/InterestialAd.h"
+#include "config/AppGlobalConst.h"
+#include "sdk/googleads/MobileAds.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace kesto::testing {
+namespace {
+
+using ads::BannerPos;
+using sdk::adserver::AdKind;
+using sdk::adserver::AdScreen;
+using sdk::googleads::MobileAds;
+
+std::size_t Requests(const char* network, const char* kind) {
+    return engine::Trace::Find("ads", {{"network", network}, {"kind", kind}, {"op", "request"}}).size();
+}
+
+struct GoogleCase {
+    const char* network;
+    std::function<std::unique_ptr<ads::google::GoogleInterestialAd>(ads::AdCompletion)> make;
+    bool tagged;
+};
+
+class GoogleInterstitialsTest : public AdsFixture, public ::testing::WithParamInterface<GoogleCase> {};
+
+TEST_P(GoogleInterstitialsTest, CloseCompletesFirstThenLoadsAgainAndAFailureEndsLoadingForTheRun) {
+    const auto& c = GetParam();
+    std::vector<std::string> order;
+    auto ad = c.make([&] { order.push_back("complete, requests so far " + std::to_string(Requests(c.network, "interstitial"))); });
+    ad->RequestAd();  // loading already: no second request
+    EXPECT_EQ(Requests(c.network, "interstitial"), 1u);
+    EXPECT_EQ(MobileAds::SentRequests().back().request.tagForChildDirectedTreatment.has_value(), c.tagged);
+    EXPECT_EQ(MobileAds::SentRequests().back().request.extras.count("max_ad_content_rating"), c.tagged ? 1u : 0u);
+    Seconds(1.1);
+    ASSERT_TRUE(ad->IsAdReady());
+    ad->RequestAd();  // loaded: nothing
+    ad->ShowAd();
+    sdk::adserver::AdServer::SetFill(c.network, false);  // the reload will fail
+    ASSERT_TRUE(AdScreen::CloseFullScreen(c.network, AdKind::Interstitial));
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"complete, requests so far 1"}));
+    EXPECT_EQ(Requests(c.network, "interstitial"), 2u);
+    Seconds(1.1);
+    EXPECT_FALSE(ad->IsAdReady());
+    Seconds(30);
+    EXPECT_FALSE(ad->IsAdReady());
+    EXPECT_EQ(Requests(c.network, "interstitial"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, GoogleInterstitialsTest,
+    ::testing::Values(
+        GoogleCase{"admob", [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(done); }, true},
+        GoogleCase{"adex", [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(done); }, true},
+        GoogleCase{"readadex", [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(done); },
+                   false}),
+    [](const auto& info) { return std::string(info.param.network); });
+
+TEST_F(AdsFixture, SwitchedOffNetworksNeverRequestButKidozStillInitialises) {
+    AppGlobalConst::adexEnabled = false;
+    AppGlobalConst::readAdexEnabled = false;
+    AppGlobalConst::superAwesomeEnabled = false;
+    AppGlobalConst::kidozEnabled = false;
+    ads::adex::InterestialAd adexInterstitial(nullptr);
+    ads::readadex::InterestialAd readInterstitial(nullptr);
+    ads::adex::BannerAd adexBanner(nullptr);
+    ads::readadex::BannerAd readBanner(nullptr);
+    ads::SuperawesomeAds::BannerAd saBanner(nullptr);
+    ads::SuperawesomeAds::InterstitialAd saInterstitial(nullptr);
+    ads::SuperawesomeAds::RewardAd saReward(nullptr, nullptr);
+    ads::KidozAds::InterestialAd kidoz(nullptr);
+    adexBanner.ShowAd(BannerPos::BOTTOM);
+    readBanner.ShowAd(BannerPos::BOTTOM);
+    saBanner.HideAd();
+    Seconds(2);
+    EXPECT_TRUE(AdOps({{"op", "request"}}).empty());
+    EXPECT_EQ(sdk::kidoz::Kidoz::InitCount(), 1);
+    EXPECT_EQ(sdk::kidoz::Kidoz::DeveloperId(), AppGlobalConst::KIDOZ_DEVELOPER_ID());
+    EXPECT_TRUE(sdk::kidoz::Kidoz::HasSecurityToken());
+    EXPECT_FALSE(kidoz.IsAdReady());
+}
+
+TEST_F(AdsFixture, SwitchedOffGoogleBannerLeavesAnEarlierBannerOnScreen) {
+    ads::adex::BannerAd banner(nullptr);
+    banner.ShowAd(BannerPos::BOTTOM);
+    Seconds(1.1);
+    ASSERT_EQ(AdScreen::BannerCount(), 1);
+    AppGlobalConst::adexEnabled = false;
+    banner.ShowAd(BannerPos::BOTTOM);
+    Seconds(1.1);
+    EXPECT_EQ(AdScreen::BannerCount(), 1);
+    EXPECT_EQ(Requests("adex", "banner"), 1u);
+}
+
+TEST_F(AdsFixture, SuperAwesomeMadeOfflineWaitsForTheNextRequest) {
+    Online(false);
+    ads::SuperawesomeAds::InterstitialAd interstitial(nullptr);
+    ads::SuperawesomeAds::RewardAd reward(nullptr, nullptr);
+    Seconds(2);
+    EXPECT_TRUE(AdOps({{"op", "request"}}).empty());
+    Online(true);
+    Seconds(2);
+    EXPECT_FALSE(interstitial.IsAdReady());
+    interstitial.RequestAd();
+    reward.RequestAd();
+    Seconds(1.1);
+    EXPECT_TRUE(interstitial.IsAdReady());
+    EXPECT_TRUE(reward.IsAdReady());
+}
+
+TEST_F(AdsFixture, FailuresAreRetriedOnLaterFramesWithoutHoldingFrames) {
+    AllNetworks(0, 0);
+    ads::SuperawesomeAds::InterstitialAd sa(nullptr);
+    ads::KidozAds::InterestialAd kidoz(nullptr);
+    EXPECT_EQ(Requests("superawesome", "interstitial"), 1u);
+    const auto start = engine::Time::FrameCount();
+    Frames(10);
+    EXPECT_EQ(engine::Time::FrameCount(), start + 10);
+    // One request a frame at most: each failure arrives on the frame after its request.
+    EXPECT_EQ(Requests("superawesome", "interstitial"), 11u);
+    EXPECT_EQ(Requests("kidoz", "interstitial"), 11u);
+    EXPECT_FALSE(sa.IsAdReady());
+}
+
+TEST_F(AdsFixture, SuperAwesomeBannerRequestsOnEveryHideAndPlaysOnlyWhenLoadedAndNotShowing) {
+    int ready = 0;
+    ads::SuperawesomeAds::BannerAd banner([&](ads::IBannerAd*) { ++ready; });
+    banner.ShowAd(BannerPos::BOTTOM);  // not loaded yet
+    EXPECT_FALSE(banner.isBannerShowing);
+    Seconds(1.1);
+    EXPECT_EQ(ready, 1);
+    banner.ShowAd(BannerPos::BOTTOM);
+    banner.ShowAd(BannerPos::BOTTOM);
+    EXPECT_EQ(AdOps({{"op", "show"}}).size(), 1u);
+    EXPECT_EQ(engine::Trace::Find("ads", {{"op", "show"}})[0]["position"], "bottom");
+    banner.HideAd();
+    banner.HideAd();  // nothing showing: still a new request
+    EXPECT_EQ(Requests("superawesome", "banner"), 3u);
+    EXPECT_EQ(AdScreen::BannerCount(), 0);
+}
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    float dpi;
+    bool tablet;
+};
+
+class TabletTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(TabletTest, DiagonalAboveSixAndAHalfInchesIsATablet) {
+    const auto& c = GetParam();
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::IsTabletOrNot(c.width, c.height, c.dpi), c.tablet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabletTest,
+                         ::testing::Values(ScreenCase{"Phone", 450, 800, 200, false},      // 2.25 x 4 in
+                                           ScreenCase{"Tablet", 1340, 2140, 200, true},    // 6.7 x 10.7 in
+                                           ScreenCase{"ExactlySixAndAHalf", 390, 520, 100, false},  // 3.9 x 5.2
+                                           ScreenCase{"NoDpi", 450, 800, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsFixture, PlacementsFollowTheDeviceAndAreParsedAtUse) {
+    engine::Application::SetScreen(450, 800, 200);
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_BAN_ID(), AppGlobalConst::SA_MOB_BANNER_ID());
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
+    engine::Application::SetScreen(1340, 2140, 200);  // chosen once: still the phone's
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
+    ads::SuperawesomeAds::Manager::ResetForTest();
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_TAB_INTERSTITIAL_ID());
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_VIDEO_ID(), AppGlobalConst::SA_VIDEO_ID());
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::Placement("41002"), 41002);
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::Placement("41x02"), std::nullopt);
+    EXPECT_EQ(ads::SuperawesomeAds::Manager::Placement(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kesto::testing

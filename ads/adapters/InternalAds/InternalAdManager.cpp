@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/store/Resources.h"
 #include "engine/ui/Image.h"
 
@@ -26,6 +27,9 @@ void InternalAdManager::LoadData() {
 void InternalAdManager::Show() {
     if (panelObject) panelObject->SetActive(true);
     gameObject()->SetActive(true);
+    // The house ad covers the screen as a network's interstitial does, and takes every key and
+    // tap the same way until its close.
+    engine::Input::Capture(this);
     if (promoData.empty()) {
         Log::Error("[ads] the house-ad list is empty: the house ad ends at once");
         OnClose();
@@ -42,7 +46,10 @@ void InternalAdManager::OnClick() {
 
 void InternalAdManager::OnClose() {
     if (panelObject) panelObject->SetActive(false);
+    engine::Input::Release(this);
     onPanelClosed.Invoke();
 }
+
+void InternalAdManager::OnDestroy() { engine::Input::Release(this); }
 
 }  // namespace kesto::ads::InternalAds

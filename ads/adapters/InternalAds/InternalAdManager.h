@@ -44,6 +44,7 @@ public:
     void OnClick();
     // Hides the panel and reports the close.
     void OnClose();
+    void OnDestroy() override;
 };
 
 }  // namespace kesto::ads::InternalAds

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/adapters/InternalAds/InterstitialAd.h"
+#include "sdk/adserver/AdScreen.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace kesto::testing {
@@ -57,6 +58,22 @@ TEST_F(InternalAdTest, OneEntryIsAlwaysShownAndAnEmptyListEndsTheAdAtOnce) {
     ad.ShowAd();
     EXPECT_EQ(closes, 6);
     EXPECT_FALSE(manager->panelObject->activeSelf());
+}
+
+// The house ad covers the screen like a network's interstitial: it holds every key and tap until
+// its close and is drawn over any banner, so a press on the banner's place finds the ad.
+TEST_F(InternalAdTest, ItTakesTheInputAndCoversABannerUntilItsClose) {
+    using sdk::adserver::AdScreen;
+    InterstitialAd ad([] {});
+    AdScreen::ShowBanner("superawesome", "banner-unit", AdScreen::Edge::Bottom);
+    ad.ShowAd();
+    Frames(1);
+    EXPECT_TRUE(engine::Input::IsCaptured());
+    const auto hit = engine::EventSystem::Raycast(640, 720 - AdScreen::BANNER_MARGIN - AdScreen::BANNER_HEIGHT / 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->graphic->gameObject()->Path().rfind("InternalAdManager/", 0), 0u) << hit->graphic->gameObject()->Path();
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));
+    EXPECT_FALSE(engine::Input::IsCaptured());
 }
 
 TEST_F(InternalAdTest, AScreenThatWentIsBuiltAgain) {

@@ -67,20 +67,26 @@ GameObject* Alive(const std::weak_ptr<engine::ComponentLife>& life) {
     return object && !object->IsMarkedForDestroy() ? object : nullptr;
 }
 
-GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* name, int sortOrder) {
+GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* name, int sortOrder,
+                       engine::CanvasScale scale) {
     if (GameObject* live = Alive(life)) return live;
     GameObject* object = GameObject::Create(name);
     GameObject::DontDestroyOnLoad(object);
-    object->AddComponent<engine::Canvas>(sortOrder);
+    object->AddComponent<engine::Canvas>(sortOrder, scale);
     life = object->AddComponent<RectTransform>()->Life();
     object->GetComponent<RectTransform>()->SetStretched();
     return object;
 }
 
-GameObject* Canvas() { return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER); }
+GameObject* Canvas() {
+    return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER, engine::CanvasScale::ConstantPixelSize);
+}
 
+// Banners scale with the player's layout, so that at every window size the strip stays inside
+// the player's border, which the player's controls stand above.
 GameObject* BannerCanvas() {
-    return KeptCanvas(State().bannerCanvas, AdScreen::BANNER_OBJECT_NAME, AdScreen::BANNER_SORT_ORDER);
+    return KeptCanvas(State().bannerCanvas, AdScreen::BANNER_OBJECT_NAME, AdScreen::BANNER_SORT_ORDER,
+                      engine::CanvasScale::ScaleWithScreenSize);
 }
 
 GameObject* Box(GameObject* parent, const char* name) {

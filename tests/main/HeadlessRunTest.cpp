@@ -257,7 +257,17 @@ TEST_F(AdsRunTest, OfflineTheHouseAdShowsAndATapOnItOpensItsLinkWhileThePanelSta
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0]["url"].get<std::string>().starts_with("market://details?id=com.kesto."));
     EXPECT_TRUE(Matching(events, {{"ev", "interstitial"}, {"type", "SHOW"}}).empty());
-    EXPECT_TRUE(Matching(events, {{"ev", "ads"}, {"op", "show"}}).empty());  // no network ad offline
+    // No network ad offline; the house ad is traced as one, under the network "local".
+    const auto shows = Matching(events, {{"ev", "ads"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0]["network"], "local");
+    const auto clicks = Matching(events, {{"ev", "ads"}, {"network", "local"}, {"op", "click"}});
+    const auto closes = Matching(events, {{"ev", "ads"}, {"network", "local"}, {"op", "close"}});
+    ASSERT_EQ(clicks.size(), 1u);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(clicks[0]["entry"], shows[0]["entry"]);
+    EXPECT_LE(T(clicks[0]), T(urls[0]));
+    EXPECT_GT(T(closes[0]), T(urls[0]));
     const auto prepares = Matching(events, {{"ev", "video"}, {"op", "prepare"}});
     ASSERT_EQ(prepares.size(), 3u);
     // The third video waited for the close, which came after the link was opened.

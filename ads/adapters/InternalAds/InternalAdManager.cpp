@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/store/Resources.h"
@@ -10,6 +11,15 @@
 namespace kesto::ads::InternalAds {
 
 using engine::Log;
+
+namespace {
+// The house ad is traced as the networks' full-screen ads are, under the network name "local".
+void TraceHouseAd(const char* op, const engine::Trace::Json& fields = engine::Trace::Json::object()) {
+    engine::Trace::Json event = {{"ev", "ads"}, {"network", "local"}, {"kind", "interstitial"}, {"op", op}};
+    for (const auto& [key, value] : fields.items()) event[key] = value;
+    engine::Trace::Emit(std::move(event));
+}
+}  // namespace
 
 void InternalAdManager::LoadData() {
     Log::Info("loading internal ad");
@@ -37,16 +47,22 @@ void InternalAdManager::Show() {
     }
     currentElement = engine::Application::RandomRange(0, static_cast<int>(promoData.size()));
     if (panelImage) panelImage->sprite = promoData[static_cast<std::size_t>(currentElement)].panelSprite;
+    showing = true;
+    TraceHouseAd("show", {{"entry", currentElement}});
 }
 
 void InternalAdManager::OnClick() {
     if (currentElement < 0 || static_cast<std::size_t>(currentElement) >= promoData.size()) return;
-    engine::Application::OpenURL(promoData[static_cast<std::size_t>(currentElement)].marketUrl);
+    const std::string& link = promoData[static_cast<std::size_t>(currentElement)].marketUrl;
+    TraceHouseAd("click", {{"entry", currentElement}});
+    engine::Application::OpenURL(link);
 }
 
 void InternalAdManager::OnClose() {
     if (panelObject) panelObject->SetActive(false);
     engine::Input::Release(this);
+    if (showing) TraceHouseAd("close");
+    showing = false;
     onPanelClosed.Invoke();
 }
 

@@ -58,6 +58,9 @@ TEST_F(InternalAdTest, OneEntryIsAlwaysShownAndAnEmptyListEndsTheAdAtOnce) {
     ad.ShowAd();
     EXPECT_EQ(closes, 6);
     EXPECT_FALSE(manager->panelObject->activeSelf());
+    // Traced like a network's ad; the empty list put nothing up, so it shows no show or close.
+    EXPECT_EQ(AdOps({{"network", "local"}, {"op", "show"}}).size(), 5u);
+    EXPECT_EQ(AdOps({{"network", "local"}, {"op", "close"}}).size(), 5u);
 }
 
 // The house ad covers the screen like a network's interstitial: it holds every key and tap until

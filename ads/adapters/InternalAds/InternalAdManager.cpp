@@ -1,5 +1,6 @@
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 
+#include "config/OperatorConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -55,7 +56,7 @@ void InternalAdManager::OnClick() {
     if (currentElement < 0 || static_cast<std::size_t>(currentElement) >= promoData.size()) return;
     const std::string& link = promoData[static_cast<std::size_t>(currentElement)].marketUrl;
     TraceHouseAd("click", {{"entry", currentElement}});
-    engine::Application::OpenURL(link);
+    engine::Application::OpenURL(OperatorConfig::Current().StoreLinkFor(link));
 }
 
 void InternalAdManager::OnClose() {

@@ -79,6 +79,23 @@ TEST_F(InternalAdTest, ItTakesTheInputAndCoversABannerUntilItsClose) {
     EXPECT_FALSE(engine::Input::IsCaptured());
 }
 
+// The house-ad data write the phone's store link; it opens in the operator's form.
+TEST_F(InternalAdTest, ATapOpensTheEntrysStoreLinkInTheOperatorsForm) {
+    OperatorConfig config;
+    config.storeLinkForm = "https://store.kesto.example/apps/{id}";
+    OperatorConfig::Set(config);
+    InterstitialAd ad([] {});
+    ad.ShowAd();
+    Frames(1);
+    const auto& shown = ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Picture"));
+    const auto urls = engine::Trace::Find("url");
+    ASSERT_EQ(urls.size(), 1u);
+    const std::string id = shown.marketUrl.substr(std::string("market://details?id=").size());
+    EXPECT_EQ(urls[0]["url"], "https://store.kesto.example/apps/" + id);
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));
+}
+
 TEST_F(InternalAdTest, AScreenThatWentIsBuiltAgain) {
     int closes = 0;
     InterstitialAd ad([&] { ++closes; });

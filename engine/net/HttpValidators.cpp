@@ -57,8 +57,7 @@ HttpValidators HttpValidators::Read(const std::filesystem::path& path) {
     HttpValidators validators;
     const auto text = Files::ReadAllText(path);
     if (!text) return validators;
-    std::string error;
-    const auto parsed = BoundedJson::Parse(*text, error);
+    const auto parsed = BoundedJson::Parse(*text);
     if (!parsed || !parsed->is_object()) return validators;
     const auto field = [&](const char* key) {
         const auto found = parsed->find(key);

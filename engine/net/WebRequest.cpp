@@ -34,14 +34,14 @@ void WebRequest::SetStallTimeout(std::chrono::seconds timeout) { stallTimeout = 
 
 std::chrono::seconds WebRequest::StallTimeout() { return stallTimeout; }
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
-    std::shared_ptr<WebRequest> request(new WebRequest(url, kind));
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind, std::size_t maxBodyBytes) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, maxBodyBytes));
     WebRequestManager::Start(request);
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind)
-    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout)) {}
+WebRequest::WebRequest(std::string url, BodyKind kind, std::size_t maxBodyBytes)
+    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, maxBodyBytes)) {}
 
 WebRequest::~WebRequest() = default;
 

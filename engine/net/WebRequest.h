@@ -41,7 +41,10 @@ public:
 
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
-    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+    // A body past `maxBodyBytes` fails as a connection error "The body is larger than N bytes"
+    // (0: the kind's own bound, MAX_DECODED_BODY_BYTES for text and pictures, none for bytes).
+    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes,
+                                           std::size_t maxBodyBytes = 0);
 
     // A transfer that receives nothing for this long fails as a connection error; a slow one
     // that keeps receiving goes on for as long as it takes. Applies to requests started later.
@@ -76,7 +79,7 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind);
+    WebRequest(std::string url, BodyKind kind, std::size_t maxBodyBytes);
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.

@@ -29,8 +29,9 @@ struct WebOutcome {
 // outcome. Progress and the outcome are the only things other threads read.
 class WebTransfer {
 public:
-    // `stallTimeout`: how long the transfer may receive nothing before it fails.
-    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout);
+    // `stallTimeout`: how long the transfer may receive nothing before it fails. `maxBodyBytes`:
+    // a body past it fails (0: the kind's own bound, none for bytes).
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, std::size_t maxBodyBytes = 0);
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -54,12 +55,14 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
     void ReserveFromContentLength();
+    std::size_t BodyLimit() const;
     WebOutcome Judge(CURLcode code);
     void Publish(WebOutcome outcome);
 
     std::string url_;
     BodyKind kind_;
     std::chrono::seconds stallTimeout_;
+    std::size_t maxBodyBytes_;
     CURL* handle_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::string statusLine_;

@@ -93,6 +93,11 @@ std::string TestHttpServer::LastUserAgent(const std::string& path) const {
     return found == userAgents_.end() ? "" : found->second;
 }
 
+std::vector<std::string> TestHttpServer::Targets() const {
+    std::lock_guard lock(mutex_);
+    return targets_;
+}
+
 void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
     Route route;
     bool found = false;
@@ -100,6 +105,7 @@ void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& r
         std::lock_guard lock(mutex_);
         ++requestCounts_[request.path];
         userAgents_[request.path] = request.get_header_value("User-Agent");
+        targets_.push_back(request.target);
         if (const auto it = routes_.find(request.path); it != routes_.end()) {
             route = it->second;
             found = true;

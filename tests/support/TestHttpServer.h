@@ -59,6 +59,8 @@ public:
     int RequestCount(const std::string& path) const;
     // The User-Agent header of the last request that reached `path` (empty: none yet).
     std::string LastUserAgent(const std::string& path) const;
+    // The request targets (path and query, as sent) that reached the server, in arrival order.
+    std::vector<std::string> Targets() const;
 
 private:
     struct Route {
@@ -81,6 +83,7 @@ private:
     std::map<std::string, Route> routes_;
     std::map<std::string, int> requestCounts_;
     std::map<std::string, std::string> userAgents_;
+    std::vector<std::string> targets_;
     std::size_t slowChunkBytes_ = 1024;
     std::chrono::milliseconds slowPause_{20};
 };

@@ -79,7 +79,7 @@ protected:
                 ++transfer->successes;
                 transfer->endFrame = Time::FrameCount();
                 transfer->body.assign(bytes.begin(), bytes.end());
-                FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes);
+                EXPECT_TRUE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes));
             },
             [transfer](const std::string& error) {
                 ++transfer->failures;

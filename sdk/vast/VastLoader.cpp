@@ -178,9 +178,8 @@ void VastLoader::OnMedia() {
         return;
     }
     std::vector<std::uint8_t> bytes = answer->TakeBody();
-    std::string why;
-    if (!engine::MediaFile::HoldsVideo(bytes, why)) {
-        Fail(VastError::MediaDisplay, "the media file is no video the app plays: " + why);
+    if (auto video = engine::MediaFile::HoldsVideo(bytes); !video) {
+        Fail(VastError::MediaDisplay, "the media file is no video the app plays: " + video.Error());
         return;
     }
     if (auto made = engine::Files::CreateDirectories(request.mediaFolder); !made) {

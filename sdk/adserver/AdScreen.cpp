@@ -138,10 +138,16 @@ GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge) {
     rect->SetFixed({0.5f, top ? 0.0f : 1.0f}, {AdScreen::BANNER_WIDTH, AdScreen::BANNER_HEIGHT}, {0, y});
     rect->pivot = {0.5f, top ? 0.0f : 1.0f};
     root->AddComponent<Image>(NetworkColor(panel.network));
-    Text(root, "Label", panel.network + " banner   " + panel.unit, 30, engine::FontWeight::Bold)
+    // Two lines, each sized to fit the strip on one line: a Google unit is some fifty characters
+    // long, too long to share a line with the network's name.
+    Text(root, "Label", panel.network + " banner", AdScreen::BANNER_TITLE_SIZE, engine::FontWeight::Bold)
         ->gameObject()
         ->GetComponent<RectTransform>()
-        ->SetStretched();
+        ->SetStretched({0, 0.05f}, {1, 0.55f});
+    Text(root, "Unit", panel.unit, AdScreen::BANNER_UNIT_SIZE, engine::FontWeight::Regular)
+        ->gameObject()
+        ->GetComponent<RectTransform>()
+        ->SetStretched({0, 0.55f}, {1, 0.95f});
     return root;
 }
 

@@ -29,6 +29,9 @@ public:
     static constexpr float BANNER_WIDTH = 720;
     static constexpr float BANNER_HEIGHT = 82;
     static constexpr float BANNER_MARGIN = 4;
+    // The strip's two lines: "NETWORK banner" ("AdBanners/Banner/Label") and the unit ("/Unit").
+    static constexpr int BANNER_TITLE_SIZE = 28;
+    static constexpr int BANNER_UNIT_SIZE = 18;
 
     // Covers the window ("AdScreen/FullScreen"). With `closeButton` the panel has its close
     // button ("AdScreen/FullScreen/Close"); `onClose` runs on a later frame once the ad was closed

@@ -1,6 +1,7 @@
 #include "sdk/adserver/AdsFile.h"
 
 #include <cmath>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.h"
@@ -15,6 +16,15 @@ using nlohmann::json;
 namespace {
 
 constexpr AdKind ALL_KINDS[] = {AdKind::Banner, AdKind::Interstitial, AdKind::Reward};
+// The networks the stand-ins serve; any other name in the file is a slip of its author.
+constexpr std::string_view NETWORKS[] = {"admob", "adex", "readadex", "superawesome", "kidoz"};
+
+bool KnownNetwork(const std::string& network) {
+    for (std::string_view known : NETWORKS) {
+        if (network == known) return true;
+    }
+    return false;
+}
 
 // Applies the fields of one JSON object over `behaviour`; `where` names the object in log lines.
 void ApplyFields(const json& object, AdBehaviour& behaviour, const std::string& where) {
@@ -43,6 +53,10 @@ void ApplyFields(const json& object, AdBehaviour& behaviour, const std::string& 
 
 void ApplyNetwork(AdsFile& file, const std::string& network, const json& object, const std::string& origin) {
     const std::string where = origin + ": networks." + network;
+    if (!KnownNetwork(network)) {
+        Log::Error("[ads] " + where + " is no ad network (admob, adex, readadex, superawesome or kidoz); it is ignored");
+        return;
+    }
     if (!object.is_object()) {
         Log::Error("[ads] " + where + " must be an object; it is ignored");
         return;

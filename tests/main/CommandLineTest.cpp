@@ -36,6 +36,8 @@ TEST(CommandLineTest, MistakesEndWithCodeTwoAndAMessageThatNamesTheProgram) {
         {"--frames", "-1"},  {"--frames", "2.5"},    {"--frames", "99999999999999999999"},
         {"--seed", "-3"},    {"--seed", "4294967296"}, {"--seed", "x"},     {"--now", "tomorrow"},
         {"--bogus"},         {"--net", "maybe"},
+        // A file that is not there: the run would act on something else than it was told.
+        {"--ads", "no-such-ads-file.json"}, {"--config", "no-such-config.json"},
     };
     for (const auto& args : cases) {
         const Parsed parsed = Parse(args);

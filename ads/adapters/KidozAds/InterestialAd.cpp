@@ -34,13 +34,14 @@ void InterestialAd::RequestAd() {
 void InterestialAd::HandleReady(std::string /*text*/) {
     isAdReady = true;
     isLoadingInProgress = false;
+    retry.OnFill();
 }
 
 void InterestialAd::HandleLoadFailed(std::string /*text*/) {
     engine::Log::Info("Kidoz Inter Failed to load");
     isAdReady = false;
     isLoadingInProgress = false;
-    RequestAd();
+    retry.AfterFailure([this] { RequestAd(); });
 }
 
 void InterestialAd::HandleClose(std::string /*text*/) {

@@ -4,12 +4,13 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/IInterestialAd.h"
+#include "ads/adapters/RetryBackoff.h"
 
 namespace kesto::ads::KidozAds {
 
 // The Kidoz interstitial: initialises the SDK when it is made, whatever its switch says; loads
-// without showing, asks again at once after a failed load and loads the next after a close. No
-// reachability check.
+// without showing, asks again after a failed load (after a wait that grows while the loads keep
+// failing) and loads the next after a close. No reachability check.
 class InterestialAd : public IInterestialAd {
 public:
     explicit InterestialAd(AdCompletion onComplete);
@@ -24,6 +25,8 @@ public:
     AdCompletion OnComplete;
 
 private:
+    RetryBackoff retry;
+
     void HandleReady(std::string text);
     void HandleClose(std::string text);
     void HandleLoadFailed(std::string text);

@@ -27,9 +27,10 @@ void BannerAd::RequestAd() {
 void BannerAd::HandleEvent(int /*placementId*/, SAEvent event) {
     if (event == SAEvent::adFailedToLoad) {
         _isBannerReady = false;
-        RequestAd();
+        retry.AfterFailure([this] { RequestAd(); });
     } else if (event == SAEvent::adLoaded) {
         _isBannerReady = true;
+        retry.OnFill();
         if (onBannerReady) onBannerReady(this);
     }
 }

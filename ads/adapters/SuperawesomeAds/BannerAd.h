@@ -4,12 +4,14 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/IBannerAd.h"
+#include "ads/adapters/RetryBackoff.h"
 #include "sdk/superawesome/SABannerAd.h"
 
 namespace kesto::ads::SuperawesomeAds {
 
-// The SuperAwesome banner: requested when it is made, again after every hide and every failed
-// load; ShowAd plays it only when one is loaded and not already showing.
+// The SuperAwesome banner: requested when it is made, again after every hide and, after a wait
+// that grows while the loads keep failing, after a failed load; ShowAd plays it only when one
+// is loaded and not already showing.
 class BannerAd : public IBannerAd {
 public:
     explicit BannerAd(OnBannerReady onBannerReady);
@@ -25,6 +27,8 @@ public:
 private:
     void RequestAd();
     void HandleEvent(int placementId, sdk::superawesome::SAEvent event);
+
+    RetryBackoff retry;
 };
 
 }  // namespace kesto::ads::SuperawesomeAds

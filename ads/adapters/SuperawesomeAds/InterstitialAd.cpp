@@ -35,12 +35,13 @@ void InterstitialAd::RequestAd() {
 
 void InterstitialAd::HandleEvent(SAEvent event) {
     if (event == SAEvent::adLoaded) {
+        retry.OnFill();
         engine::Log::Info("Superawesome Ad loaded");
         isLoadingInProgress = false;
     } else if (event == SAEvent::adFailedToLoad) {
         engine::Log::Info("Superawesome failed to load");
         isLoadingInProgress = false;
-        RequestAd();
+        retry.AfterFailure([this] { RequestAd(); });
     } else if (event == SAEvent::adClosed) {
         if (OnComplete) OnComplete();
         RequestAd();

@@ -36,10 +36,11 @@ void RewardAd::RequestAd() {
 
 void RewardAd::HandleEvent(SAEvent event) {
     if (event == SAEvent::adLoaded) {
+        retry.OnFill();
         isLoadingInProgress = false;
     } else if (event == SAEvent::adFailedToLoad) {
         isLoadingInProgress = false;
-        RequestAd();
+        retry.AfterFailure([this] { RequestAd(); });
     } else if (event == SAEvent::adClosed) {
         if (OnComplete) OnComplete();
         RequestAd();

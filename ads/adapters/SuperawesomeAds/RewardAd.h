@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/AdCallbacks.h"
+#include "ads/adapters/RetryBackoff.h"
 #include "ads/IRewardVideoAd.h"
 #include "sdk/superawesome/SAEvent.h"
 
@@ -24,6 +25,8 @@ public:
 
 private:
     void HandleEvent(sdk::superawesome::SAEvent event);
+
+    RetryBackoff retry;
 
     std::shared_ptr<RewardAd*> self;
 };

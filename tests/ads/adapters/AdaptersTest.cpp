@@ -124,18 +124,48 @@ TEST_F(AdsFixture, SuperAwesomeMadeOfflineWaitsForTheNextRequest) {
     EXPECT_TRUE(reward.IsAdReady());
 }
 
-TEST_F(AdsFixture, FailuresAreRetriedOnLaterFramesWithoutHoldingFrames) {
+// The waits between the requests of a network, in seconds of the trace's time.
+std::vector<double> RequestGaps(const char* network, const char* kind) {
+    std::vector<double> gaps;
+    const auto requests = engine::Trace::Find("ads", {{"network", network}, {"kind", kind}, {"op", "request"}});
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        gaps.push_back(requests[i]["t"].get<double>() - requests[i - 1]["t"].get<double>());
+    }
+    return gaps;
+}
+
+// With no fill and no latency every answer is a failure on the next frame; trying again at once
+// would ask every frame. The retries wait 1 s, then twice as long each time, at most 60 s, and
+// a fill starts the waits over.
+TEST_F(AdsFixture, FailuresAreRetriedAfterWaitsThatDoubleUpToAMinuteAndAFillStartsThemOver) {
     AllNetworks(0, 0);
     ads::SuperawesomeAds::InterstitialAd sa(nullptr);
     ads::KidozAds::InterestialAd kidoz(nullptr);
-    EXPECT_EQ(Requests("superawesome", "interstitial"), 1u);
-    const auto start = engine::Time::FrameCount();
-    Frames(10);
-    EXPECT_EQ(engine::Time::FrameCount(), start + 10);
-    // One request a frame at most: each failure arrives on the frame after its request.
-    EXPECT_EQ(Requests("superawesome", "interstitial"), 11u);
-    EXPECT_EQ(Requests("kidoz", "interstitial"), 11u);
+    ads::SuperawesomeAds::BannerAd banner(nullptr);
+    Seconds(1 + 2 + 4 + 8 + 16 + 32 + 60 + 60 + 0.5);
+    const std::vector<double> waits = {1, 2, 4, 8, 16, 32, 60, 60};
+    const double answer = 1.0 / 60;  // each failure arrives on the frame after its request
+    for (const auto& [network, kind] : {std::pair{"superawesome", "interstitial"}, std::pair{"kidoz", "interstitial"},
+                                        std::pair{"superawesome", "banner"}}) {
+        const auto gaps = RequestGaps(network, kind);
+        ASSERT_EQ(gaps.size(), waits.size()) << network << " " << kind;
+        for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], waits[i] + answer, 1e-6) << network << " " << kind << " " << i;
+    }
     EXPECT_FALSE(sa.IsAdReady());
+
+    // A fill, then failures again: the first retry waits 1 s.
+    sdk::adserver::AdServer::SetFill("superawesome", true);
+    Seconds(61);
+    ASSERT_TRUE(sa.IsAdReady());
+    sdk::adserver::AdServer::SetFill("superawesome", false);
+    sa.ShowAd();
+    Frames(1);
+    engine::Trace::ClearRecorded();
+    ASSERT_TRUE(AdScreen::CloseFullScreen("superawesome", AdKind::Interstitial));
+    Seconds(1.5);
+    const auto gaps = RequestGaps("superawesome", "interstitial");
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_NEAR(gaps[0], 1 + answer, 1e-6);
 }
 
 TEST_F(AdsFixture, SuperAwesomeBannerRequestsOnEveryHideAndPlaysOnlyWhenLoadedAndNotShowing) {

@@ -165,5 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
         AdsFileCase{"Malformed", "{\"networks\":", "adex", AdKind::Banner, {1, 1, "No fill"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A misspelt network is named in the log and changes nothing; the rest of the file applies.
+TEST(AdsFileNetworks, AnUnknownNetworkNameIsLoggedAndIgnored) {
+    engine::Log::SetEcho(false);
+    engine::Trace::StartRecording();
+    engine::Trace::ClearRecorded();
+    const AdsFile file =
+        AdsFile::Parse(R"({"networks":{"kidzo":{"fill":0},"kidoz":{"latency":2}}})", "ads.json");
+    EXPECT_DOUBLE_EQ(file.Behaviour("kidoz", AdKind::Interstitial).latency, 2);
+    EXPECT_DOUBLE_EQ(file.Behaviour("kidzo", AdKind::Interstitial).fill, 1);
+    std::vector<std::string> errors;
+    for (const auto& line : engine::Trace::Find("log", {{"level", "error"}})) errors.push_back(line["text"]);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[ads] ads.json: networks.kidzo is no ad network (admob, adex, readadex, superawesome or "
+                          "kidoz); it is ignored"}));
+    engine::Trace::StopRecording();
+}
+
 }  // namespace
 }  // namespace kesto::testing

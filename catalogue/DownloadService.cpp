@@ -51,7 +51,7 @@ engine::Routine DownloadService::Download(std::string url, SuccessCallback OnSuc
     // reports none, and the last report is made in the frame the request is found done.
     while (!request->IsDone()) {
         co_await engine::NextFrame{};
-        if (OnDownloading) OnDownloading(request->Progress());
+        if (OnDownloading) OnDownloading(request->Transferred());
     }
     if (const auto video = CheckIsVideo(*request); !video) {
         TraceDownload("fail", url);

@@ -272,8 +272,10 @@ void Playlist::StartVideoDownload(IMedia* media) {
             Log::Report("[download] " + url + " failed: " + reason);
             if (life->alive) media->OnVideoDownloadFailed();
         },
-        [life, media](float fraction) {
-            if (life->alive) media->DownloadProgress(fraction);
+        [life, media](const engine::TransferProgress& progress) {
+            if (!life->alive) return;
+            if (const auto fraction = progress.Fraction()) media->DownloadProgress(*fraction);
+            else media->DownloadReceived(progress.received);
         });
 }
 

@@ -332,7 +332,10 @@ TEST_F(TwoStoredAdsRunTest, AFullScreenAdTakesEveryKeyAndTapUntilItCloses) {
     EXPECT_TRUE(Matching(events, {{"ev", "gate"}, {"op", "show"}}).empty());
     for (const auto& e : events) {
         if (T(e) <= T(shown[0]) || T(e) >= T(closed[0])) continue;
-        EXPECT_NE(e["ev"], "video") << e.dump();
+        // The stop before the ad may finish its rewind while the ad is up; nothing new starts.
+        if (e["ev"] == "video") {
+            for (const char* op : {"prepare", "play", "pause", "stop", "seek"}) EXPECT_NE(e["op"], op) << e.dump();
+        }
         EXPECT_NE(e["ev"], "controls") << e.dump();
         EXPECT_NE(e["ev"], "dialog") << e.dump();
     }

@@ -62,7 +62,7 @@ CURL* WebTransfer::Open() {
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    HttpClientPolicy::Apply(handle_);
+    HttpClientPolicy::Apply(handle_, url_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     // No limit on the whole transfer, so a slow download still finishes; but less than a byte a
     // second for the whole stall time is a server that stopped sending.

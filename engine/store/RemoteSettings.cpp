@@ -131,7 +131,7 @@ Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
     }
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    HttpClientPolicy::Apply(curl);
+    HttpClientPolicy::Apply(curl, url);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

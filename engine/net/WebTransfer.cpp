@@ -149,6 +149,9 @@ float WebTransfer::Progress() const {
 WebOutcome WebTransfer::Judge(CURLcode code) {
     WebOutcome outcome;
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.status);
+    // A file of the local content folder has no status line; read whole, it is what a server's
+    // 200 would be, and the callers that want a whole answer take it as one.
+    if (outcome.status == 0 && code == CURLE_OK && HttpClientPolicy::AllowedLocalFile(url_)) outcome.status = 200;
     outcome.bytesReceived = body_.size();
     // A part of a body is of no use to anyone; it is freed at once.
     if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};

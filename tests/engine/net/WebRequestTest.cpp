@@ -228,6 +228,7 @@ TEST_F(WebRequestTest, OnlyTheAllowedLocalContentFolderIsFetchedFromDisk) {
     ASSERT_TRUE(PollUntilDone(*allowed));
     EXPECT_EQ(allowed->Result(), WebRequestResult::Success) << allowed->ErrorText();
     EXPECT_EQ(allowed->Body().size(), video.size());
+    EXPECT_EQ(allowed->Status(), 200) << "a whole file answers as a whole HTTP answer would";
     EXPECT_FLOAT_EQ(allowed->Progress(), 1.0f);
 
     const std::vector<std::string> refused = {

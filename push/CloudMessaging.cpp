@@ -9,6 +9,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
+#include "dialogs/LinkOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
@@ -151,7 +152,7 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
             Log::Error("[push] the promo link is not an http or https URL: not opened");
             return;
         }
-        engine::MainThreadQueue::Post([value] { engine::Application::OpenURL(value); });
+        engine::MainThreadQueue::Post([value] { ui::dialogs::LinkOut::Open(value); });
     } else if (key == "update") {
         engine::MainThreadQueue::Post([life = life, value] {
             WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); });

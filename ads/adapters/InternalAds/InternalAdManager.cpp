@@ -1,5 +1,6 @@
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 
+#include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -37,7 +38,7 @@ void InternalAdManager::Show() {
 
 void InternalAdManager::OnClick() {
     if (currentElement < 0 || static_cast<std::size_t>(currentElement) >= promoData.size()) return;
-    engine::Application::OpenURL(promoData[static_cast<std::size_t>(currentElement)].marketUrl);
+    ui::dialogs::LinkOut::Open(promoData[static_cast<std::size_t>(currentElement)].marketUrl);
 }
 
 void InternalAdManager::OnClose() {

@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "player/IPlaybackGate.h"
 
 namespace kesto {
 
@@ -152,7 +153,14 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
             Log::Error("[push] the promo link is not an http or https URL: not opened");
             return;
         }
-        engine::MainThreadQueue::Post([value] { ui::dialogs::LinkOut::Open(value); });
+        engine::MainThreadQueue::Post([value] {
+            // A link leads out of the app, which the rest screen must not let happen.
+            if (!IPlaybackGate::LinkMayOpen()) {
+                Log::Info("[push] the promo link is not opened while the app rests");
+                return;
+            }
+            ui::dialogs::LinkOut::Open(value);
+        });
     } else if (key == "update") {
         engine::MainThreadQueue::Post([life = life, value] {
             WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); });

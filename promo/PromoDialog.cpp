@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/LiveRef.h"
+#include "config/OperatorConfig.h"
 #include "config/ManagerLocator.h"
 #include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"
@@ -101,7 +102,7 @@ void PromoDialog::PromoImageLoadingProgress(float progress) {
     if (promoLoadingText) promoLoadingText->text = LoadingText(progress);
 }
 
-void PromoDialog::ClickApp(const std::string& url) { LinkOut::Open(url); }
+void PromoDialog::ClickApp(const std::string& url) { LinkOut::Open(OperatorConfig::Current().StoreLinkFor(url)); }
 
 void PromoDialog::OnDestroy() {
     if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &PromoDialog::PromoLoaded);

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "config/OperatorConfig.h"
+#include "config/PreferenceKeys.h"
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -92,6 +93,8 @@ void ConfigureVast() {
     vast.tags = config.adTags;
     vast.timeoutSeconds = config.VastTimeoutSeconds();
     vast.appBundle = config.storeAppId;
+    // The user's sound switch, read as the user settings read it.
+    vast.soundOn = [] { return engine::Preferences::GetInt(PreferenceKeys::SOUND, 0) == 1; };
     sdk::vast::VastClient::Configure(std::move(vast));
 }
 

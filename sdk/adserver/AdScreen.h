@@ -11,7 +11,8 @@ namespace kesto::sdk::adserver {
 
 // Where the stand-ins draw their ads: a canvas of its own above every screen of the app, kept
 // across scene loads. A full-screen ad covers the window with a panel naming the network and
-// the unit, with a close button; a banner is a strip at the top or bottom edge, sized to sit
+// the unit, with a close button, or, when its request was answered by a VAST tag, with the
+// VAST video panel (sdk/vast/VastVideoPanel: video, "Ad" mark, skip and close, tracking); a banner is a strip at the top or bottom edge, sized to sit
 // inside the player's banner border. UI thread only.
 class AdScreen {
 public:
@@ -36,6 +37,9 @@ public:
     // Closes the shown full-screen ad of that network and kind; false when none is up.
     static bool CloseFullScreen(const std::string& network, AdKind kind);
     static bool IsFullScreenShown(PanelId id);
+    // A full-screen ad that plays a VAST video runs `onEnded` when the video has played to its
+    // end; false (and nothing kept) for any other panel, whose SDK times its own end.
+    static bool WhenVideoEnds(PanelId id, std::function<void()> onEnded);
 
     // Puts a banner at the edge ("AdScreen/Banner"); traces "show". HideBanner takes it away
     // and traces "hide"; nothing when it is gone already.

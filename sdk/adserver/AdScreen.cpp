@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +42,7 @@ struct Panel {
 
 struct ScreenState {
     std::weak_ptr<engine::ComponentLife> canvas;
+    std::weak_ptr<engine::ComponentLife> bannerCanvas;
     std::vector<Panel> fullScreens;
     std::vector<Panel> banners;
     engine::Multicast<bool> bannerShown;
@@ -71,15 +73,26 @@ GameObject* Alive(const std::weak_ptr<engine::ComponentLife>& life) {
     return object && !object->IsMarkedForDestroy() ? object : nullptr;
 }
 
-GameObject* Canvas() {
-    auto& state = State();
-    if (GameObject* live = Alive(state.canvas)) return live;
-    GameObject* object = GameObject::Create(AdScreen::OBJECT_NAME);
+GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* name, int sortOrder,
+                       engine::CanvasScale scale) {
+    if (GameObject* live = Alive(life)) return live;
+    GameObject* object = GameObject::Create(name);
     GameObject::DontDestroyOnLoad(object);
-    object->AddComponent<engine::Canvas>(AdScreen::SORT_ORDER);
-    state.canvas = object->AddComponent<RectTransform>()->Life();
+    object->AddComponent<engine::Canvas>(sortOrder, scale);
+    life = object->AddComponent<RectTransform>()->Life();
     object->GetComponent<RectTransform>()->SetStretched();
     return object;
+}
+
+GameObject* Canvas() {
+    return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER, engine::CanvasScale::ConstantPixelSize);
+}
+
+// Banners scale with the player's layout, so that at every window size the strip stays inside
+// the player's border, which the player's controls stand above.
+GameObject* BannerCanvas() {
+    return KeptCanvas(State().bannerCanvas, AdScreen::BANNER_OBJECT_NAME, AdScreen::BANNER_SORT_ORDER,
+                      engine::CanvasScale::ScaleWithScreenSize);
 }
 
 GameObject* Box(GameObject* parent, const char* name) {
@@ -139,14 +152,14 @@ GameObject* BuildVastFullScreen(const Panel& panel, std::shared_ptr<vast::VastCr
 }
 
 GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge, std::shared_ptr<vast::VastCreative> creative) {
-    GameObject* root = Box(Canvas(), "Banner");
+    GameObject* root = Box(BannerCanvas(), "Banner");
     auto* rect = root->GetComponent<RectTransform>();
     const bool top = edge == AdScreen::Edge::Top;
     const float y = top ? AdScreen::BANNER_MARGIN : -AdScreen::BANNER_MARGIN;
     rect->SetFixed({0.5f, top ? 0.0f : 1.0f}, {AdScreen::BANNER_WIDTH, AdScreen::BANNER_HEIGHT}, {0, y});
     rect->pivot = {0.5f, top ? 0.0f : 1.0f};
     if (creative) {
-        // A VAST tag's picture, on the banner's own strip.
+        // A VAST tag's picture, on the banner's own strip; its gate goes over everything.
         vast::VastBannerView::Build(root, std::move(creative), Canvas());
         return root;
     }
@@ -177,6 +190,9 @@ AdScreen::PanelId AdScreen::ShowFullScreen(const std::string& network, AdKind ki
     GameObject* root = creative ? BuildVastFullScreen(panel, std::move(creative)) : BuildFullScreen(panel, closeButton);
     panel.object = root->GetComponent<RectTransform>()->Life();
     state.fullScreens.push_back(std::move(panel));
+    // As on a phone, a full-screen ad takes every key and tap until it closes; its close
+    // button is a widget on top, so it still answers.
+    engine::Input::Capture(&state);
     nlohmann::json fields = unit.empty() ? nlohmann::json::object() : nlohmann::json{{"unit", unit}};
     if (state.fullScreens.back().vast) fields["vast"] = true;
     AdServer::TraceAd(network, kind, "show", fields);
@@ -190,6 +206,7 @@ void AdScreen::Close(PanelId id) {
     Panel panel = std::move(*found);
     panels.erase(found);
     DestroyPanel(panel);
+    if (panels.empty()) engine::Input::Release(&State());
     AdServer::TraceAd(panel.network, panel.kind, "close");
     if (panel.onClose) AdServer::Deliver(std::move(panel.onClose));
 }
@@ -245,6 +262,9 @@ engine::Multicast<bool>& AdScreen::BannerShown() { return State().bannerShown; }
 
 int AdScreen::BannerCount() { return static_cast<int>(State().banners.size()); }
 
-void AdScreen::ResetForTest() { State() = ScreenState{}; }
+void AdScreen::ResetForTest() {
+    engine::Input::Release(&State());
+    State() = ScreenState{};
+}
 
 }  // namespace kesto::sdk::adserver

@@ -52,13 +52,13 @@ TEST_F(VastBannerTest, ANonLinearPictureIsTheBannerAndItsClickIsGated) {
     banner.LoadAd(AdRequest::Builder().Build());
     ASSERT_TRUE(FramesUntil([&] { return loaded; }));
     ASSERT_TRUE(banner.IsShowing());
-    auto* image = engine::World::FindByPath("AdScreen/Banner")->GetComponent<engine::Image>();
+    auto* image = engine::World::FindByPath("AdBanners/Banner")->GetComponent<engine::Image>();
     ASSERT_TRUE(image && image->sprite);
     EXPECT_EQ(image->sprite->width, 300);
     ASSERT_TRUE(FramesUntil([] { return VastBeacons::Pending() == 0; }));
     EXPECT_EQ(samples.Hits("/example.com/track/impression").size(), 1u);
 
-    ASSERT_TRUE(TapPath("AdScreen/Banner"));
+    ASSERT_TRUE(TapPath("AdBanners/Banner"));
     // The click tracking goes out at the tap, before the gate is answered.
     ASSERT_TRUE(FramesUntil([] { return VastBeacons::Pending() == 0; }));
     EXPECT_EQ(samples.Hits("/example.com/trackingurl/clickTracking").size(), 1u);

@@ -59,8 +59,6 @@ public:
     float DirectAudioVolume() const { return decoder.DirectAudioVolume(); }
     void SetAudioOutputMode(VideoAudioOutput mode) { decoder.SetAudioOutputMode(mode); }
     VideoAudioOutput AudioOutputMode() const { return decoder.AudioOutputMode(); }
-    // The loudness of Direct output, 0..1; it applies at once, also while playing.
-    void SetDirectAudioVolume(float volume) { decoder.SetDirectAudioVolume(volume); }
     // Routes a track's sound through `audioSource` when the output mode is AudioSource.
     void SetTargetAudioSource(std::uint16_t trackIndex, AudioSourceComponent* audioSource);
     // Tracks beyond this count are not played.

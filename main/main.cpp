@@ -10,6 +10,7 @@
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Files.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/InstanceFront.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Permissions.h"
 #include "engine/store/PreferenceStore.h"
@@ -296,8 +297,13 @@ int main(int argc, char** argv) {
     const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath());
     if (!lock) {
         std::cerr << "kesto-rhymes: " << lock.Error() << "\n";
+        // Started from a menu, the user would otherwise see nothing happen.
+        if (const auto owner = engine::DataFolderLock::Owner(engine::Application::PersistentDataPath())) {
+            if (engine::InstanceFront::Ask(*owner)) std::cerr << "kesto-rhymes: the running one was brought to the front\n";
+        }
         return 2;
     }
+    engine::InstanceFront::Listen();
     OpenServices(options);
 
     const int exitCode = RunApp(options, script);

@@ -33,13 +33,15 @@ auto FieldsOf(App& app) {
 }
 
 // The text as JSON, within the limits of all outside JSON; without exceptions, so that the
-// parser's message becomes the error.
+// parser's message becomes the error. Every error of the JSON library is caught, not only the
+// syntax errors: a number past the range of a double ("1e400") is an out-of-range error, and the
+// list holding it is as unreadable as a syntax error.
 Json Parse(std::string_view text, std::string& error) {
     if (!engine::BoundedJson::WithinLimits(text, error)) return Json();
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        error = parseError.what();
+    } catch (const Json::exception& failure) {
+        error = failure.what();
         return Json();
     }
 }

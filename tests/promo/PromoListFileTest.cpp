@@ -73,6 +73,19 @@ TEST(PromoListFileTest, ACatalogueFileWithAnyKeyMissingOrMistypedIsUnreadableAsA
     }
 }
 
+// A number beyond the range of a double is well-formed JSON that the parser still refuses; both
+// file forms report it as unreadable instead of throwing.
+TEST(PromoListFileTest, ANumberOutOfRangeMakesEitherFormUnreadableWithoutThrowing) {
+    for (const std::string text : {R"({"AppsData": [], "x": 1e400})", R"({"_apps": [], "x": -1e400})"}) {
+        PromoListFile::Result catalogue;
+        PromoListFile::Result cache;
+        ASSERT_NO_THROW(catalogue = PromoListFile::ReadCatalogue(text, nullptr)) << text;
+        ASSERT_NO_THROW(cache = PromoListFile::ReadCache(text, nullptr)) << text;
+        EXPECT_NE(catalogue.error.find("out_of_range"), std::string::npos) << catalogue.error;
+        EXPECT_NE(cache.error.find("out_of_range"), std::string::npos) << cache.error;
+    }
+}
+
 TEST(PromoListFileTest, TheCacheFileHoldsOnlyTheAppsWithTheirSixFieldsInOrderAndReadsBack) {
     const auto apps = PromoListFile::ReadCatalogue(TWO_APPS, nullptr).apps;
     const std::string cache = PromoListFile::CacheJson(apps);

@@ -80,21 +80,6 @@ std::string FileUtils::WriteFile(const std::string& folder, const std::string& n
     return error;
 }
 
-void FileUtils::WriteFileInBackground(const std::string& folder, const std::string& name,
-                                      std::vector<std::uint8_t> bytes,
-                                      std::function<void(const std::string& error)> done) {
-    const std::string error = PrepareVideoFolder(folder, name);
-    if (!error.empty()) {
-        Log::Report(error);
-        done(error);
-        return;
-    }
-    Files::WriteAllBytesInBackground(name, std::move(bytes), [done = std::move(done)](engine::Result<> written) {
-        if (!written) Log::Report(written.Error());
-        done(written.Error());
-    });
-}
-
 std::string FileUtils::SetAside(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path, path + UNPLAYABLE_SUFFIX, error);

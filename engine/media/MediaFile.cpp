@@ -123,13 +123,21 @@ bool MediaFile::Probe(std::string& error) {
 
 bool MediaFile::HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error) {
     MediaFile file;
-    if (!file.OpenBytes(bytes, error)) return false;
-    const auto stream = file.BestStream(StreamKind::Video);
+    return file.OpenBytes(bytes, error) && file.HasDecodableVideo(error);
+}
+
+bool MediaFile::HoldsVideo(const std::string& path, std::string& error) {
+    MediaFile file;
+    return file.OpenFile(path, error) && file.HasDecodableVideo(error);
+}
+
+bool MediaFile::HasDecodableVideo(std::string& error) const {
+    const auto stream = BestStream(StreamKind::Video);
     if (!stream) {
         error = "no video stream";
         return false;
     }
-    AVCodecContext* decoder = file.OpenDecoder(*stream, Threading::Single, error);
+    AVCodecContext* decoder = OpenDecoder(*stream, Threading::Single, error);
     if (!decoder) return false;
     avcodec_free_context(&decoder);
     return true;

@@ -44,12 +44,16 @@ public:
     // Whether the bytes open as a container with a video stream that this build can decode;
     // when not, `error` says why. The check a downloaded video passes before it is kept.
     static bool HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error);
+    // The same check of a file.
+    static bool HoldsVideo(const std::string& path, std::string& error);
 
     // FFmpeg's text for an error code.
     static std::string ErrorText(int code);
 
 private:
     bool Probe(std::string& error);
+    // Whether the opened container has a video stream whose decoder opens.
+    bool HasDecodableVideo(std::string& error) const;
 
     struct MemoryReader;
     AVFormatContext* format = nullptr;

@@ -40,8 +40,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kin
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind)
-    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout)) {}
+std::shared_ptr<WebRequest> WebRequest::Download(const std::string& url, const std::filesystem::path& target) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, BodyKind::Bytes, target));
+    WebRequestManager::Start(request);
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, BodyKind kind, std::filesystem::path target)
+    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(target))) {}
 
 WebRequest::~WebRequest() = default;
 
@@ -56,6 +62,7 @@ void WebRequest::Refresh() {
     errorText_ = std::move(outcome->errorText);
     body_ = std::move(outcome->body);
     picture_ = std::move(outcome->picture);
+    file_ = std::move(outcome->file);
     if (result_ == WebRequestResult::Success) progress_ = 1.0f;
     EmitEnd(outcome->bytesReceived);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "engine/time/AsyncOperation.h"
 #include "engine/media/Texture.h"
+#include "engine/store/StagedFile.h"
 
 namespace kesto::engine {
 
@@ -21,7 +23,8 @@ enum class WebRequestResult {
     InProgress,
     Success,
     // Unreachable host, DNS failure, reset, connection-phase timeout, a stall, a body shorter than its
-    // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, or an abort.
+    // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, a body that could not be
+    // written to its file (the disk full, the file-size limit), or an abort.
     ConnectionError,
     // The server answered with a status of 400 or above.
     ProtocolError,
@@ -34,14 +37,19 @@ enum class WebRequestResult {
 // consistent state for a whole frame. All members: UI thread.
 class WebRequest final : public AsyncOperation {
 public:
-    // Text and picture bodies are read into memory whole and then parsed or decoded, so a body
-    // past this size fails as a connection error, however much the server announced. Byte bodies
-    // (videos) are bounded by memory only.
+    // Bodies held in memory (text, pictures, bytes, error pages) are read whole and then parsed
+    // or decoded, so a body past this size fails as a connection error, however much the server
+    // announced. A body of any size goes to a file (Download).
     static constexpr std::size_t MAX_DECODED_BODY_BYTES = 32u << 20;
 
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
     static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+    // The same for a body of any size (a video): it is written to a temporary file beside
+    // `target` as it arrives, so memory holds none of it and the write overlaps the transfer.
+    // `target`'s folder must exist. On success TakeFile() gives the whole body, not yet in place;
+    // otherwise the temporary is gone. An error page stays in memory (Body).
+    static std::shared_ptr<WebRequest> Download(const std::string& url, const std::filesystem::path& target);
 
     // A transfer that receives nothing for this long fails as a connection error; a slow one
     // that keeps receiving goes on for as long as it takes. Applies to requests started later.
@@ -63,6 +71,9 @@ public:
     // Hands the body over without a copy; the request keeps none of it.
     std::vector<std::uint8_t> TakeBody() { return std::exchange(body_, {}); }
     std::string Text() const { return std::string(body_.begin(), body_.end()); }
+    // The body of a Download that succeeded, written whole and not yet in place (StagedFile::
+    // Commit, or Files::CommitInBackground); null otherwise and once taken. Dropped, it is deleted.
+    std::unique_ptr<StagedFile> TakeFile() { return std::move(file_); }
     // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
     TexturePtr Picture() const { return picture_; }
     const std::string& Url() const { return url_; }
@@ -76,7 +87,7 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind);
+    WebRequest(std::string url, BodyKind kind, std::filesystem::path target = {});
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.
@@ -92,6 +103,7 @@ private:
     std::string errorText_;
     std::vector<std::uint8_t> body_;
     TexturePtr picture_;
+    std::unique_ptr<StagedFile> file_;
 };
 
 }  // namespace kesto::engine

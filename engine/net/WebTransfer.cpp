@@ -41,8 +41,8 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 
 }  // namespace
 
-WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout)
-    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout) {}
+WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, std::filesystem::path target)
+    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout), target_(std::move(target)) {}
 
 WebTransfer::~WebTransfer() {
     if (handle_) curl_easy_cleanup(handle_);
@@ -52,12 +52,12 @@ CURL* WebTransfer::Open() {
     // libcurl reads the address up to its first NUL, while whoever built it (an extension check,
     // say) saw all of it: such an address is fetched as neither.
     if (url_.find('\0') != std::string::npos) {
-        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr});
+        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr, nullptr});
         return nullptr;
     }
     handle_ = curl_easy_init();
     if (!handle_) {
-        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr});
+        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr, nullptr});
         return nullptr;
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
@@ -79,6 +79,30 @@ CURL* WebTransfer::Open() {
     return handle_;
 }
 
+bool WebTransfer::WritesToFile() {
+    if (target_.empty()) return false;
+    long status = 0;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+    return status < 400;
+}
+
+bool WebTransfer::AppendToFile(std::span<const std::uint8_t> bytes) {
+    if (!file_) {
+        auto created = StagedFile::Create(target_);
+        if (!created) {
+            writeError_ = created.Error();
+            return false;
+        }
+        file_ = std::move(*created);
+    }
+    if (auto appended = file_->Append(bytes); !appended) {
+        writeError_ = appended.Error();
+        file_.reset();
+        return false;
+    }
+    return true;
+}
+
 void WebTransfer::ReserveFromContentLength() {
     reserved_ = true;
     curl_off_t length = -1;
@@ -86,7 +110,10 @@ void WebTransfer::ReserveFromContentLength() {
         return;
     }
     // An announcement past the limit is not believed; the limit stops such a body as it comes.
-    if (kind_ != BodyKind::Bytes && static_cast<std::uint64_t>(length) > WebRequest::MAX_DECODED_BODY_BYTES) return;
+    if ((kind_ != BodyKind::Bytes || !target_.empty()) &&
+        static_cast<std::uint64_t>(length) > WebRequest::MAX_DECODED_BODY_BYTES) {
+        return;
+    }
     // Sized once from the announcement, the buffer is never copied while growing, so the peak
     // is about one copy of the body.
     body_.reserve(static_cast<std::size_t>(length));
@@ -96,8 +123,12 @@ void WebTransfer::ReserveFromContentLength() {
 std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<WebTransfer*>(self);
     const std::size_t bytes = size * count;
+    if (transfer.WritesToFile()) {
+        return transfer.AppendToFile({reinterpret_cast<const std::uint8_t*>(data), bytes}) ? bytes : 0;
+    }
     // No exception may cross into curl; running out of memory fails the transfer instead.
-    if (transfer.kind_ != BodyKind::Bytes && transfer.body_.size() + bytes > WebRequest::MAX_DECODED_BODY_BYTES) {
+    const bool bounded = transfer.kind_ != BodyKind::Bytes || !transfer.target_.empty();
+    if (bounded && transfer.body_.size() + bytes > WebRequest::MAX_DECODED_BODY_BYTES) {
         transfer.tooLarge_ = true;
         return 0;
     }
@@ -149,9 +180,17 @@ float WebTransfer::Progress() const {
 WebOutcome WebTransfer::Judge(CURLcode code) {
     WebOutcome outcome;
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.status);
-    outcome.bytesReceived = body_.size();
-    // A part of a body is of no use to anyone; it is freed at once.
-    if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};
+    outcome.bytesReceived = file_ ? static_cast<std::size_t>(file_->Size()) : body_.size();
+    // A part of a body is of no use to anyone; it is freed (or its file deleted) at once.
+    if (outOfMemory_ || tooLarge_ || !writeError_.empty() || code != CURLE_OK) {
+        body_ = {};
+        file_.reset();
+    }
+    if (!writeError_.empty()) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = writeError_;
+        return outcome;
+    }
     if (tooLarge_) {
         outcome.result = WebRequestResult::ConnectionError;
         outcome.errorText = "The body is larger than " + std::to_string(WebRequest::MAX_DECODED_BODY_BYTES) + " bytes";
@@ -169,11 +208,21 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     }
     outcome.body = std::move(body_);
     if (outcome.status >= 400) {
+        file_.reset();
         outcome.result = WebRequestResult::ProtocolError;
         outcome.errorText = statusLine_.empty() ? "HTTP " + std::to_string(outcome.status) : statusLine_;
         return outcome;
     }
     outcome.result = WebRequestResult::Success;
+    if (!target_.empty()) {
+        // An empty body makes no file as it arrives; it is one all the same.
+        if (!file_ && !AppendToFile({})) {
+            outcome.result = WebRequestResult::ConnectionError;
+            outcome.errorText = writeError_;
+            return outcome;
+        }
+        outcome.file = std::move(file_);
+    }
     if (kind_ == BodyKind::Picture) {
         if (auto picture = ImageCodec::Decode(outcome.body)) {
             outcome.picture = std::make_shared<Texture>(std::move(*picture));
@@ -189,7 +238,8 @@ void WebTransfer::Complete(CURLcode code) { Publish(Judge(code)); }
 
 void WebTransfer::CompleteWithError(const std::string& reason) {
     body_ = {};
-    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr});
+    file_.reset();
+    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr, nullptr});
 }
 
 void WebTransfer::Publish(WebOutcome outcome) {

@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,14 +26,17 @@ struct WebOutcome {
     std::vector<std::uint8_t> body;
     std::size_t bytesReceived = 0;
     TexturePtr picture;
+    // The body of a transfer to a file, whole and not yet in place.
+    std::unique_ptr<StagedFile> file;
 };
 
 // The network thread's side of one request: the curl handle, the body as it arrives and the
 // outcome. Progress and the outcome are the only things other threads read.
 class WebTransfer {
 public:
-    // `stallTimeout`: how long the transfer may receive nothing before it fails.
-    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout);
+    // `stallTimeout`: how long the transfer may receive nothing before it fails. With a `target`,
+    // a body that is not an error page goes to a temporary file beside it instead of memory.
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, std::filesystem::path target = {});
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -54,6 +60,11 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
     void ReserveFromContentLength();
+    // Whether this piece of the body goes to the file: a transfer to a file whose answer is not
+    // an error page.
+    bool WritesToFile();
+    // Network thread: the piece added to the file, made at the first piece; false when it failed.
+    bool AppendToFile(std::span<const std::uint8_t> bytes);
     WebOutcome Judge(CURLcode code);
     void Publish(WebOutcome outcome);
 
@@ -67,6 +78,9 @@ private:
     bool reserved_ = false;
     bool outOfMemory_ = false;
     bool tooLarge_ = false;
+    std::filesystem::path target_;
+    std::unique_ptr<StagedFile> file_;
+    std::string writeError_;
 
     std::atomic<curl_off_t> received_{0};
     std::atomic<curl_off_t> expected_{0};

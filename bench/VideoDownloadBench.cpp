@@ -81,8 +81,7 @@ double SecondsOfDownloadAndWrite() {
     Clock::time_point lastByte = start;
     DownloadService downloader(*RoutineService::GetNewInstance());
     const std::string file = FileUtils::GetVideoFilePath(media);
-    error = FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file);
-    if (!error.empty()) return -1.0;
+    if (!FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file)) return -1.0;
     error = "no answer";
     downloader.DownloadVideo(
         loopback.Url(), file,

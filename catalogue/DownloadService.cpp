@@ -35,8 +35,9 @@ std::string WhyNotWhole(const WebRequest& request) {
 // The finished file, before it replaces the stored one: an error page served with 200 would
 // otherwise be kept as the video. Runs on the file-writing thread.
 engine::Result<> OpensAsVideo(const std::filesystem::path& file) {
-    std::string error;
-    if (!engine::MediaFile::HoldsVideo(file.string(), error)) return engine::Failure{"the answer is not a video: " + error};
+    if (auto video = engine::MediaFile::HoldsVideo(file.string()); !video) {
+        return engine::Failure{"the answer is not a video: " + video.Error()};
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/IMedia.h"
+#include "engine/core/Result.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Sprite.h"
 
@@ -52,26 +53,26 @@ public:
 
     // Creates the item's video folder when missing, then replaces the file at `name` (a full
     // path) with the bytes as a whole: readers see the old file or the new one, never a part.
-    // Returns the empty text, or the failure's message, which is also logged.
-    static std::string WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes);
+    // A failure is also logged.
+    static engine::Result<> WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes);
     // The same for a video whose folder was looked up earlier: a download that finishes after
     // its item was destroyed (the catalogue scene reloaded) is still stored.
-    static std::string WriteFile(const std::string& folder, const std::string& name,
-                                 std::span<const std::uint8_t> bytes);
+    static engine::Result<> WriteFile(const std::string& folder, const std::string& name,
+                                      std::span<const std::uint8_t> bytes);
 
     // Moves a stored file that cannot be used out of the way, to the same path plus
     // UNPLAYABLE_SUFFIX in its folder (replacing an earlier one), so that the video counts as not
-    // stored; deleting all videos takes it too. Returns the empty text or the failure's message.
-    static std::string SetAside(const std::string& path);
+    // stored; deleting all videos takes it too.
+    static engine::Result<> SetAside(const std::string& path);
     static constexpr const char* UNPLAYABLE_SUFFIX = ".unplayable";
 
     // Deletes what writes cut short by an earlier run (the app killed mid-download) left in the
     // video folders: their temporary files, each as large as a video. Start-up only.
     static void RemoveStaleTemporaries();
     // Creates a video's folder when missing, before its download starts: the body is written
-    // beside its file as it arrives. The empty text, or why not (also when the local name gave
-    // no usable folder: such a video is refused before anything is fetched).
-    static std::string PrepareVideoFolder(const std::string& folder, const std::string& name);
+    // beside its file as it arrives. Fails, saying why, also when the local name gave no usable
+    // folder: such a video is refused before anything is fetched.
+    static engine::Result<> PrepareVideoFolder(const std::string& folder, const std::string& name);
 
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.

@@ -261,8 +261,8 @@ void Playlist::StartVideoDownload(IMedia* media) {
     const std::string file = FileUtils::GetVideoFilePath(*media);
     // The body is written into the video's folder as it arrives, so the folder comes first; a
     // video that could not be stored is refused before it is fetched.
-    if (const std::string error = FileUtils::PrepareVideoFolder(folder, file); !error.empty()) {
-        Log::Report("[download] " + url + " failed: " + error);
+    if (const auto prepared = FileUtils::PrepareVideoFolder(folder, file); !prepared) {
+        Log::Report("[download] " + url + " failed: " + prepared.Error());
         media->OnVideoDownloadFailed();
         return;
     }
@@ -342,8 +342,8 @@ void Playlist::OnVideoEnd() {
 // player closes back to the catalogue.
 void Playlist::OnVideoUnplayable(const std::string& path, const std::string& reason) {
     std::string line = "Playlist: the stored video " + path + " cannot be played (" + reason + ")";
-    const std::string error = FileUtils::SetAside(path);
-    line += error.empty() ? "; set aside, the next tap downloads it again" : "; " + error;
+    const auto setAside = FileUtils::SetAside(path);
+    line += setAside ? "; set aside, the next tap downloads it again" : "; " + setAside.Error();
     Log::Report(line);
     for (IMedia* media : videoThumbnails) {
         if (FileUtils::GetVideoFilePath(*media) != path) continue;

@@ -11,6 +11,7 @@
 #include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
 
 namespace kesto::engine {

@@ -127,12 +127,12 @@ engine::Routine PromoApps::LoadOld() {
     // does not parse: it would be refused at every start.
     const bool unreadable = !text && engine::Files::Exists(cachePath);
     if (unreadable || (text && !text->empty())) {
-        PromoListFile::Result read = unreadable ? PromoListFile::Result{{}, "the file cannot be read"}
-                                                : PromoListFile::ReadCache(*text, this);
-        if (read.Ok()) {
-            list = std::move(read.apps);
+        auto read = unreadable ? engine::Result<PromoAppList>(engine::Failure{"the file cannot be read"})
+                               : PromoListFile::ReadCache(*text, this);
+        if (read) {
+            list = std::move(*read);
         } else {
-            Log::Info("[promo] Failed to load promo. " + read.error + ". Cached file may be corrupt. Deleting it..");
+            Log::Info("[promo] Failed to load promo. " + read.Error() + ". Cached file may be corrupt. Deleting it..");
             const auto deleted = engine::Files::DeleteFile(cachePath);
             if (!deleted) Log::Error("[promo] Could not delete " + cachePath + ": " + deleted.Error());
         }
@@ -160,16 +160,16 @@ engine::Routine PromoApps::LoadDefault() {
     const std::string text = engine::Resources::LoadText(DEFAULT_RESOURCE).value_or("");
     co_await engine::NextFrame{};
 
-    PromoListFile::Result read = PromoListFile::ReadCatalogue(text, this);
-    Log::Info(PromoListFile::CacheJson(read.apps));
-    if (!read.Ok()) {
-        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.error +
+    auto read = PromoListFile::ReadCatalogue(text, this);
+    const PromoAppList list = std::move(read).ValueOr({});
+    Log::Info(PromoListFile::CacheJson(list));
+    if (!read) {
+        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() +
                   ". File contents:\n" + text);
     }
-    Log::Info("[promo] Found " + std::to_string(read.apps.size()) + " promo apps in default file " + path);
-    if (!read.Ok() || read.apps.empty()) co_return;
+    Log::Info("[promo] Found " + std::to_string(list.size()) + " promo apps in default file " + path);
+    if (list.empty()) co_return;
 
-    const PromoAppList list = std::move(read.apps);
     const auto loads = LoadResourcePictures(list, THUMBNAIL_SUFFIX);
     std::size_t missing = loads.size();
     co_await AwaitEach(loads, missing);
@@ -194,15 +194,15 @@ engine::Routine PromoApps::CheckForNewPromo() {
         Log::Info("Finally..!!");
         co_return;
     }
-    PromoListFile::Result read = PromoListFile::ReadCatalogue(body, this);
-    if (!read.Ok()) {
+    auto read = PromoListFile::ReadCatalogue(body, this);
+    if (!read) {
         Log::Error("[promo] Promo file poorly formatted.");
-        Log::Error("[promo] " + url + ": " + read.error + "; the list on the device is kept");
+        Log::Error("[promo] " + url + ": " + read.Error() + "; the list on the device is kept");
         Log::Info("Finally..!!");
         co_return;
     }
     Log::Info("Finally..!!");
-    fresh = std::move(read.apps);
+    fresh = std::move(*read);
 
     const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
     if (!engine::Files::IsDirectory(folder)) {

@@ -168,11 +168,10 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
                    std::to_string(answer.status) + "; cache unchanged");
         return;
     }
-    std::string error;
-    const auto parsed = BoundedJson::Parse(answer.body, error);
+    const auto parsed = BoundedJson::Parse(answer.body);
     if (!parsed || !parsed->is_object()) {
         Log::Error(std::string(LOG_PREFIX) + "refresh failed: the answer is not a JSON object" +
-                   (parsed ? "" : " (" + error + ")") + "; cache unchanged");
+                   (parsed ? "" : " (" + parsed.Error() + ")") + "; cache unchanged");
         return;
     }
     if (!ReplaceFileAtomically(cachePath, answer.body)) {
@@ -205,10 +204,9 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
                    "; defaults apply");
         return;
     }
-    std::string reason;
-    auto parsed = BoundedJson::Parse(*text, reason);
+    auto parsed = BoundedJson::Parse(*text);
     if (!parsed || !parsed->is_object()) {
-        MoveAside(cachePath, parsed ? "not a JSON object" : reason);
+        MoveAside(cachePath, parsed ? "not a JSON object" : parsed.Error());
         return;
     }
     Values() = std::move(*parsed);

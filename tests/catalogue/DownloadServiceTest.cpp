@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<Transfer> Download(const std::string& path, FakeMedia& media) {
         auto transfer = std::make_shared<Transfer>();
         const std::string file = FileUtils::GetVideoFilePath(media);
-        EXPECT_EQ(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file), "");
+        EXPECT_TRUE(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file));
         Master::instance()->downloader()->DownloadVideo(
             server.Url(path), file,
             [transfer, file] {
@@ -282,7 +282,7 @@ TEST_F(DownloadServiceTest, AbsentCallbacksAreSkipped) {
     FakeMedia ok("ok", ".mp4");
     FakeMedia missing("missing", ".mp4");
     for (FakeMedia* media : {&ok, &missing}) {
-        ASSERT_EQ(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(*media), FileUtils::GetVideoFilePath(*media)), "");
+        ASSERT_TRUE(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(*media), FileUtils::GetVideoFilePath(*media)));
     }
     downloader->DownloadVideo(server.Url("/ok.mp4"), FileUtils::GetVideoFilePath(ok), nullptr, nullptr, nullptr);
     downloader->DownloadVideo(server.Url("/missing.mp4"), FileUtils::GetVideoFilePath(missing), nullptr, nullptr, nullptr);

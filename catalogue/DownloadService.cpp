@@ -59,7 +59,7 @@ engine::Routine DownloadService::Download(std::string url, std::string file, Suc
     // reports none, and the last report is made in the frame the request is found done.
     while (!request->IsDone()) {
         co_await engine::NextFrame{};
-        if (OnDownloading) OnDownloading(request->Progress());
+        if (OnDownloading) OnDownloading(request->Transferred());
     }
     if (const std::string error = WhyNotWhole(*request); !error.empty()) {
         TraceDownload("fail", url);

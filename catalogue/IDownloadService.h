@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/net/TransferProgress.h"
+
 namespace kesto {
 
 // Stores a video from the content server in the app's storage. UI thread.
@@ -12,8 +14,9 @@ public:
     using SuccessCallback = std::function<void()>;
     // Why not: the HTTP client's error text, the answer that is not a video, or the failed write.
     using FailCallback = std::function<void(const std::string& error)>;
-    // The fraction 0..1 received so far.
-    using ProgressCallback = std::function<void(float fraction)>;
+    // How much has arrived: the fraction when the server announced a length, else the bytes
+    // received.
+    using ProgressCallback = std::function<void(const engine::TransferProgress& progress)>;
 
     virtual ~IDownloadService() = default;
 

@@ -280,8 +280,10 @@ void Playlist::StartVideoDownload(IMedia* media) {
             std::filesystem::remove(folder, ignored);
             if (life->alive) media->OnVideoDownloadFailed();
         },
-        [life, media](float fraction) {
-            if (life->alive) media->DownloadProgress(fraction);
+        [life, media](const engine::TransferProgress& progress) {
+            if (!life->alive) return;
+            if (const auto fraction = progress.Fraction()) media->DownloadProgress(*fraction);
+            else media->DownloadReceived(progress.received);
         });
 }
 

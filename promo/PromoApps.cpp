@@ -33,6 +33,14 @@ std::string DataFolder() { return engine::Application::PersistentDataPath(); }
 // URLs name the folder from the root, whatever folder the app was started in.
 std::string AbsoluteDataFolder() { return std::filesystem::absolute(DataFolder()).string(); }
 std::string CachePath() { return DataFolder() + "/" + PromoApps::CACHE_FILE; }
+// The ETag and Last-Modified of the server's list that the cache file holds.
+std::string ValidatorsPath() { return CachePath() + ".validators"; }
+
+// Validators are only worth sending while the list they describe is on the device.
+engine::HttpValidators CachedListValidators() {
+    if (!engine::Files::Exists(CachePath())) return {};
+    return engine::HttpValidators::Read(ValidatorsPath());
+}
 
 void TracePromo(engine::Trace::Json event) {
     event["ev"] = "promo";
@@ -183,8 +191,17 @@ engine::Routine PromoApps::LoadDefault() {
 
 engine::Routine PromoApps::CheckForNewPromo() {
     const std::string url = OperatorConfig::Current().promoCatalogueUrl;
-    const auto request = engine::WebRequest::Get(url, engine::BodyKind::Text);
+    const auto request = engine::WebRequest::GetIfChanged(url, engine::BodyKind::Text, CachedListValidators());
     co_await request;
+
+    // The list on the device is the server's current one: nothing to fetch, and the version it
+    // stands for is the one the device holds.
+    if (request->NotModified()) {
+        Log::Info("[promo] Promo file at " + url + " unchanged since the list on the device");
+        Log::Info("Finally..!!");
+        _usersettings.promoVersion(AppGlobalConst::PROMO_VERSION);
+        co_return;
+    }
 
     PromoAppList fresh;
     const std::string body = request->Text();
@@ -220,15 +237,16 @@ engine::Routine PromoApps::CheckForNewPromo() {
     // fetches it again at the next start.
     const float version = AppGlobalConst::PROMO_VERSION;
     auto batch = std::make_shared<files::BatchDownload>(std::move(urls));
-    auto onComplete = [this, fresh, version](const std::vector<engine::TexturePtr>& textures) {
-        SaveFreshPromo(fresh, textures, version);
+    auto onComplete = [this, fresh, version, validators = request->Validators()](
+                          const std::vector<engine::TexturePtr>& textures) {
+        SaveFreshPromo(fresh, textures, version, validators);
     };
     auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download promo. " + error); };
     _mono->StartRoutine(batch->Download({}, onComplete, onError));
 }
 
 void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures,
-                               float version) {
+                               float version, const engine::HttpValidators& validators) {
     // Every picture is encoded before the first is written, so a picture that cannot be
     // encoded leaves the folder as it was.
     std::string error;
@@ -252,6 +270,10 @@ void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engi
     if (!cached) {
         Log::Error("[promo] Cannot write " + CachePath() + ": " + cached.Error() + "; the list on the device is kept");
         return;
+    }
+    // After the list, so validators never describe a list that is not there.
+    if (const auto kept = engine::HttpValidators::Write(ValidatorsPath(), validators); !kept) {
+        Log::Error("[promo] Cannot keep the list's validators: " + kept.Error());
     }
     for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(textures[i]);
     _usersettings.promoVersion(version);

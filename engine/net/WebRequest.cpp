@@ -34,26 +34,37 @@ void WebRequest::SetStallTimeout(std::chrono::seconds timeout) { stallTimeout = 
 
 std::chrono::seconds WebRequest::StallTimeout() { return stallTimeout; }
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
-    std::shared_ptr<WebRequest> request(new WebRequest(url, kind));
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind, std::size_t maxBodyBytes) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, {}, maxBodyBytes));
+    WebRequestManager::Start(request);
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, BodyKind kind,
+                                                     const HttpValidators& cached) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, cached, 0));
     WebRequestManager::Start(request);
     return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Download(const std::string& url, const std::filesystem::path& target) {
-    std::shared_ptr<WebRequest> request(new WebRequest(url, BodyKind::Bytes, target));
+    std::shared_ptr<WebRequest> request(new WebRequest(url, BodyKind::Bytes, {}, 0, target));
     WebRequestManager::Start(request);
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind, std::filesystem::path target)
-    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(target))) {}
+WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes,
+                       std::filesystem::path target)
+    : url_(std::move(url)),
+      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional), maxBodyBytes,
+                                              std::move(target))) {}
 
 WebRequest::~WebRequest() = default;
 
 void WebRequest::Refresh() {
     if (done_) return;
     progress_ = std::max(progress_, transfer_->Progress());
+    transferred_ = transfer_->Transferred();
     std::optional<WebOutcome> outcome = transfer_->TakeOutcome();
     if (!outcome) return;
     done_ = true;
@@ -63,6 +74,7 @@ void WebRequest::Refresh() {
     body_ = std::move(outcome->body);
     picture_ = std::move(outcome->picture);
     file_ = std::move(outcome->file);
+    validators_ = std::move(outcome->validators);
     if (result_ == WebRequestResult::Success) progress_ = 1.0f;
     EmitEnd(outcome->bytesReceived);
 }

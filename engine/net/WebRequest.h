@@ -10,6 +10,8 @@
 
 #include "engine/time/AsyncOperation.h"
 #include "engine/media/Texture.h"
+#include "engine/net/HttpValidators.h"
+#include "engine/net/TransferProgress.h"
 #include "engine/store/StagedFile.h"
 
 namespace kesto::engine {
@@ -37,18 +39,27 @@ enum class WebRequestResult {
 // consistent state for a whole frame. All members: UI thread.
 class WebRequest final : public AsyncOperation {
 public:
-    // Bodies held in memory (text, pictures, bytes, error pages) are read whole and then parsed
-    // or decoded, so a body past this size fails as a connection error, however much the server
-    // announced. A body of any size goes to a file (Download).
+    // Text and picture bodies are read into memory whole and then parsed or decoded, so a body
+    // past this size fails as a connection error, however much the server announced. Byte bodies
+    // are bounded by memory only; a body of any size goes to a file (Download).
     static constexpr std::size_t MAX_DECODED_BODY_BYTES = 32u << 20;
 
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
-    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
-    // The same for a body of any size (a video): it is written to a temporary file beside
-    // `target` as it arrives, so memory holds none of it and the write overlaps the transfer.
-    // `target`'s folder must exist. On success TakeFile() gives the whole body, not yet in place;
-    // otherwise the temporary is gone. An error page stays in memory (Body).
+    // A body past `maxBodyBytes` fails as a connection error "The body is larger than N bytes"
+    // (0: the kind's own bound, MAX_DECODED_BODY_BYTES for text and pictures, none for bytes).
+    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes,
+                                           std::size_t maxBodyBytes = 0);
+    // A GET that asks for the body only if it changed since `cached` (the validators of the copy
+    // the caller holds): an unchanged body ends as a success with status NOT_MODIFIED and no
+    // body. Empty validators make it a plain Get.
+    static std::shared_ptr<WebRequest> GetIfChanged(const std::string& url, BodyKind kind,
+                                                    const HttpValidators& cached);
+    static constexpr long NOT_MODIFIED = 304;
+    // A GET for a body of any size (a video): it is written to a temporary file beside `target`
+    // as it arrives, so memory holds none of it and the write overlaps the transfer. `target`'s
+    // folder must exist. On success TakeFile() gives the whole body, not yet in place; otherwise
+    // the temporary is gone. An error page stays in memory (Body), within MAX_DECODED_BODY_BYTES.
     static std::shared_ptr<WebRequest> Download(const std::string& url, const std::filesystem::path& target);
 
     // A transfer that receives nothing for this long fails as a connection error; a slow one
@@ -60,6 +71,9 @@ public:
     bool IsDone() const override { return done_; }
     // 0..1 of the announced size; 0 while the size is unknown; 1 once succeeded. Never falls.
     float Progress() const { return progress_; }
+    // Bytes received so far and the announced size, if any: what to show when there is no
+    // fraction (a chunked answer). As of the last Poll.
+    const TransferProgress& Transferred() const { return transferred_; }
     WebRequestResult Result() const { return result_; }
     // The HTTP status of the final answer; 0 when none came.
     long Status() const { return status_; }
@@ -77,6 +91,10 @@ public:
     // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
     TexturePtr Picture() const { return picture_; }
     const std::string& Url() const { return url_; }
+    // The answer's ETag and Last-Modified once done: keep them with the body to ask with
+    // GetIfChanged next time.
+    const HttpValidators& Validators() const { return validators_; }
+    bool NotModified() const { return result_ == WebRequestResult::Success && status_ == NOT_MODIFIED; }
 
     // Stops the transfer: the request is done at once with a connection error. No effect on a
     // request that is already done.
@@ -87,7 +105,8 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind, std::filesystem::path target = {});
+    WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes,
+               std::filesystem::path target = {});
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.
@@ -98,6 +117,8 @@ private:
     std::shared_ptr<WebTransfer> transfer_;
     bool done_ = false;
     float progress_ = 0.0f;
+    TransferProgress transferred_;
+    HttpValidators validators_;
     WebRequestResult result_ = WebRequestResult::InProgress;
     long status_ = 0;
     std::string errorText_;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/media/Texture.h"
+#include "engine/net/HttpValidators.h"
+#include "engine/net/TransferProgress.h"
 #include "engine/net/WebRequest.h"
 
 namespace kesto::engine {
@@ -26,6 +28,8 @@ struct WebOutcome {
     std::vector<std::uint8_t> body;
     std::size_t bytesReceived = 0;
     TexturePtr picture;
+    // The final answer's ETag and Last-Modified.
+    HttpValidators validators;
     // The body of a transfer to a file, whole and not yet in place.
     std::unique_ptr<StagedFile> file;
 };
@@ -34,9 +38,13 @@ struct WebOutcome {
 // outcome. Progress and the outcome are the only things other threads read.
 class WebTransfer {
 public:
-    // `stallTimeout`: how long the transfer may receive nothing before it fails. With a `target`,
-    // a body that is not an error page goes to a temporary file beside it instead of memory.
-    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, std::filesystem::path target = {});
+    // `stallTimeout`: how long the transfer may receive nothing before it fails. `conditional`:
+    // the validators of a cached copy, sent so that an unchanged body answers 304 (none: a plain
+    // GET). `maxBodyBytes`: a body past it fails (0: the kind's own bound, none for bytes). With a
+    // `target`, a body that is not an error page goes to a temporary file beside it instead of
+    // memory, and only an error page is bound by MAX_DECODED_BODY_BYTES.
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional = {},
+                std::size_t maxBodyBytes = 0, std::filesystem::path target = {});
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -52,6 +60,7 @@ public:
 
     // Any thread.
     float Progress() const;
+    TransferProgress Transferred() const;
     // Any thread: the outcome once, after the transfer has ended.
     std::optional<WebOutcome> TakeOutcome();
 
@@ -60,6 +69,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
     void ReserveFromContentLength();
+    std::size_t BodyLimit() const;
     // Whether this piece of the body goes to the file: a transfer to a file whose answer is not
     // an error page.
     bool WritesToFile();
@@ -71,7 +81,11 @@ private:
     std::string url_;
     BodyKind kind_;
     std::chrono::seconds stallTimeout_;
+    std::size_t maxBodyBytes_;
+    HttpValidators conditional_;
     CURL* handle_ = nullptr;
+    curl_slist* requestHeaders_ = nullptr;
+    HttpValidators answerValidators_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::string statusLine_;
     std::vector<std::uint8_t> body_;

@@ -87,8 +87,8 @@ protected:
                 transfer->endFrame = Time::FrameCount();
                 transfer->error = error;
             },
-            [transfer](float fraction) {
-                transfer->progress.push_back(fraction);
+            [transfer](const engine::TransferProgress& progress) {
+                transfer->progress.push_back(progress.Fraction().value_or(0.0f));
                 transfer->progressFrames.push_back(Time::FrameCount());
             });
         return transfer;

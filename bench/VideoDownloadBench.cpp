@@ -95,8 +95,8 @@ double SecondsOfDownloadAndWrite() {
             error = text;
             ended = true;
         },
-        [&](float fraction) {
-            if (fraction < 1.0f) lastByte = Clock::now();
+        [&](const engine::TransferProgress& progress) {
+            if (progress.received < loopback.FileBytes()) lastByte = Clock::now();
         });
     longestFrameSeconds = 0;
     while (!ended) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/BoundedJson.h"
-#include "engine/store/Files.h"
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 
 namespace kesto {
 
@@ -141,8 +141,8 @@ void EndWithSlash(std::string& url) {
 
 }  // namespace
 
-OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
-    OperatorConfig config;
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path, OperatorConfig base) {
+    OperatorConfig config = std::move(base);
     // Its size is checked before it is read: a path to anything at all is given here.
     const auto text = engine::Files::ReadAllText(path, engine::BoundedJson::MAX_BYTES);
     if (!text) {
@@ -172,8 +172,17 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
         }
     }
     EndWithSlash(config.contentBaseUrl);
-    if (!parsed->contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    // The promo list follows a content base the file moves, unless the file places it itself.
+    if (!parsed->contains("promoCatalogueUrl") && parsed->contains("contentBaseUrl")) {
+        config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    }
     return config;
+}
+
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) { return Load(path, OperatorConfig{}); }
+
+std::filesystem::path OperatorConfig::UserFile() {
+    return engine::Files::ConfigFolder(DATA_FOLDER_NAME) / "config.json";
 }
 
 const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }

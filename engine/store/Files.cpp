@@ -202,9 +202,11 @@ void Files::CommitInBackground(std::unique_ptr<StagedFile> file, std::function<R
         const Path target = commit->file->Target();
         // A refused or failed file is deleted here, on this thread, not when the UI thread lets go.
         commit->file.reset();
+        // The owner hears first, so that its own events (a download's end) come before the
+        // file's, in the order they had when the body was written after the transfer.
         MainThreadQueue::Post([commit, stored, target] {
-            if (stored) EmitFileEvent("write", target);
             if (commit->done) commit->done(stored);
+            if (stored) EmitFileEvent("write", target);
         });
         FrameGate::Release(commit.get());
     });

@@ -48,18 +48,31 @@ DownloadService::DownloadService(IRoutineService& routineService) : routineServi
 void DownloadService::DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess,
                                     FailCallback OnFail, ProgressCallback OnDownloading) {
     routineService.StartRoutine(
-        Download(url, file, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
+        Download(url, file, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading), generation, *generation));
 }
 
+void DownloadService::CancelAll() { ++*generation; }
+
 engine::Routine DownloadService::Download(std::string url, std::string file, SuccessCallback OnSuccess,
-                                          FailCallback OnFail, ProgressCallback OnDownloading) {
+                                          FailCallback OnFail, ProgressCallback OnDownloading,
+                                          std::shared_ptr<const int> generation, int started) {
     TraceDownload("start", url);
     const auto request = WebRequest::Download(url, file);
+    const auto cancelled = [generation, started] { return *generation != started; };
     // Progress comes after each frame's wait, so a request already done at the first check
     // reports none, and the last report is made in the frame the request is found done.
     while (!request->IsDone()) {
         co_await engine::NextFrame{};
+        if (cancelled()) {
+            request->Abort();
+            TraceDownload("cancel", url);
+            co_return;
+        }
         if (OnDownloading) OnDownloading(request->Transferred());
+    }
+    if (cancelled()) {
+        TraceDownload("cancel", url);
+        co_return;
     }
     if (const std::string error = WhyNotWhole(*request); !error.empty()) {
         TraceDownload("fail", url);
@@ -69,8 +82,12 @@ engine::Routine DownloadService::Download(std::string url, std::string file, Suc
     // Probing the file and flushing it to the disk take longer than a frame: they run on the
     // file-writing thread, and the outcome comes back in a later frame.
     engine::Files::CommitInBackground(request->TakeFile(), OpensAsVideo,
-                                      [url, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail)](
+                                      [url, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail), cancelled](
                                           engine::Result<> stored) {
+                                          if (cancelled()) {
+                                              TraceDownload("cancel", url);
+                                              return;
+                                          }
                                           TraceDownload(stored ? "success" : "fail", url);
                                           if (stored && OnSuccess) OnSuccess();
                                           if (!stored && OnFail) OnFail(stored.Error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "catalogue/IDownloadService.h"
@@ -10,7 +11,7 @@ namespace kesto {
 
 // The video downloader: one stepwise routine per DownloadVideo, run on the routine runner given
 // at creation. The master passes itself, so transfers go on across scene loads. There is no time
-// limit, retry, resume or cancellation. UI thread.
+// limit, retry or resume; CancelAll stops them all (deleting every video). UI thread.
 class DownloadService : public IDownloadService {
 public:
     // The runner must outlive every transfer started here.
@@ -18,14 +19,18 @@ public:
 
     void DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess, FailCallback OnFail,
                        ProgressCallback OnDownloading) override;
+    void CancelAll() override;
 
 private:
     // One transfer. Its arguments are copied into the routine, so it depends on nothing of the
     // caller's once started.
+    // `started` is the value `generation` had when the transfer began; a transfer whose value
+    // is no longer current was cancelled.
     static engine::Routine Download(std::string url, std::string file, SuccessCallback OnSuccess, FailCallback OnFail,
-                                    ProgressCallback OnDownloading);
+                                    ProgressCallback OnDownloading, std::shared_ptr<const int> generation, int started);
 
     IRoutineService& routineService;
+    std::shared_ptr<int> generation = std::make_shared<int>(0);
 };
 
 }  // namespace kesto

@@ -26,6 +26,11 @@ public:
     // OnSuccess and OnFail runs at the end; any callback may be empty and is then skipped.
     virtual void DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess,
                                FailCallback OnFail, ProgressCallback OnDownloading) = 0;
+    // Stops every download started so far: a transfer still running is aborted and its
+    // temporary file dropped, and none of their callbacks runs any more. A file whose commit is
+    // already on the file-writing thread is still stored there; the caller that wants it gone
+    // waits for the writes (Files::FinishBackgroundWrites) and removes it.
+    virtual void CancelAll() = 0;
 };
 
 }  // namespace kesto

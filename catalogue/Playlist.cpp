@@ -67,6 +67,7 @@ AnalyticsScript* Analytics() { return AnalyticsScript::Instance(); }
 }  // namespace
 
 void Playlist::Awake() {
+    live.Set(this);
     if (playerReference) player = playerReference->GetComponent<IPlayer>();
     if (player) {
         player->SetMediaEndReached([this] { OnVideoEnd(); });
@@ -278,9 +279,14 @@ void Playlist::StartVideoDownload(IMedia* media) {
     auto life = Life();
     ManagerLocator<IDownloadService>::Get()->DownloadVideo(
         url, file,
-        // The item stays downloading until its file is stored, then turns playable.
-        [this, life, media] {
-            if (life->alive) OnVideoStored(media);
+        // The item stays downloading until its file is stored, then turns playable. When the
+        // scene was loaded again meanwhile, the item of the same video in the new scene does.
+        [this, life, media, name = media->GetMediaDownlaodedName()] {
+            if (life->alive) {
+                OnVideoStored(media);
+            } else if (Playlist* now = live.Get()) {
+                now->OnVideoStoredAfterReload(name);
+            }
         },
         [life, media, url, folder](const std::string& reason) {
             Log::Report("[download] " + url + " failed: " + reason);
@@ -294,6 +300,16 @@ void Playlist::StartVideoDownload(IMedia* media) {
             if (const auto fraction = progress.Fraction()) media->DownloadProgress(*fraction);
             else media->DownloadReceived(progress.received);
         });
+}
+
+void Playlist::OnVideoStoredAfterReload(const std::string& downloadedName) {
+    for (IMedia* media : videoThumbnails) {
+        if (media->GetMediaDownlaodedName() != downloadedName) continue;
+        const MediaStatus status = media->GetMediaStatus();
+        if (status == MediaStatus::PLAY || status == MediaStatus::PLAYING) return;
+        OnVideoStored(media);
+        return;
+    }
 }
 
 void Playlist::OnVideoStored(IMedia* media) {

@@ -10,6 +10,7 @@
 #include "dialogs/LabelledAction.h"
 #include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
+#include "config/LiveRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
@@ -88,6 +89,9 @@ private:
     void ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions);
     void StartVideoDownload(IMedia* media);
     void OnVideoStored(IMedia* media);
+    // A download started by the scene before this one stored its file: the item of that local
+    // name turns playable, unless it is already.
+    void OnVideoStoredAfterReload(const std::string& downloadedName);
     void OnDownloadCompleted();
     void OnVideoEnd();
     void OnVideoUnplayable(const std::string& path, const std::string& reason);
@@ -105,6 +109,8 @@ private:
     // Pictures and frame folders loaded while the items are made, by resource path.
     std::unordered_map<std::string, std::optional<engine::Sprite>> pictures;
     std::unordered_map<std::string, std::vector<engine::Sprite>> frameSets;
+    // The playlist of the scene now loaded, for downloads that outlive the scene that began them.
+    inline static LiveRef<Playlist> live;
 };
 
 }  // namespace kesto

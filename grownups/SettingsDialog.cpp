@@ -7,6 +7,7 @@
 #include "config/SceneDelegates.h"
 #include "config/analytics/AnalyticsConst.h"
 #include "catalogue/FileUtils.h"
+#include "catalogue/IDownloadService.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/InAppReview.h"
 #include "engagement/AnalyticsScript.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/store/Files.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -125,6 +127,11 @@ void SettingsDialog::ClickDeleteAllVideos() {
 }
 
 void SettingsDialog::DeleteAllVideos() {
+    // A download still running would store its video after the deletion, and the new scene
+    // would show it as missing while it is there: every download stops first, and a video
+    // already being committed is let finish so that the deletion takes it too.
+    if (auto* downloads = ManagerLocator<IDownloadService>::Get()) downloads->CancelAll();
+    engine::Files::FinishBackgroundWrites();
     const auto separator = std::string(1, static_cast<char>(std::filesystem::path::preferred_separator));
     FileUtils::DeleteFolder(Application::PersistentDataPath() + separator + FileUtils::VIDEO_FOLDER);
     engine::SceneManager::LoadScene(SceneDelegates::MAIN_SCENE);

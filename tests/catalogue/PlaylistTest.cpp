@@ -1,4 +1,5 @@
 #include "catalogue/Playlist.h"
+#include "grownups/SettingsDialog.h"
 
 #include <atomic>
 #include <chrono>
@@ -492,6 +493,39 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     const auto file = dataDir / "PlayLocalFolder" / "A" / "A.mp4";
     ASSERT_TRUE(FramesUntil([&] { return fs::exists(file); }));
     EXPECT_EQ(fs::file_size(file), video.size());
+    // The new scene listed the videos before this one was stored; its item turns playable
+    // when the download ends, so a tap plays it instead of fetching it again.
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_TRUE(Item(0)->playImage->gameObject()->activeSelf());
+}
+
+// "Delete all" while a video downloads: the transfer stops, nothing of it is stored, and the new
+// scene shows the item as not stored; a tap then fetches it afresh.
+TEST_F(PlaylistTest, DeletingAllVideosStopsTheDownloadsInFlight) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
+    Store("B", ".mp4");
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
+    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
+    StartApp();
+
+    Press(0);
+    ASSERT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    auto* dialogs = World::FindByPath("Rhyme/DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
+    dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Settings);
+    Frames(2);
+    auto* settings = World::FindByPath("Rhyme/DialogCanvas/Dialogs/SettingsDialog")->GetComponent<ui::dialogs::SettingsDialog>();
+    settings->DeleteAllVideos();
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "cancel"}}).empty(); }));
+    Seconds(3);
+    EXPECT_TRUE(Trace::Find("download", {{"op", "success"}}).empty());
+    EXPECT_FALSE(fs::exists(dataDir / "PlayLocalFolder"));
+    ASSERT_TRUE(Item(0) && Item(1));
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    EXPECT_EQ(Item(1)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    Press(0);
+    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
+    EXPECT_EQ(server.RequestCount("/v/a.mp4"), 2);
 }
 
 // A video that could not be stored is refused before anything is fetched: its folder cannot be

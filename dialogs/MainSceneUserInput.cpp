@@ -16,7 +16,8 @@ void MainSceneUserInput::OnEscapePress(int repeatCount) {
     auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
     if (repeatCount > 0 && _exitRequested) {
         // The quick double press: a second back press right after the one that asked to quit.
-        SendToBackground();
+        // In lock mode the app is never left without a grown-up: the gate stays up.
+        if (engine::Application::GetLockMode() != engine::LockMode::On) SendToBackground();
     } else if (!dialogs || !dialogs->isAnyDialogOpened) {
         RequestExit();
     } else if (dialogs->lastDialogOpened) {
@@ -31,10 +32,11 @@ void MainSceneUserInput::RequestExit() {
         engine::Log::Error("MainSceneUserInput: no dialog manager to ask whether to quit");
         return;
     }
-    // "Cancel" has no action, so it only closes the dialog; "Yes" leaves the dialog open, which
-    // the user finds again on coming back to the app.
+    // "Cancel" has no action, so it only closes the dialog. The question asks whether to quit,
+    // so "Yes" quits, as the quit button's identical question does; going to the background,
+    // a phone's way of leaving an app, is a minimise on the desktop and no answer to it.
     const std::vector<misc::LabelledAction> actions = {
-        misc::LabelledAction("Yes", [] { SendToBackground(); }),
+        misc::LabelledAction("Yes", [] { engine::Application::Quit(); }),
         misc::LabelledAction("Cancel"),
     };
     dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?", actions, false, {});

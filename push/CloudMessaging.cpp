@@ -9,6 +9,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
+#include "config/OperatorConfig.h"
 #include "dialogs/LinkOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -175,9 +176,14 @@ void CloudMessaging::OfferUpdate(const std::string& version) {
         Log::Error("[push] no dialog manager: the update notice is not shown");
         return;
     }
-    // No parental gate, and neither button does more than close the dialog.
-    manager->ShowGenericDialogDirect("Info", "New Update is available.\n Update Now?.",
-                                     {misc::LabelledAction("Yes"), misc::LabelledAction("No")}, false);
+    // No parental gate. A question whose "Yes" did nothing would tell the user the app cannot
+    // be updated: "Yes" opens the app's store page, in the operator's store-link form (behind the
+    // gate in lock mode, as every way out of the app is); "No" only closes the dialog.
+    manager->ShowGenericDialogDirect(
+        "Info", "New Update is available.\n Update Now?.",
+        {misc::LabelledAction("Yes", [] { ui::dialogs::LinkOut::Open(OperatorConfig::Current().StoreLink()); }),
+         misc::LabelledAction("No")},
+        false);
 }
 
 void CloudMessaging::OnTokenReceived(MessagingService* /*sender*/, const TokenReceivedEventArgs& /*e*/) {

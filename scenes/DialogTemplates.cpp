@@ -7,6 +7,7 @@
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
 #include "dialogs/PopUp.h"
+#include "dialogs/LinkNotOpenedToast.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -153,6 +154,7 @@ GameObject* BuildToast(GameObject* parent) {
     animator->AddTransition({Animator::ANY_STATE, "Showing", {{"ShouldNotShow", engine::ConditionMode::If}}});
     animator->AddTransition({"Showing", "Hiding", {{"ShouldNotShow", engine::ConditionMode::IfNot}}});
     toast->AddComponent<ui::dialogs::Toast>();
+    toast->AddComponent<ui::dialogs::LinkNotOpenedToast>();
     return toast;
 }
 

@@ -18,6 +18,7 @@ struct AppState {
     bool quitRequested = false;
     LockMode lockMode = LockMode::Off;
     Multicast<LeaveRequest> leaveRequested;
+    Multicast<std::string> linkNotOpened;
     std::optional<NetworkReachability> forcedReachability;
     std::mt19937 random{12345};
     int screenWidth = 1280, screenHeight = 720;
@@ -95,6 +96,13 @@ bool Application::IsQuitRequested() { return AppFacts().quitRequested; }
 void Application::SetLockMode(LockMode mode) { AppFacts().lockMode = mode; }
 LockMode Application::GetLockMode() { return AppFacts().lockMode; }
 Multicast<LeaveRequest>& Application::LeaveRequested() { return AppFacts().leaveRequested; }
+
+void Application::ReportLinkNotOpened(const std::string& url) {
+    Trace::Emit([&] { return Trace::Json{{"ev", "link"}, {"op", "not_opened"}, {"url", url}}; });
+    AppFacts().linkNotOpened.Invoke(url);
+}
+
+Multicast<std::string>& Application::LinkNotOpened() { return AppFacts().linkNotOpened; }
 
 bool Application::RequestLeave(LeaveRequest request) {
     auto& a = AppFacts();

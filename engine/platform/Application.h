@@ -78,6 +78,12 @@ public:
     static bool RequestLeave(LeaveRequest request);
     static Multicast<LeaveRequest>& LeaveRequested();
 
+    // The platform could not open a link given to OpenURL (no handler for it on this desktop);
+    // the platform side reports it, once for each link, and the listeners tell the user. UI
+    // thread: a report from another thread goes through the main-thread queue first.
+    static void ReportLinkNotOpened(const std::string& url);
+    static Multicast<std::string>& LinkNotOpened();
+
     // The platform's answer, unless a scenario or the command line forces one.
     static NetworkReachability InternetReachability();
     static void ForceReachability(std::optional<NetworkReachability> reachability);

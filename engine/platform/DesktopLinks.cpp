@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Application.h"
 
 extern char** environ;
 
@@ -21,11 +23,22 @@ void DesktopLinks::Open(const std::string& url) {
     pid_t pid = 0;
     if (const int failed = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); failed != 0) {
         Log::Error("The link could not be opened: " + program + " did not start (" + std::strerror(failed) + ")");
+        Application::ReportLinkNotOpened(url);
         return;
     }
-    // The handler may take its time; someone has to collect it when it ends, and not the UI thread.
+    // The handler may take its time; someone has to collect it when it ends, and not the UI
+    // thread. xdg-open ends with a status other than 0 when the desktop has nothing to open the
+    // link with: the user is told then, not only the log.
     try {
-        std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+        std::thread([pid, url] {
+            int status = 0;
+            if (::waitpid(pid, &status, 0) != pid) return;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+            MainThreadQueue::Post([url] {
+                Log::Error("The link could not be opened: the desktop has no handler for it");
+                Application::ReportLinkNotOpened(url);
+            });
+        }).detach();
     } catch (const std::system_error&) {
         ::waitpid(pid, nullptr, WNOHANG);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/OperatorConfig.h"
 #include "dialogs/GenericDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
@@ -213,9 +214,9 @@ TEST_F(CloudMessagingTest, AMessageWithoutDataOnlyWritesTheLog) {
     EXPECT_EQ(LogLines("info"), (std::vector<std::string>{"Received a new message"}));
 }
 
-TEST_F(CloudMessagingTest, TheUpdateNoticeAsksWithoutTheGateAndBothButtonsOnlyClose) {
+TEST_F(CloudMessagingTest, TheUpdateNoticeAsksWithoutTheGateAndYesOpensTheStorePage) {
     ASSERT_TRUE(StartListening());
-    for (const char* button : {"Yes", "No"}) {
+    for (const char* button : {"No", "Yes"}) {
         SCOPED_TRACE(button);
         Trace::ClearRecorded();
         Push({{"update", "2.0"}});
@@ -231,9 +232,17 @@ TEST_F(CloudMessagingTest, TheUpdateNoticeAsksWithoutTheGateAndBothButtonsOnlyCl
         EXPECT_EQ(generic->bt1->text, "Yes");
         EXPECT_EQ(generic->bt2->text, "No");
 
-        std::string(button) == "Yes" ? generic->ba1() : generic->ba2();
-        EXPECT_FALSE(generic->gameObject()->activeSelf());
-        EXPECT_FALSE(TheDialogs().isAnyDialogOpened);
-        EXPECT_TRUE(Trace::Find("url").empty());
+        if (std::string(button) == "No") {
+            generic->ba2();
+            EXPECT_FALSE(generic->gameObject()->activeSelf());
+            EXPECT_FALSE(TheDialogs().isAnyDialogOpened);
+            EXPECT_TRUE(Trace::Find("url").empty());
+        } else {
+            // The app's own store page, in the operator's form.
+            generic->ba1();
+            const auto urls = Trace::Find("url");
+            ASSERT_EQ(urls.size(), 1u);
+            EXPECT_EQ(urls[0]["url"], OperatorConfig::Current().StoreLink());
+        }
     }
 }

@@ -77,7 +77,7 @@ TEST_F(BackKeyTest, OnTheCatalogueBackAsksToQuitAndAQuickSecondPressGoesToTheBac
     }
 }
 
-TEST_F(BackKeyTest, BehindTheGateTheQuitQuestionSendsTheAppAwayOrOnlyCloses) {
+TEST_F(BackKeyTest, BehindTheGateTheQuitQuestionQuitsOrOnlyCloses) {
     PressBack();
     auto* dialog = SolveGate();
     ASSERT_NE(dialog, nullptr);
@@ -87,15 +87,20 @@ TEST_F(BackKeyTest, BehindTheGateTheQuitQuestionSendsTheAppAwayOrOnlyCloses) {
     EXPECT_EQ(dialog->bt2->text, "Cancel");
     EXPECT_FALSE(dialog->close->activeSelf());
 
-    Script("tap " + dialog->b1->Path());
-    EXPECT_EQ(Backgrounds(), 1u);
-    // "Yes" leaves the question open for when the user comes back.
-    EXPECT_TRUE(dialog->gameObject()->activeSelf());
-
+    // "Cancel" only closes the question; "Yes" quits, as the quit button's question does.
     Script("tap " + dialog->b2->Path());
-    EXPECT_EQ(Backgrounds(), 1u);
+    EXPECT_EQ(Backgrounds(), 0u);
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
     EXPECT_FALSE(dialog->gameObject()->activeSelf());
     EXPECT_FALSE(DialogManager()->isAnyDialogOpened);
+
+    Seconds(1);
+    PressBack();
+    dialog = SolveGate();
+    ASSERT_NE(dialog, nullptr);
+    Script("tap " + dialog->b1->Path());
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(Backgrounds(), 0u);
 }
 
 TEST_F(BackKeyTest, ABackPressAfterTheQuitQuestionIsOpenClosesIt) {

@@ -59,6 +59,20 @@ TEST_F(LockModeTest, InLockModeTheCloseRequestQuitsOnlyPastTheGateAndYes) {
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
+// Two quick back presses send the app to the background, except in lock mode: there the gate
+// the first press raised stays up, unsolved.
+TEST_F(LockModeTest, InLockModeTwoQuickBackPressesNeverLeaveTheApp) {
+    Application::SetLockMode(LockMode::On);
+    Script("key back\nwait 0.1\nkey back\nwait 1");
+    EXPECT_EQ(Count("app", {{"op", "background"}}), 0u);
+    EXPECT_EQ(GateShows(), 1u);
+    EXPECT_TRUE(Master::instance()->dialogs()->isAnyDialogOpened);
+    Application::SetLockMode(LockMode::Off);
+    // Without it the same presses leave (the first press here closes the gate still up).
+    Script("key back\nwait 1\nkey back\nwait 0.1\nkey back\nwait 1");
+    EXPECT_EQ(Count("app", {{"op", "background"}}), 1u);
+}
+
 TEST_F(LockModeTest, InLockModeAMinimiseIsUndoneUntilAGrownUpSaysYes) {
     Application::SetLockMode(LockMode::On);
     Script("minimize");

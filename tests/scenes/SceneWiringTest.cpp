@@ -16,6 +16,7 @@
 #include "engagement/AnalyticsScript.h"
 #include "engagement/Sounds.h"
 #include "engine/core/Prefabs.h"
+#include "engine/platform/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
@@ -124,6 +125,18 @@ TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheS
     layer = World::FindByPath("DialogCanvas/Dialogs");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(ManagerLocator<Dialogs>::Get(), layer->GetComponent<Dialogs>());
+}
+
+// A link the platform could not open is told to the user with the toast, once for each link;
+// only the scene now loaded answers, however often the scene was loaded.
+TEST_F(SceneWiringTest, ALinkThePlatformCouldNotOpenShowsOneToast) {
+    engine::SceneManager::LoadSceneNow(SceneDelegates::MAIN_SCENE);
+    Frames(2);
+    engine::Trace::ClearRecorded();
+    engine::Application::ReportLinkNotOpened("market://details?id=com.kesto.abc");
+    const auto toasts = engine::Trace::Find("toast");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]["text"], "This link cannot be opened here");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libcurl4-openssl-dev curl ca-certificates openssl
   libsqlite3-dev
-  libpng-dev libsdl2-image-dev
+  libpng-dev libsdl2-image-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   imagemagick sox jq
   time espeak-ng xvfb xauth xdotool

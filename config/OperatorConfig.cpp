@@ -54,6 +54,9 @@ constexpr std::array FIELDS = {
     Field{"lockMode", &OperatorConfig::lockMode, Visibility::SHOWN},
     Field{"version", &OperatorConfig::version, Visibility::SHOWN},
     Field{"transferStallSeconds", &OperatorConfig::transferStallSeconds, Visibility::SHOWN},
+    Field{"screenTimeDailyMinutes", &OperatorConfig::screenTimeDailyMinutes, Visibility::SHOWN},
+    Field{"bedtimeFrom", &OperatorConfig::bedtimeFrom, Visibility::SHOWN},
+    Field{"bedtimeTo", &OperatorConfig::bedtimeTo, Visibility::SHOWN},
     Field{"vastTimeoutSeconds", &OperatorConfig::vastTimeoutSeconds, Visibility::SHOWN},
 };
 

@@ -53,6 +53,12 @@ struct OperatorConfig {
     std::string lockMode = "off";
     // Seconds a transfer may receive nothing before it fails; a whole number from 1 to 3600.
     std::string transferStallSeconds = "30";
+    // The defaults of the grown-ups' screen-time settings until a parent changes them: the
+    // daily limit ("off", or minutes: "15", "30", "45", "60", "90", "120") and bedtime's start
+    // and end as "HH:MM" local time (both empty: no bedtime).
+    std::string screenTimeDailyMinutes = "off";
+    std::string bedtimeFrom;
+    std::string bedtimeTo;
 
     // VAST tags: network ("admob", "adex", "readadex", "superawesome", "kidoz") -> kind
     // ("interstitial", "reward", "banner") -> an http or https tag URL. A network and kind with a

@@ -95,6 +95,11 @@ struct OperatorConfig {
 
     // This app's store page: storeLinkForm with storeAppId in it.
     std::string StoreLink() const;
+    // The store page of a link as the app's data write it ("market://details?id=ID", the house
+    // ads and the promoted apps): storeLinkForm with that ID in it, so that an operator's web
+    // form applies to every store link. A link of another shape, or without an ID, is given
+    // back as written.
+    std::string StoreLinkFor(const std::string& dataLink) const;
 };
 
 }  // namespace kesto

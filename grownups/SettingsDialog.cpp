@@ -169,7 +169,7 @@ void SettingsDialog::NextPromo() {
 }
 
 void SettingsDialog::ClickPromo() {
-    if (_promoUrl && !_promoUrl->empty()) Application::OpenURL(*_promoUrl);
+    if (_promoUrl && !_promoUrl->empty()) Application::OpenURL(OperatorConfig::Current().StoreLinkFor(*_promoUrl));
 }
 
 }  // namespace kesto::ui::dialogs

@@ -167,7 +167,7 @@ TEST_F(ScreenTimeTest, TheClockSetBackGivesNoTimeBack) {
 
     Script("clock set 2031-06-01T10:00:00Z\nwait 2");
     EXPECT_FALSE(RestShown()) << "far ahead is a new day";
-    Script("screentime played 120\nclock set 2026-01-03T10:00:00Z\nwait 2");
+    Script("screentime today 120\nclock set 2026-01-03T10:00:00Z\nwait 2");
     EXPECT_EQ(Events("day").size(), 1u);
     EXPECT_EQ(TheScreenTime()->TodaySeconds(), 120) << "back from there, the count goes on";
 }
@@ -228,7 +228,7 @@ TEST_F(ScreenTimeTest, AGrownUpPastTheGateGivesFifteenMoreMinutesToday) {
     // The fifteen minutes are today's only, and they are stored.
     RestartApp();
     EXPECT_FALSE(RestShown());
-    Script("screentime played 900\nwait 1");
+    Script("screentime today 1800\nwait 1");
     EXPECT_TRUE(RestShown());
 }
 

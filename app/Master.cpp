@@ -177,8 +177,10 @@ void Master::ResumeOrPauseBackGroundMusic(bool isOn) {
         Log::Info("[music] no background music to follow the music switch");
         return;
     }
-    if (isOn) music->ResumeBackGroundMusic();
-    else music->PauseBackGroundMusic();
+    // Music plays only on the catalogue: turned on while a video plays, it waits for the player
+    // to close, which resumes it as the switch then says.
+    if (isOn && !music->IsHeldForVideo()) music->ResumeBackGroundMusic();
+    else if (!isOn) music->PauseBackGroundMusic();
 }
 
 engine::Routine Master::LateInit() {

@@ -31,11 +31,16 @@ public:
     // Plays again whatever the music switch says; callers look at it.
     void ResumeBackGroundMusic();
     void OnMainSceneLoad();
+    // A video plays over the catalogue: the music is paused for it and stays paused whatever
+    // the music switch does meanwhile; the player resumes it when it closes.
+    void HoldForVideo(bool held) { heldForVideo = held; }
+    bool IsHeldForVideo() const { return heldForVideo; }
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    bool heldForVideo = false;
     inline static LiveRef<BackGroundMusic> _instance;
 };
 

@@ -28,7 +28,10 @@ void MainInteractables::SetPromoAfterLoaded() {
     // go first, so the listener is taken off only while the master still lives.
     _promoHost.Set(_promo->_mono);
     _promo->promoLoaded.Subscribe(this, &MainInteractables::OnPromoUpdate);
-    if (_promo->apps().empty()) return;
+    if (_promo->apps().empty()) {
+        HidePromo();
+        return;
+    }
     _promoIndex = 0;
     ShowPromo();
     StartRotation();
@@ -47,8 +50,12 @@ void MainInteractables::NextPromo() {
 
 void MainInteractables::OnPromoUpdate(const promo::PromoAppList& apps) {
     Log::Info("Promo update");
+    // Nothing to promote: no area, rather than the old list's picture opening an empty dialog.
+    if (apps.empty()) {
+        HidePromo();
+        return;
+    }
     promoParentObject->SetActive(true);
-    if (apps.empty()) return;
     const auto count = static_cast<std::int32_t>(apps.size());
     if (_promoIndex >= 0 && _promoIndex < count) return;
     if (_promoIndex == -1) {
@@ -66,6 +73,12 @@ void MainInteractables::ShowPromo() {
     promoImage->sprite = _promo->apps()[static_cast<std::size_t>(_promoIndex)]->thumbnail();
     promoImage->SetEnabled(true);
     promoParentObject->SetActive(true);
+}
+
+void MainInteractables::HidePromo() {
+    CancelInvoke(_rotation);
+    _promoIndex = -1;
+    if (promoParentObject) promoParentObject->SetActive(false);
 }
 
 void MainInteractables::StartRotation() {
@@ -92,6 +105,9 @@ void MainInteractables::ClickQuit() {
                                 false);
 }
 
-void MainInteractables::ClickPromo() { _dialogs->ShowDialogDirect(Dialogs::DialogType::Promo); }
+void MainInteractables::ClickPromo() {
+    if (!_promo || _promo->apps().empty()) return;
+    _dialogs->ShowDialogDirect(Dialogs::DialogType::Promo);
+}
 
 }  // namespace kesto::ui

@@ -55,6 +55,8 @@ private:
     void ShowPromo();
     // One rotation timer: the first step 5 s from now, then every 5 s.
     void StartRotation();
+    // Hides the promotion area and stops its rotation until a list with apps arrives.
+    void HidePromo();
 
     dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;

@@ -27,6 +27,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "player/IPlayer.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/MainSceneUserInput.h"
 #include "player/PlayerSceneUserInput.h"
 #include "storage/UserSetting.h"
@@ -160,6 +161,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
+    if (auto* music = BackGroundMusic::instance()) music->HoldForVideo(false);
     if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) ResumeBackGroundMusic();
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
@@ -181,6 +183,11 @@ void VideoSceneUIManager::ShowVideoPlayerControl() {
     Invoke([this] { HideVideoPlayerControl(); }, CONTROLS_SHOWN_SECONDS);
 }
 
+bool VideoSceneUIManager::AnyDialogOpen() {
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    return dialogs && dialogs->isAnyDialogOpened;
+}
+
 void VideoSceneUIManager::HideVideoPlayerControl() {
     if (videoPlayerControlAnim) videoPlayerControlAnim->SetInteger("VideoPlayerControl", 0);
     Trace::Emit([&] { return Trace::Json{{"ev", "controls"}, {"shown", false}}; });
@@ -194,7 +201,10 @@ void VideoSceneUIManager::Update() {
     }
     touchDuration += static_cast<float>(engine::Time::DeltaTime());
     touch = *current;
-    if (touch.phase == engine::TouchPhase::Ended && touchDuration < SHORT_TAP_SECONDS) {
+    // A press on a dialog over the player is the dialog's: it is no tap on the video, even
+    // when the dialog is gone by the time the finger lifts (its button closed it).
+    if (touch.phase == engine::TouchPhase::Began) touchOnDialog = AnyDialogOpen();
+    if (touch.phase == engine::TouchPhase::Ended && touchDuration < SHORT_TAP_SECONDS && !touchOnDialog) {
         singleOrDoubleRoutines.push_back(StartRoutine(SingleOrDouble()));
     }
 }
@@ -266,7 +276,10 @@ void VideoSceneUIManager::OnMouseDown(engine::Vec3 position) {
 }
 
 void VideoSceneUIManager::PauseBackGroundMusic() {
-    if (auto* music = BackGroundMusic::instance()) music->PauseBackGroundMusic();
+    if (auto* music = BackGroundMusic::instance()) {
+        music->HoldForVideo(true);
+        music->PauseBackGroundMusic();
+    }
 }
 
 void VideoSceneUIManager::ResumeBackGroundMusic() {

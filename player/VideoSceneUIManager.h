@@ -129,6 +129,9 @@ private:
     std::optional<engine::Sprite> videoSceneBGSprite;
     float touchDuration = 0;
     engine::Touch touch;
+    // The touch under way began on a dialog shown over the player.
+    bool touchOnDialog = false;
+    static bool AnyDialogOpen();
     // The SingleOrDouble routines still waiting: the first to finish stops the others.
     std::vector<engine::RoutineHandle> singleOrDoubleRoutines;
 };

@@ -126,23 +126,27 @@ GameObject* BuildOverlay(GameObject* parent) {
     return overlay;
 }
 
-// A banner anchored to one edge of the screen: the top for `pivotY` 0, the bottom for 1.
-GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Vec2 size, float y, Color color) {
+// A banner anchored to one edge of the screen: the top for `pivotY` 0, the bottom for 1; its
+// text of `fontSize` sits `inset` inside its edges.
+GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Vec2 size, float y, Color color,
+                   int fontSize = 32, float inset = 12) {
     auto* banner = GameObject::Create(name, parent);
     auto* rect = banner->AddComponent<RectTransform>();
     rect->SetFixed({0.5f, pivotY}, size, {0, y});
     rect->pivot = {0.5f, pivotY};
     // Banners are for reading only: taps go through to what lies beneath.
     banner->AddComponent<Image>(color)->raycastTarget = false;
-    SceneKit::AddLabel(SceneKit::Stretched(banner, "Text", 12), "", 32, {Color::White(), engine::FontWeight::Bold});
+    SceneKit::AddLabel(SceneKit::Stretched(banner, "Text", inset), "", fontSize, {Color::White(), engine::FontWeight::Bold});
     return banner;
 }
 
 // The toast slides up from the bottom edge while "ShouldNotShow" is on and back down when it
-// goes off.
+// goes off. It rests in the band under the tallest dialog (640 of 720, centred), so a toast that
+// comes while a dialog is open ("Downloading Video !!" after the storage question) covers none.
 GameObject* BuildToast(GameObject* parent) {
-    constexpr float REST_Y = -40, BELOW_Y = 110;
-    GameObject* toast = Banner(parent, "Toast", 1, {780, 88}, REST_Y, Color{0.2f, 0.16f, 0.27f, 0.9f});
+    constexpr float REST_Y = -3, BELOW_Y = 60;
+    GameObject* toast =
+        Banner(parent, "Toast", 1, {900, DialogTemplates::TOAST_HEIGHT}, REST_Y, Color{0.2f, 0.16f, 0.27f, 0.9f}, 24, 2);
     auto* animator = toast->AddComponent<Animator>();
     animator->AddClip(AnimationClip("Hidden", 0).Alpha({{0, 0}}));
     animator->AddClip(AnimationClip("Showing", 0.25f)

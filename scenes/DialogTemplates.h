@@ -27,6 +27,8 @@ public:
     // Above the player's canvas, so that dialogs, toasts and pop-ins show and take taps while a
     // video plays (the player switches the catalogue's canvas off meanwhile).
     static constexpr int DIALOG_SORT_ORDER = 20;
+    // The toast's height: it fits the band below the tallest dialog card.
+    static constexpr float TOAST_HEIGHT = 34;
 
     // Makes the dialog layer's own canvas "DialogCanvas", above every other canvas of the scene,
     // and places on it the dialog manager with its templates and the overlay, then the toast and

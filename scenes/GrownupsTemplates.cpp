@@ -204,7 +204,10 @@ GameObject* BuildFeedbackDialog(GameObject* parent) {
     constexpr float WIDTH = 940, HEIGHT = 520;
     auto* dialog = Card::Build<FeedbackDialog>(parent, "FeedbackDialog", WIDTH, HEIGHT, Card::SKY);
     GameObject* card = dialog->gameObject();
-    Card::Text(card, "Title", 60, 40, 720, 80, "Write to us", 48, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    // Centred on the card, as every dialog's title is.
+    constexpr float TITLE_WIDTH = 720;
+    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 40, TITLE_WIDTH, 80, "Write to us", 48, Card::PURPLE)->weight =
+        engine::FontWeight::Bold;
     Card::Text(card, "Hint", 60, 120, 820, 80, "Tell us what you think. Your mail app opens with your message.", 30,
                Card::INK);
     GameObject* box = UiBox::Panel(card, "Content", 60, 220, 820, 96, engine::Color::White());

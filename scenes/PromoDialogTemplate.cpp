@@ -96,7 +96,9 @@ void BuildLoadingPanel(GameObject* card, PromoDialog* dialog) {
 GameObject* BuildPromoDialog(GameObject* parent) {
     auto* dialog = Card::Build<PromoDialog>(parent, "PromoDialog", WIDTH, HEIGHT, Card::LEAF);
     GameObject* card = dialog->gameObject();
-    Card::Text(card, "Title", 60, 34, WIDTH - 220, 80, "More apps to play", 48, Card::PURPLE)->weight =
+    // Centred on the card, as every dialog's title is; the close button stays clear of the words.
+    constexpr float TITLE_WIDTH = WIDTH - 220;
+    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 34, TITLE_WIDTH, 80, "More apps to play", 48, Card::PURPLE)->weight =
         engine::FontWeight::Bold;
     Card::CloseButton(card, WIDTH, dialog);
     dialog->promoContainer = BuildRow(card);

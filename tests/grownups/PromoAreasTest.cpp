@@ -128,6 +128,24 @@ TEST_F(PromoAreasTest, ATapOnTheMainScreensAreaOpensThePromoDialogWithoutTheGate
     EXPECT_TRUE(Active("Rhyme/DialogCanvas/Dialogs/PromoDialog"));
 }
 
+// A fresh list with no app: the area goes, and stays gone, rather than showing the last list's
+// picture whose tap would open an empty dialog; the next list with apps brings it back.
+TEST_F(PromoAreasTest, AnEmptyListHidesTheAreaUntilAListWithAppsArrives) {
+    Arrive(List(2));
+    auto* main = StartMainScreen();
+    ASSERT_TRUE(AreaShown());
+    Arrive({});
+    EXPECT_FALSE(AreaShown());
+    EXPECT_EQ(main->promoIndex(), -1);
+    Seconds(6);
+    EXPECT_EQ(main->promoIndex(), -1) << "no rotation over nothing";
+    main->ClickPromo();
+    EXPECT_FALSE(Active("Rhyme/DialogCanvas/Dialogs/PromoDialog"));
+    Arrive(List(3));
+    EXPECT_TRUE(AreaShown());
+    EXPECT_EQ(main->promoIndex(), 0);
+}
+
 TEST_F(PromoAreasTest, TheSettingsAreaCyclesEveryFiveSecondsAndResumesAfterTheLastAppShown) {
     Arrive(List(3));
     auto* settings = OpenSettings();

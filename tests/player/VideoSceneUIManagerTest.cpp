@@ -369,6 +369,17 @@ TEST_F(VideoSceneUIManagerTest, TheMusicPausesWhileThePlayerIsOpenAndResumesOnly
     playlist->OnMediaClicked(playlist->Media(0));
     screen->HideVideoPlayer();
     EXPECT_EQ(musicOps(), (std::vector<std::string>{"pause"}));
+
+    // The switch flipped off and on in the settings while a video plays: the music waits for
+    // the player to close instead of playing over the video.
+    Master::instance()->usersettings()->SetBGMusicVal(true);
+    playlist->OnMediaClicked(playlist->Media(0));
+    Trace::ClearRecorded();
+    Master::instance()->usersettings()->SetBGMusicVal(false);
+    Master::instance()->usersettings()->SetBGMusicVal(true);
+    EXPECT_EQ(musicOps(), (std::vector<std::string>{"pause"}));
+    screen->HideVideoPlayer();
+    EXPECT_EQ(musicOps(), (std::vector<std::string>{"pause", "play"}));
 }
 
 }  // namespace
@@ -411,8 +422,17 @@ TEST_F(VideoSceneUIManagerTest, ADialogOpenedWhileAVideoPlaysIsDrawnOnTopAndTake
     EXPECT_GT(buttonAt, lastOfPlayer) << "the dialog is drawn over the player";
 
     // Taken: a tap where the button shows reaches it, not the video behind.
-    Script("tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B0");
+    Seconds(6);  // the controls of the opening are hidden again
+    const double start = Time::TimeSinceStart();
+    Script("tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B0\nwait 1");
     EXPECT_TRUE(pressed);
+    EXPECT_TRUE(ControlsSince(start).empty()) << "the controls came up under the dialog";
+    // Nor does a button that closes its dialog count as a tap on the video once it is gone.
+    Master::instance()->dialogs()->ShowGenericDialogDirect("Info", "Closes", {misc::LabelledAction("OK")}, false);
+    Frames(1);
+    Script("tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B0\nwait 1");
+    EXPECT_FALSE(Master::instance()->dialogs()->isAnyDialogOpened);
+    EXPECT_TRUE(ControlsSince(start).empty()) << "the controls came up under the dialog";
 }
 
 }  // namespace kesto

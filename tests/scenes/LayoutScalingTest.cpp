@@ -11,6 +11,8 @@
 
 #include "catalogue/Playlist.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/DialogBase.h"
+#include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
@@ -21,6 +23,8 @@
 #include "engine/ui/EventSystem.h"
 #include "player/VideoSceneUIManager.h"
 #include "sdk/adserver/AdScreen.h"
+#include "engine/core/Prefabs.h"
+#include "scenes/DialogTemplates.h"
 #include "tests/support/StartedAppFixture.h"
 
 namespace kesto {
@@ -186,6 +190,42 @@ TEST_F(LayoutScalingTest, ThePlayersControlsStandAboveABannerAndTakeTheirPresses
         }
     }
     AdScreen::ResetForTest();
+}
+
+// A toast that comes up while a dialog is open rests clear of it: the tallest dialogs leave a
+// band at the bottom, and the toast fits in it.
+TEST_F(LayoutScalingTest, TheToastCoversNoDialog) {
+    auto* dialogs = World::FindByPath("DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
+    for (const auto type : {ui::dialogs::Dialogs::DialogType::Settings, ui::dialogs::Dialogs::DialogType::Feedback}) {
+        dialogs->ShowDialogDirect(type);
+        Frames(60);
+        auto* toast = World::FindByPath("DialogCanvas/Toast")->GetComponent<ui::dialogs::Toast>();
+        toast->ShowToast("Downloading Video !!");
+        Frames(30);
+        for (const Size& size : SIZES) {
+            UseScreen(size);
+            const Rect card = RectOf(dialogs->lastDialogOpened->gameObject()->Path());
+            const Rect shown = RectOf("DialogCanvas/Toast");
+            EXPECT_TRUE(Inside(shown, size)) << size.Name();
+            EXPECT_FALSE(Overlap(shown, card)) << size.Name() << ": the toast covers " << dialogs->lastDialogOpened->gameObject()->Path();
+        }
+        dialogs->lastDialogOpened->Close();
+        Frames(200);
+    }
+}
+
+// The titles of the feedback and the promo dialogs stand in the middle of their cards, as the
+// other dialogs' do.
+TEST_F(LayoutScalingTest, DialogTitlesAreCentredOnTheirCards) {
+    engine::GameObject* layer = World::FindByPath("DialogCanvas/Dialogs");
+    for (const char* path : {scenes::DialogTemplates::FEEDBACK_DIALOG, scenes::DialogTemplates::PROMO_DIALOG}) {
+        engine::GameObject* card = engine::Prefabs::Instantiate(path, layer);
+        ASSERT_NE(card, nullptr) << path;
+        const Rect whole = card->GetComponent<engine::RectTransform>()->WorldRect();
+        const Rect title = card->Find("Title")->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_NEAR(title.x + title.width / 2, whole.x + whole.width / 2, 0.5f) << path;
+        engine::GameObject::Destroy(card);
+    }
 }
 
 }  // namespace

@@ -141,15 +141,15 @@ TEST_F(DialogLookTest, TheToastAndThePopInAreSeenWhileTheyShowAndGoneAfterwards)
     auto shown = Capture();
     ASSERT_TRUE(shown.has_value());
     Keep(*shown, "banners");
-    // The toast is 780x88 above the bottom edge (250..1030, 592..680), the pop-in 660x88 below
-    // the top edge (310..970, 24..112).
+    // The toast is 900x34 just above the bottom edge, under every dialog (190..1090, 683..717),
+    // the pop-in 660x88 below the top edge (310..970, 24..112).
     const Rgb toast{46, 37, 62}, popIn{155, 123, 217}, black{0, 0, 0};
-    ExpectSpots(*shown, {{256, 598, toast, "the toast"}, {316, 30, popIn, "the pop-in"}});
-    EXPECT_GT(Count(*shown, 260, 600, 1020, 672, Rgb{255, 255, 255}), 300) << "the toast's text";
+    ExpectSpots(*shown, {{196, 690, toast, "the toast"}, {316, 30, popIn, "the pop-in"}});
+    EXPECT_GT(Count(*shown, 200, 685, 1080, 715, Rgb{255, 255, 255}), 150) << "the toast's text";
     EXPECT_GT(Count(*shown, 320, 32, 960, 104, Rgb{255, 255, 255}), 300) << "the pop-in's text";
 
     Seconds(3);
     auto gone = Capture();
     ASSERT_TRUE(gone.has_value());
-    ExpectSpots(*gone, {{256, 598, black, "no toast"}, {316, 30, black, "no pop-in"}});
+    ExpectSpots(*gone, {{196, 690, black, "no toast"}, {316, 30, black, "no pop-in"}});
 }

@@ -114,8 +114,8 @@ void VideoSceneUIManager::ConnectPlayer() {
 
 void VideoSceneUIManager::PlayWelcomeSound() {
     // The sound player stays silent when the user has switched sounds off.
-    if (ManagerLocator<UserSetting>::Get()->GetSessionCount() <= Const::playWelcomeSoundCount) {
-        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::WELCOME);
+    if (ManagerLocator<UserSetting>::Get().GetSessionCount() <= Const::playWelcomeSoundCount) {
+        ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::WELCOME);
     }
 }
 
@@ -162,7 +162,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->ToggleMediaAnimations(true);
     }
     if (auto* music = BackGroundMusic::instance()) music->HoldForVideo(false);
-    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) ResumeBackGroundMusic();
+    if (ManagerLocator<UserSetting>::Get().GetBGMusicVal()) ResumeBackGroundMusic();
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
     if (thumbnailCanvas) thumbnailCanvas->SetEnabled(true);
@@ -184,7 +184,7 @@ void VideoSceneUIManager::ShowVideoPlayerControl() {
 }
 
 bool VideoSceneUIManager::AnyDialogOpen() {
-    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Find();
     return dialogs && dialogs->isAnyDialogOpened;
 }
 

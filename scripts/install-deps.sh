@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev curl ca-certificates openssl
   libsqlite3-dev
   libpng-dev libsdl2-image-dev zlib1g-dev
-  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
+  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libpugixml-dev
   imagemagick sox jq
   time espeak-ng xvfb xauth xdotool
   desktop-file-utils appstream man-db

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -211,6 +212,26 @@ TEST_F(OperatorConfigTest, TheStoreLinkPutsTheAppIdIntoTheForm) {
     EXPECT_EQ(OperatorConfig{}.StoreLink(), "market://details?id=com.kesto.rhymes");
 }
 
+// The house ads and the promoted apps write their store links in the phone's form; each is
+// opened in the operator's form with its own id, like the app's own store link.
+TEST_F(OperatorConfigTest, DataStoreLinksTakeTheFormWithTheirOwnId) {
+    Write(R"({"storeLinkForm": "https://store.kesto.example/apps/{id}"})");
+    const OperatorConfig web = OperatorConfig::Load(path);
+    struct Case {
+        const char* data;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"market://details?id=com.kesto.abc", "https://store.kesto.example/apps/com.kesto.abc"},
+        {"market://details?id=com.kesto.abc&referrer=house", "https://store.kesto.example/apps/com.kesto.abc"},
+        {"https://example.org/page", "https://example.org/page"},
+        {"market://details?id=", "market://details?id="},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(web.StoreLinkFor(c.data), c.opened) << c.data;
+    EXPECT_EQ(OperatorConfig{}.StoreLinkFor("market://details?id=com.kesto.abc"), "market://details?id=com.kesto.abc");
+}
+
 TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
     const std::pair<const char*, int> cases[] = {
         {"30", 30}, {"1", 1}, {"3600", 3600}, {"0", 30}, {"3601", 30}, {"-5", 30},
@@ -224,4 +245,30 @@ TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
         EXPECT_EQ(config.TransferStallSeconds(), seconds);
         EXPECT_EQ(LogLines("error").size(), seconds == 30 && std::string(text) != "30" ? 1u : 0u);
     }
+}
+
+TEST_F(OperatorConfigTest, AdTagsKeepOnlyKnownNetworksAndKindsWithWebUrls) {
+    Write(R"({"adTags": {
+        "admob": {"interstitial": "https://ads.example/vast?cb=[CACHEBUSTING]", "banner": "http://ads.example/b"},
+        "kidoz": {"reward": "ftp://ads.example/r", "popup": "https://ads.example/p"},
+        "nonet": {"interstitial": "https://ads.example/n"},
+        "superawesome": "https://ads.example/all"},
+        "vastTimeoutSeconds": "8"})");
+    const auto config = OperatorConfig::Load(path);
+    const std::map<std::string, std::map<std::string, std::string>> expected = {
+        {"admob", {{"interstitial", "https://ads.example/vast?cb=[CACHEBUSTING]"}, {"banner", "http://ads.example/b"}}}};
+    EXPECT_EQ(config.adTags, expected);
+    EXPECT_EQ(config.VastTimeoutSeconds(), 8);
+    // One error line for each refused entry, none carrying its value.
+    const auto errors = LogLines("error");
+    EXPECT_EQ(errors.size(), 4u);
+    for (const auto& line : errors) EXPECT_EQ(line.find("ads.example"), std::string::npos) << line;
+}
+
+TEST_F(OperatorConfigTest, WithoutAdTagsEveryAdComesFromTheLocalAdServer) {
+    Write(R"({"adTags": ["https://ads.example/vast"], "vastTimeoutSeconds": "0"})");
+    const auto config = OperatorConfig::Load(path);
+    EXPECT_TRUE(config.adTags.empty());
+    EXPECT_EQ(config.VastTimeoutSeconds(), 5);
+    EXPECT_TRUE(OperatorConfig{}.adTags.empty());
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/media/MediaFile.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -62,7 +64,10 @@ double StreamFacts::PixelAspect(AVFormatContext* format, AVStream* stream) {
     return av_q2d(ratio);
 }
 
-double StreamFacts::VideoSeconds(AVFormatContext* format, int streamIndex) {
+double StreamFacts::VideoSeconds(const std::string& path, int streamIndex) {
+    MediaFile file;
+    if (!file.OpenFile(path) || streamIndex < 0 || streamIndex >= static_cast<int>(file.Format()->nb_streams)) return 0;
+    AVFormatContext* format = file.Format();
     AVStream* stream = format->streams[streamIndex];
     const double announced = AnnouncedSeconds(format, stream);
     const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
@@ -77,7 +82,6 @@ double StreamFacts::VideoSeconds(AVFormatContext* format, int streamIndex) {
         latest = LatestEndFromHere(format, streamIndex);
         if (from <= 0) break;
     }
-    av_seek_frame(format, streamIndex, start, AVSEEK_FLAG_BACKWARD);
     if (latest == INT64_MIN) return announced;
     return std::max(0.0, (latest - start) * timeBase);
 }

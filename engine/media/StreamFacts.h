@@ -5,6 +5,8 @@ struct AVFormatContext;
 struct AVStream;
 }
 
+#include <string>
+
 #include "engine/media/VideoOrientation.h"
 
 namespace kesto::engine {
@@ -19,9 +21,10 @@ public:
     static double PixelAspect(AVFormatContext* format, AVStream* stream);
     // Seconds from the stream's first picture to the end of its last one, from the timestamps of
     // the last packets the file really holds: a variable frame rate, or a download cut off after
-    // its index promised more, does not fool it. Moves the reading position: it is back at the
-    // start of the file afterwards. 0 when nothing can be read.
-    static double VideoSeconds(AVFormatContext* format, int streamIndex);
+    // its index promised more, does not fool it. Reads the file at `path` on its own, so the
+    // caller's reading position is left alone (seeking back to a stream's start would skip
+    // another stream's earlier packets). The header's length when the end cannot be read.
+    static double VideoSeconds(const std::string& path, int streamIndex);
 };
 
 }  // namespace kesto::engine

@@ -63,8 +63,7 @@ Result<> VideoDecodeWorker::Open() {
         frameRate = 25;
     }
     videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
-    // Before the first read: it looks at the end of the data and comes back to the start.
-    videoSeconds = StreamFacts::VideoSeconds(file.Format(), videoStream);
+    videoSeconds = StreamFacts::VideoSeconds(path, videoStream);
     packet = av_packet_alloc();
     frame = av_frame_alloc();
     soundFrame = av_frame_alloc();

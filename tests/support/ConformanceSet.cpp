@@ -1,6 +1,9 @@
 #include "tests/support/ConformanceSet.h"
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 
@@ -83,12 +86,19 @@ void EachPicture(const fs::path& file, OnPicture onPicture) {
 
 }  // namespace
 
+// The set is made once per build and script, not once per test process: ctest runs every test
+// in a process of its own, side by side. The folder is named after the script's text, so a
+// changed script makes a fresh set, and a lock keeps two processes from making it at once.
 fs::path ConformanceSet::File(const std::string& name) {
     static std::once_flag made;
-    static fs::path folder = TestVideos::Folder() / "conformance";
+    static fs::path folder;
     std::call_once(made, [] {
         const std::string script = std::string(KESTO_SOURCE_DIR) + "/tests/support/make-conformance-set.sh";
-        if (ChildProcess::Run({"bash", script, folder.string()}, ChildProcess::Output::Inherit) != 0) {
+        std::ifstream in(script);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        folder = fs::path(KESTO_BUILD_DIR) / ("conformance-" + std::to_string(std::hash<std::string>{}(text)));
+        const std::string lock = folder.string() + ".lock";
+        if (ChildProcess::Run({"flock", lock, "bash", script, folder.string()}, ChildProcess::Output::Inherit) != 0) {
             throw std::runtime_error("the conformance set could not be made");
         }
     });

@@ -72,7 +72,7 @@ make hevc.mp4 -f lavfi -i "$(numbered 25)" -f lavfi -i "$beep" \
   -c:v libx265 -x265-params log-level=error:keyint=50:open-gop=1 -tag:v hvc1 -c:a aac -shortest
 # 10-bit, full range: white must stay white.
 make full-range-10bit.mp4 -f lavfi -i "color=white:size=${size}:rate=25:duration=${seconds}" \
-  -vf format=yuv420p10le -color_range pc -c:v libx265 -x265-params log-level=error -tag:v hvc1
+  -vf scale=out_range=full,format=yuv420p10le -color_range pc -c:v libx265 -x265-params log-level=error -tag:v hvc1
 make vp8.webm -f lavfi -i "$(numbered 25)" -f lavfi -i "$beep" \
   -c:v libvpx -deadline realtime -b:v 1M -c:a libvorbis -shortest
 make mjpeg.avi -f lavfi -i "$(numbered 25)" -f lavfi -i "$beep" \

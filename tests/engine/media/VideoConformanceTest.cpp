@@ -128,6 +128,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VideoConformance, ::testing::ValuesIn(KINDS), []
     return name;
 });
 
+// White in a 10-bit full-range file is shown white: the range is read, not assumed.
+TEST_F(VideoConformance, TenBitFullRangeWhiteStaysWhite) {
+    Prepare(ConformanceSet::File("full-range-10bit.mp4"));
+    player->SetFrame(10);
+    ASSERT_TRUE(FramesUntil([&] { return seeks > 0; }));
+    const auto pixels = player->CurrentPicture()->RgbaPixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_GE(pixels[0], 254);
+    EXPECT_GE(pixels[pixels.size() / 2], 254);
+}
+
 // A download cut off after its index promised 4 s: the length is what the data holds, and the
 // video ends there.
 TEST_F(VideoConformance, ACutOffFileLastsAsLongAsItsData) {

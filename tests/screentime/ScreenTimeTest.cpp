@@ -266,6 +266,18 @@ TEST_F(ScreenTimeTest, BedtimeBeginningDuringAVideoLetsItEndThenSaysGoodNight) {
     EXPECT_EQ(Events("rest")[0]["reason"], "bedtime");
 }
 
+TEST_F(ScreenTimeTest, BedtimeBeginningWhileTheVideoIsPausedRestsAtOnce) {
+    StoreVideo(FIRST, kesto::testing::TestVideos::LongVideo(60));
+    WallClock::Set(*WallClock::Parse("2026-01-02T19:29:00Z"));
+    Bedtime("19:30", "07:00");
+    StartApp();
+    Play(0);
+    Script("until video op=prepared timeout 10\nwait 1\nkey space\nwait 60");
+    EXPECT_TRUE(RestShown());
+    EXPECT_FALSE(ThePlayer()->IsVideoPlayerOpened());
+    EXPECT_TRUE(Events("fade").empty());
+}
+
 TEST_F(ScreenTimeTest, AGrownUpPastTheGateGivesFifteenMoreMinutesToday) {
     StoreVideo(FIRST, kesto::testing::TestVideos::LongVideo(60));
     Limit(15);

@@ -7,6 +7,7 @@
 #include "sdk/messaging/LocalMessagingService.h"
 #include "engine/ui/Label.h"
 #include "player/IMedia.h"
+#include "player/IPlayer.h"
 #include "tests/screentime/ScreenTimeFixture.h"
 
 using namespace kesto;
@@ -272,7 +273,11 @@ TEST_F(ScreenTimeTest, BedtimeBeginningWhileTheVideoIsPausedRestsAtOnce) {
     Bedtime("19:30", "07:00");
     StartApp();
     Play(0);
-    Script("until video op=prepared timeout 10\nwait 1\nkey space\nwait 60");
+    auto* player = World::FindByPath("VideoPlayer")->GetComponent<IPlayer>();
+    ASSERT_TRUE(FramesUntil([&] { return player->IsVideoPlaying(); }));
+    Script("key space\nwait 1");
+    ASSERT_FALSE(player->IsVideoPlaying());
+    Script("clock set 2026-01-02T19:30:30Z\nwait 1");
     EXPECT_TRUE(RestShown());
     EXPECT_FALSE(ThePlayer()->IsVideoPlayerOpened());
     EXPECT_TRUE(Events("fade").empty());

@@ -1,5 +1,6 @@
 #include "catalogue/DownloadService.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Trace.h"

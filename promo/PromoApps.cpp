@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "config/AppGlobalConst.h"
 #include "config/OperatorConfig.h"

@@ -3,7 +3,7 @@
 #include <concepts>
 #include <functional>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,9 @@ namespace kesto::engine {
 // One JSON object a line for every observable effect of the app. Each event gets "frame" and
 // "t" (scaled seconds) added from the engine's time. Emitting is cheap when nothing listens and
 // safe from any thread.
+//
+// This header declares the JSON type only, so that the many files that include it do not compile
+// the JSON library; a file that builds or reads events includes <nlohmann/json.hpp> itself.
 class Trace {
 public:
     using Json = nlohmann::json;
@@ -45,7 +48,8 @@ public:
     static bool IsListening();
 
     // Events of one kind recorded so far, optionally filtered by equal fields.
-    static std::vector<Json> Find(const std::string& ev, const Json& fields = Json::object());
+    static std::vector<Json> Find(const std::string& ev);
+    static std::vector<Json> Find(const std::string& ev, const Json& fields);
 };
 
 }  // namespace kesto::engine

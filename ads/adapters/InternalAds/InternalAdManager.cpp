@@ -1,5 +1,7 @@
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "config/OperatorConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/InstanceFront.h"
 #include "engine/store/DataFolderLock.h"
 #include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
@@ -413,17 +414,45 @@ TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
 }
 
 // A second instance on the same data folder would lose the first one's preference writes: it
-// refuses to start, and starts once the first has gone.
-TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
+// refuses to start, asks the running one (here this test, holding the lock) to come to the front,
+// and starts once the first has gone.
+TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStartAndCallsTheFirstToTheFront) {
     const auto data = folder / "data";
     std::filesystem::create_directories(data);
     {
         const auto running = kesto::engine::DataFolderLock::Acquire(data);
         ASSERT_TRUE(running) << running.Error();
+        EXPECT_EQ(kesto::engine::DataFolderLock::Owner(data), static_cast<int>(getpid()));
+        kesto::engine::InstanceFront::Listen();
+        EXPECT_FALSE(kesto::engine::InstanceFront::Take());
         const auto trace = folder / "second.jsonl";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
         EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());
         EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+        EXPECT_TRUE(kesto::engine::InstanceFront::Take()) << "the running instance was asked to come to the front";
     }
+    EXPECT_FALSE(kesto::engine::DataFolderLock::Owner(data)) << "a lock nobody holds has no owner";
     EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);
+}
+
+// A parent keeps settings such as lock mode without a terminal: the user's configuration file is
+// read when the command line names none, and a file named on the command line replaces it.
+TEST_F(HeadlessRunTest, TheUsersConfigurationFileIsReadUnlessTheCommandLineNamesOne) {
+    const auto userFolder = folder / "xdg-config" / "kesto-rhymes";
+    std::filesystem::create_directories(userFolder);
+    std::ofstream(userFolder / "config.json") << R"({"contentBaseUrl": "http://127.0.0.1:9/from-user-file/"})";
+    std::ofstream(folder / "named.json") << R"({"contentBaseUrl": "http://127.0.0.1:9/from-named-file/"})";
+    const auto contentAddress = [](const std::vector<json>& trace) {
+        for (const auto& line : Matching(trace, {{"ev", "log"}})) {
+            const std::string text = line["text"];
+            if (text.rfind("Content address: ", 0) == 0) return text.substr(17);
+        }
+        return std::string("(none)");
+    };
+    setenv("XDG_CONFIG_HOME", (folder / "xdg-config").c_str(), 1);
+    const auto fromUser = Run("user", {"--net", "off"});
+    const auto fromNamed = Run("named", {"--net", "off", "--config", (folder / "named.json").string()});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(contentAddress(fromUser), "http://127.0.0.1:9/from-user-file/");
+    EXPECT_EQ(contentAddress(fromNamed), "http://127.0.0.1:9/from-named-file/");
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/OperatorConfig.h"
+#include "config/PreferenceKeys.h"
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -137,6 +138,8 @@ void ConfigureVast() {
     vast.tags = config.adTags;
     vast.timeoutSeconds = config.VastTimeoutSeconds();
     vast.appBundle = config.storeAppId;
+    // The user's sound switch, read as the user settings read it.
+    vast.soundOn = [] { return engine::Preferences::GetInt(PreferenceKeys::SOUND, 0) == 1; };
     sdk::vast::VastClient::Configure(std::move(vast));
 }
 

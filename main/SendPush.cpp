@@ -11,9 +11,10 @@ namespace kesto {
 using sdk::messaging::PushInbox;
 
 int SendPush(const std::string& messageFile, const std::filesystem::path& dataFolder) {
-    const auto text = engine::Files::ReadAllText(messageFile);
+    // No larger than the inbox takes, and checked before anything is read.
+    const auto text = engine::Files::ReadAllText(messageFile, PushInbox::MAX_FILE_BYTES);
     if (!text) {
-        std::cerr << "kesto-rhymes: cannot read " << messageFile << "\n";
+        std::cerr << "kesto-rhymes: " << text.Error() << "\n";
         return 2;
     }
     // Checked here, so that the sender hears of a mistake at once rather than from the app's log.

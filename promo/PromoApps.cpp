@@ -170,7 +170,8 @@ engine::Routine PromoApps::LoadDefault() {
     co_await engine::NextFrame{};
 
     auto read = PromoListFile::ReadCatalogue(text, this);
-    const PromoAppList list = std::move(read).ValueOr({});
+    PromoAppList list;
+    if (read) list = std::move(*read);
     Log::Info(PromoListFile::CacheJson(list));
     if (!read) {
         Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() +

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -39,10 +40,12 @@ public:
     // `event` must hold "ev"; frame and t are added here.
     static void Emit(Json event);
     // The same, with the event built by `build` only when someone listens: call sites pass a
-    // lambda, so that an event nobody reads costs one flag check.
-    template <std::invocable Build>
+    // lambda, so that an event nobody reads costs one flag check. (A built event is never taken
+    // for a builder: this header declares the JSON type only.)
+    template <typename Build>
+        requires(!std::same_as<std::remove_cvref_t<Build>, Json>) && std::invocable<Build>
     static void Emit(Build&& build) {
-        if (IsListening()) Emit(Json(std::forward<Build>(build)()));
+        if (IsListening()) Emit(std::forward<Build>(build)());
     }
     // A file, the recording or a listener takes events.
     static bool IsListening();

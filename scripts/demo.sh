@@ -5,8 +5,8 @@
 # it opens the window; without one it takes a headless tour in two starts of the app (the first:
 # download two rhymes, play one, seek, go to the next, close the player, look at the promoted
 # apps, ask to quit, go through the settings and set a daily limit that ends on the rest screen;
-# the second: 15 more minutes from a grown-up, the newer promo list of the server, a banner, an
-# interstitial, the house ad offline) and leaves
+# the second: 15 more minutes from a grown-up, the newer promo list of the server, a banner, a
+# VAST interstitial served by the content server, the house ad offline) and leaves
 # its traces and screenshots in build/demo/. The stand-in ad networks answer as
 # scenes/demo-ads.json says.
 set -euo pipefail
@@ -41,6 +41,8 @@ mkdir -p "$out/screenshots"
 # The server's promo list names its pictures by the server's address, so it is written now. Its
 # version in the remote settings is higher than the app's own, so the second start fetches it.
 serve_promo_and_settings "$content" "$out/config.json"
+# The SuperAwesome interstitial comes from a VAST tag in the pack, as a real ad server's would.
+serve_vast_interstitial "$content" "$out/config.json"
 
 app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --assets "$pack/assets" --net on
   --ads "$root/scenes/demo-ads.json")

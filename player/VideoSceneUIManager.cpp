@@ -114,8 +114,8 @@ void VideoSceneUIManager::ConnectPlayer() {
 
 void VideoSceneUIManager::PlayWelcomeSound() {
     // The sound player stays silent when the user has switched sounds off.
-    if (ManagerLocator<UserSetting>::Get()->GetSessionCount() <= Const::playWelcomeSoundCount) {
-        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::WELCOME);
+    if (ManagerLocator<UserSetting>::Get().GetSessionCount() <= Const::playWelcomeSoundCount) {
+        ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::WELCOME);
     }
 }
 
@@ -161,7 +161,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
-    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) ResumeBackGroundMusic();
+    if (ManagerLocator<UserSetting>::Get().GetBGMusicVal()) ResumeBackGroundMusic();
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
     if (thumbnailCanvas) thumbnailCanvas->SetEnabled(true);

@@ -532,7 +532,8 @@ TEST_F(PlaylistTest, DeletingAllVideosStopsTheDownloadsInFlight) {
     Press(0);
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
-    EXPECT_EQ(server.RequestCount("/v/a.mp4"), 2);
+    // The server books the aborted transfer when its side of it ends, which may come later.
+    EXPECT_TRUE(FramesUntil([&] { return server.RequestCount("/v/a.mp4") == 2; }));
 }
 
 // A video that could not be stored is refused before anything is fetched: its folder cannot be

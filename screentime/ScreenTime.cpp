@@ -179,7 +179,8 @@ void ScreenTime::Act(Reason due) {
     }
 }
 
-// The time ran out: a video that is on plays to its end; without one the app rests at once.
+// The time ran out: a video that plays goes on to its end; with none playing (the catalogue, a
+// paused or ended video) the app rests at once.
 void ScreenTime::Finish(Reason due) {
     reason = due;
     if (due == Reason::Limit) {
@@ -187,7 +188,7 @@ void ScreenTime::Finish(Reason due) {
     }
     HideNotice();
     Save();
-    if (PlayerOpen()) {
+    if (PlayerOpen() && VideoPlaying()) {
         state = State::Finishing;
         finishingSeconds = 0;
     } else {

@@ -343,6 +343,9 @@ TEST_F(TwoStoredAdsRunTest, AFullScreenAdTakesEveryKeyAndTapUntilItCloses) {
     EXPECT_TRUE(Matching(events, {{"ev", "gate"}, {"op", "show"}}).empty());
     for (const auto& e : events) {
         if (T(e) <= T(shown[0]) || T(e) >= T(closed[0])) continue;
+        // A seek the player asked for as it stopped for the ad may finish on the decoding thread
+        // after the ad is up, later on a loaded machine: its completion is no key reaching it.
+        if (e["ev"] == "video" && e["op"] == "seek_completed") continue;
         EXPECT_NE(e["ev"], "video") << e.dump();
         EXPECT_NE(e["ev"], "controls") << e.dump();
         EXPECT_NE(e["ev"], "dialog") << e.dump();

@@ -1,6 +1,7 @@
 #include "screentime/ScreenTime.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "config/ManagerLocator.h"
@@ -271,6 +272,8 @@ void ScreenTime::Save() {
     count.Save();
     unsavedSeconds = 0;
 }
+
+void ScreenTime::Emit(const char* op) { Emit(op, Trace::Json::object()); }
 
 void ScreenTime::Emit(const char* op, Trace::Json fields) {
     Trace::Emit([&] {

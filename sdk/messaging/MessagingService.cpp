@@ -1,40 +1,20 @@
 #include "sdk/messaging/MessagingService.h"
 
-#include <mutex>
+#include <utility>
 
 #include "engine/platform/Application.h"
+#include "sdk/ChosenService.h"
 #include "sdk/messaging/LocalMessagingService.h"
 
 namespace kesto::sdk::messaging {
 
-namespace {
-std::mutex& ServiceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<MessagingService>& Chosen() {
-    static std::shared_ptr<MessagingService> service;
-    return service;
-}
-}  // namespace
-
 std::shared_ptr<MessagingService> MessagingService::Current() {
-    std::lock_guard<std::mutex> guard(ServiceLock());
-    auto& service = Chosen();
-    if (!service) service = std::make_shared<LocalMessagingService>(engine::Application::PersistentDataPath());
-    return service;
+    return ChosenService<MessagingService>::Current(
+        [] { return std::make_shared<LocalMessagingService>(engine::Application::PersistentDataPath()); });
 }
 
 void MessagingService::Use(std::shared_ptr<MessagingService> service) {
-    std::shared_ptr<MessagingService> previous;
-    {
-        std::lock_guard<std::mutex> guard(ServiceLock());
-        previous = std::exchange(Chosen(), std::move(service));
-    }
-    // Outside the lock: a stand-in that goes away joins its threads, whose listeners may ask for
-    // the current service.
-    previous.reset();
+    ChosenService<MessagingService>::Use(std::move(service));
 }
 
 }  // namespace kesto::sdk::messaging

@@ -1,6 +1,7 @@
 #include "catalogue/VideoPlayerData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Scenario.h"
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 

@@ -56,6 +56,16 @@ TEST(ScenarioParse, MalformedLinesStopWithTheirLineNumber) {
     EXPECT_EQ(commands->size(), 3u);
 }
 
+// Numbers past any a scenario needs are refused when the scenario is read, before a command
+// converts them to a frame count or a position (beyond the target's range that is undefined).
+TEST(ScenarioParse, NumbersBeyondAnyUseAreRefused) {
+    for (const char* text : {"77777e68", "-1e300", "1e13", "inf", "nan"}) {
+        EXPECT_FALSE(Scenario::ParseNumber(text)) << text;
+    }
+    for (const char* text : {"1e12", "-3.5", "250"}) EXPECT_TRUE(Scenario::ParseNumber(text)) << text;
+    EXPECT_FALSE(Scenario::Load("frames 77777e68\n"));
+}
+
 TEST_F(ScenarioTest, WaitAndFramesAdvanceTheVirtualClock) {
     EXPECT_EQ(ScenarioFailure("wait 0.5\nframes 6\n"), "");
     EXPECT_EQ(Time::FrameCount(), 36);

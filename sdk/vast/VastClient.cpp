@@ -36,9 +36,25 @@ std::filesystem::path MediaFolder() {
     return (error ? std::filesystem::path("/tmp") : temporary) / "kesto-vast";
 }
 
+// Videos of runs that ended without deleting theirs (killed, crashed): files "vast-PID-N.*"
+// whose process is gone.
+void RemoveStaleMedia() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(MediaFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("vast-")) continue;
+        const std::string pid = name.substr(5, name.find('-', 5) - 5);
+        if (pid.empty() || std::filesystem::exists("/proc/" + pid, error)) continue;
+        std::filesystem::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
-void VastClient::Configure(VastConfig config) { State().config = std::move(config); }
+void VastClient::Configure(VastConfig config) {
+    State().config = std::move(config);
+    if (!State().config.tags.empty()) RemoveStaleMedia();
+}
 
 const VastConfig& VastClient::Config() { return State().config; }
 

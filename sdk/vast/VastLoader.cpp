@@ -212,14 +212,12 @@ void VastLoader::OnPicture() {
 
 void VastLoader::Succeed() {
     stage = Stage::Finished;
-    *alive = false;
     alive.reset();
     if (done) done(std::move(creative), nullptr);
 }
 
 void VastLoader::Fail(VastError error, const std::string& reason) {
     stage = Stage::Finished;
-    if (alive) *alive = false;
     alive.reset();
     engine::Log::Info(std::string(LOG_PREFIX) + "no ad: " + reason + " (VAST error " + std::to_string(Code(error)) + ")");
     VastBeacons::Fire("error", creative->errors, request.macros, request.context, Code(error));
@@ -231,7 +229,6 @@ void VastLoader::Fail(VastError error, const std::string& reason) {
 void VastLoader::Cancel() {
     if (transfer) transfer->Abort();
     transfer.reset();
-    if (alive) *alive = false;
     alive.reset();
     stage = Stage::Finished;
 }

@@ -78,7 +78,7 @@ private:
     double deadline = 0;
     std::set<std::string> visited;
     std::shared_ptr<VastCreative> creative;
-    // Cleared when the load ends, so a background write that ends later finds nobody.
+    // Let go when the load ends, so a background write that ends later finds nobody.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -200,10 +200,7 @@ void VastVideoPanel::Skip() {
 void VastVideoPanel::CloseAd() {
     if (closed) return;
     closed = true;
-    std::vector<std::string> urls = creative->UrlsOf("close");
-    const std::vector<std::string> linear = creative->UrlsOf("closeLinear");
-    urls.insert(urls.end(), linear.begin(), linear.end());
-    FireOnce("close", "close", urls);
+    FireOnce("close", "close", CloseUrls());
     player->Stop();
     if (close) close();
 }
@@ -247,8 +244,16 @@ void VastVideoPanel::OnDestroy() {
     // Taken away from outside (the SDK closed it): the ad was closed all the same.
     if (!closed && started) {
         closed = true;
-        FireOnce("close", "close", creative->UrlsOf("close"));
+        FireOnce("close", "close", CloseUrls());
     }
+}
+
+std::vector<std::string> VastVideoPanel::CloseUrls() const {
+    // "close" of VAST 2 and 3, "closeLinear" of VAST 4: both mean this close.
+    std::vector<std::string> urls = creative->UrlsOf("close");
+    const std::vector<std::string> linear = creative->UrlsOf("closeLinear");
+    urls.insert(urls.end(), linear.begin(), linear.end());
+    return urls;
 }
 
 void VastVideoPanel::FireOnce(const std::string& key, const std::string& event, const std::vector<std::string>& urls) {

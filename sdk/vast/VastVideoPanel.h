@@ -61,6 +61,7 @@ private:
     void FireOnce(const std::string& key, const std::string& event, const std::vector<std::string>& urls);
     void Fire(const std::string& event, const std::vector<std::string>& urls);
     std::optional<double> SkipTime() const;
+    std::vector<std::string> CloseUrls() const;
 
     std::shared_ptr<VastCreative> creative;
     std::function<void()> close;

@@ -54,6 +54,11 @@ constexpr std::array FIELDS = {
     Field{"lockMode", &OperatorConfig::lockMode, Visibility::SHOWN},
     Field{"version", &OperatorConfig::version, Visibility::SHOWN},
     Field{"transferStallSeconds", &OperatorConfig::transferStallSeconds, Visibility::SHOWN},
+    Field{"pushBrokerUrl", &OperatorConfig::pushBrokerUrl, Visibility::SHOWN},
+    Field{"pushBrokerCaFile", &OperatorConfig::pushBrokerCaFile, Visibility::SHOWN},
+    Field{"pushUsername", &OperatorConfig::pushUsername, Visibility::SHOWN},
+    Field{"pushPassword", &OperatorConfig::pushPassword, Visibility::SECRET},
+    Field{"pushTopicPrefix", &OperatorConfig::pushTopicPrefix, Visibility::SHOWN},
 };
 
 constexpr int DEFAULT_STALL_SECONDS = 30;

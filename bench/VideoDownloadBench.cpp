@@ -90,8 +90,8 @@ double SecondsOfDownloadAndWrite() {
             const auto writing = Clock::now();
             FileUtils::WriteFileInBackground(FileUtils::GetVideoFolderPath(media), FileUtils::GetVideoFilePath(media),
                                              std::move(bytes),
-                                             [&, writing](const std::string& written) {
-                                                 error = written;
+                                             [&, writing](const kesto::engine::Result<>& written) {
+                                                 error = written.Error();
                                                  writeSeconds = std::chrono::duration<double>(Clock::now() - writing).count();
                                                  ended = true;
                                              });

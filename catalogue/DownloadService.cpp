@@ -19,15 +19,18 @@ void TraceDownload(const char* op, const std::string& url) {
     engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "download"}, {"op", op}, {"url", url}}; });
 }
 
-// Why a finished request is not the video, or empty when it is. Only a whole answer of 200 whose
-// body opens as a video is; a part of the file (206), no content (204), a redirect that was not
-// followed or an error page served with 200 would otherwise be kept as the video and fail every
-// play. A body shorter than its announced length already failed as a transfer.
-std::string WhyNotAVideo(const WebRequest& request) {
-    if (request.Result() != WebRequestResult::Success) return request.ErrorText();
-    if (request.Status() != 200) return "HTTP " + std::to_string(request.Status()) + " is not the whole video";
-    std::string error;
-    if (!engine::MediaFile::HoldsVideo(request.Body(), error)) return "the answer is not a video: " + error;
+// Succeeds when a finished request is the video, else says why not. Only a whole answer of 200
+// whose body opens as a video is; a part of the file (206), no content (204), a redirect that was
+// not followed or an error page served with 200 would otherwise be kept as the video and fail
+// every play. A body shorter than its announced length already failed as a transfer.
+engine::Result<> CheckIsVideo(const WebRequest& request) {
+    if (request.Result() != WebRequestResult::Success) return engine::Failure{request.ErrorText()};
+    if (request.Status() != 200) {
+        return engine::Failure{"HTTP " + std::to_string(request.Status()) + " is not the whole video"};
+    }
+    if (auto video = engine::MediaFile::HoldsVideo(request.Body()); !video) {
+        return engine::Failure{"the answer is not a video: " + video.Error()};
+    }
     return {};
 }
 
@@ -48,11 +51,11 @@ engine::Routine DownloadService::Download(std::string url, SuccessCallback OnSuc
     // reports none, and the last report is made in the frame the request is found done.
     while (!request->IsDone()) {
         co_await engine::NextFrame{};
-        if (OnDownloading) OnDownloading(request->Progress());
+        if (OnDownloading) OnDownloading(request->Transferred());
     }
-    if (const std::string error = WhyNotAVideo(*request); !error.empty()) {
+    if (const auto video = CheckIsVideo(*request); !video) {
         TraceDownload("fail", url);
-        if (OnFail) OnFail(error);
+        if (OnFail) OnFail(video.Error());
         co_return;
     }
     TraceDownload("success", url);

@@ -62,43 +62,42 @@ std::string FileUtils::GetVideoFilePath(IMedia& media, const std::string& ext) {
     return folder + SEPARATOR + media.GetMediaDownlaodedName() + ext;
 }
 
-std::string FileUtils::WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes) {
+engine::Result<> FileUtils::WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes) {
     return WriteFile(GetVideoFolderPath(media), name, bytes);
 }
 
-std::string FileUtils::PrepareVideoFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return "Could not write " + name + ": the video has no usable folder";
-    if (!Files::IsDirectory(folder)) return Files::CreateDirectories(folder).Error();
+engine::Result<> FileUtils::PrepareVideoFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return engine::Failure{"Could not write " + name + ": the video has no usable folder"};
+    if (!Files::IsDirectory(folder)) return Files::CreateDirectories(folder);
     return {};
 }
 
-std::string FileUtils::WriteFile(const std::string& folder, const std::string& name,
-                                 std::span<const std::uint8_t> bytes) {
-    std::string error = PrepareVideoFolder(folder, name);
-    if (error.empty()) error = Files::WriteAllBytes(name, bytes).Error();
-    if (!error.empty()) Log::Error(error);
-    return error;
+engine::Result<> FileUtils::WriteFile(const std::string& folder, const std::string& name,
+                                      std::span<const std::uint8_t> bytes) {
+    engine::Result<> written = PrepareVideoFolder(folder, name);
+    if (written) written = Files::WriteAllBytes(name, bytes);
+    if (!written) Log::Error(written.Error());
+    return written;
 }
 
 void FileUtils::WriteFileInBackground(const std::string& folder, const std::string& name,
                                       std::vector<std::uint8_t> bytes,
-                                      std::function<void(const std::string& error)> done) {
-    const std::string error = PrepareVideoFolder(folder, name);
-    if (!error.empty()) {
-        Log::Report(error);
-        done(error);
+                                      std::function<void(engine::Result<> written)> done) {
+    if (auto prepared = PrepareVideoFolder(folder, name); !prepared) {
+        Log::Report(prepared.Error());
+        done(prepared);
         return;
     }
     Files::WriteAllBytesInBackground(name, std::move(bytes), [done = std::move(done)](engine::Result<> written) {
         if (!written) Log::Report(written.Error());
-        done(written.Error());
+        done(written);
     });
 }
 
-std::string FileUtils::SetAside(const std::string& path) {
+engine::Result<> FileUtils::SetAside(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path, path + UNPLAYABLE_SUFFIX, error);
-    if (error) return "could not set " + path + " aside: " + error.message();
+    if (error) return engine::Failure{"could not set " + path + " aside: " + error.message()};
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/IMedia.h"
+#include "engine/core/Result.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Sprite.h"
 
@@ -53,17 +54,17 @@ public:
 
     // Creates the item's video folder when missing, then replaces the file at `name` (a full
     // path) with the bytes as a whole: readers see the old file or the new one, never a part.
-    // Returns the empty text, or the failure's message, which is also logged.
-    static std::string WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes);
+    // A failure is also logged.
+    static engine::Result<> WriteFile(IMedia& media, const std::string& name, std::span<const std::uint8_t> bytes);
     // The same for a video whose folder was looked up earlier: a download that finishes after
     // its item was destroyed (the catalogue scene reloaded) is still stored.
-    static std::string WriteFile(const std::string& folder, const std::string& name,
-                                 std::span<const std::uint8_t> bytes);
+    static engine::Result<> WriteFile(const std::string& folder, const std::string& name,
+                                      std::span<const std::uint8_t> bytes);
 
     // Moves a stored file that cannot be used out of the way, to the same path plus
     // UNPLAYABLE_SUFFIX in its folder (replacing an earlier one), so that the video counts as not
-    // stored; deleting all videos takes it too. Returns the empty text or the failure's message.
-    static std::string SetAside(const std::string& path);
+    // stored; deleting all videos takes it too.
+    static engine::Result<> SetAside(const std::string& path);
     static constexpr const char* UNPLAYABLE_SUFFIX = ".unplayable";
 
     // Deletes what writes cut short by an earlier run (the app killed mid-download) left in the
@@ -71,10 +72,9 @@ public:
     static void RemoveStaleTemporaries();
     // The same write on the file-writing thread, for a downloaded video: the write and its flush
     // to the disk take longer than a frame. `done` runs on the UI thread once the file is stored
-    // or the write failed, with the empty text or the failure's message (also logged).
+    // or the write failed, with the write's outcome (a failure is also logged).
     static void WriteFileInBackground(const std::string& folder, const std::string& name,
-                                      std::vector<std::uint8_t> bytes,
-                                      std::function<void(const std::string& error)> done);
+                                      std::vector<std::uint8_t> bytes, std::function<void(engine::Result<> written)> done);
 
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.
@@ -93,8 +93,8 @@ public:
     static std::vector<typename Asset<T>::Element> GetAllAssets(std::string_view filePath);
 
 private:
-    // Creates the item's video folder when missing; the empty text, or why it could not be made.
-    static std::string PrepareVideoFolder(const std::string& folder, const std::string& name);
+    // Creates the item's video folder when missing, or says why it could not be made.
+    static engine::Result<> PrepareVideoFolder(const std::string& folder, const std::string& name);
 };
 
 template <>

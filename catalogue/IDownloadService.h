@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/TransferProgress.h"
+
 namespace kesto {
 
 // Fetches a video's bytes from the content server. UI thread.
@@ -14,8 +16,9 @@ public:
     using SuccessCallback = std::function<void(std::vector<std::uint8_t> bytes)>;
     // The HTTP client's error text.
     using FailCallback = std::function<void(const std::string& error)>;
-    // The fraction 0..1 received so far.
-    using ProgressCallback = std::function<void(float fraction)>;
+    // How much has arrived: the fraction when the server announced a length, else the bytes
+    // received.
+    using ProgressCallback = std::function<void(const engine::TransferProgress& progress)>;
 
     virtual ~IDownloadService() = default;
 

@@ -23,6 +23,13 @@ using engine::Log;
 
 namespace {
 
+// "850 kB", "3.4 MB": short enough for the ring's label.
+std::string ReceivedText(std::uint64_t bytes) {
+    if (bytes < 1'000'000) return std::to_string(bytes / 1000) + " kB";
+    const std::uint64_t tenths = bytes / 100'000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
 const char* StatusName(MediaStatus status) {
     switch (status) {
         case MediaStatus::PLAY: return "PLAY";
@@ -174,6 +181,15 @@ void MediaObject::DownloadProgress(float progressCompleted) {
     const int percent = static_cast<int>(progressCompleted * 100.0f);
     card.percentage = std::to_string(percent) + " %";
     card.fill = progressCompleted;
+    ShowProgress();
+}
+
+void MediaObject::DownloadReceived(std::uint64_t bytes) {
+    card.progress = true;
+    card.downloadIcon = false;
+    SetVisible(download_image, false);
+    card.percentage = ReceivedText(bytes);
+    card.fill = static_cast<float>(bytes % RING_TURN_BYTES) / static_cast<float>(RING_TURN_BYTES);
     ShowProgress();
 }
 

@@ -79,6 +79,10 @@ public:
     void OnVideoDownloadComplete() override;
     void OnVideoDownloadFailed() override;
     void DownloadProgress(float progressCompleted) override;
+    // No percentage without a size: the ring turns once per RING_TURN_BYTES and the label
+    // shows what has arrived ("3.4 MB").
+    void DownloadReceived(std::uint64_t bytes) override;
+    static constexpr std::uint64_t RING_TURN_BYTES = 4'000'000;
     void ToggleAnimationState(bool shouldStartAnim) override;
     std::string GetMediaDownlaodedName() override { return mediaDownloadedName; }
     std::string GetMediaExtension() override { return extension; }

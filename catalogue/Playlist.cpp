@@ -264,23 +264,25 @@ void Playlist::StartVideoDownload(IMedia* media) {
             // Writing a video and flushing it to the disk takes longer than a frame, so it runs
             // on the file-writing thread; the item stays downloading until its file is stored.
             FileUtils::WriteFileInBackground(folder, file, std::move(bytes),
-                                             [this, life, media](const std::string& error) {
-                                                 if (life->alive) OnVideoStored(media, error);
+                                             [this, life, media](const engine::Result<>& written) {
+                                                 if (life->alive) OnVideoStored(media, written);
                                              });
         },
         [life, media, url](const std::string& reason) {
             Log::Report("[download] " + url + " failed: " + reason);
             if (life->alive) media->OnVideoDownloadFailed();
         },
-        [life, media](float fraction) {
-            if (life->alive) media->DownloadProgress(fraction);
+        [life, media](const engine::TransferProgress& progress) {
+            if (!life->alive) return;
+            if (const auto fraction = progress.Fraction()) media->DownloadProgress(*fraction);
+            else media->DownloadReceived(progress.received);
         });
 }
 
 // A video that was not stored is a failed download, or the next tap would open a file that is
 // not there.
-void Playlist::OnVideoStored(IMedia* media, const std::string& error) {
-    if (!error.empty()) {
+void Playlist::OnVideoStored(IMedia* media, const engine::Result<>& written) {
+    if (!written) {
         media->OnVideoDownloadFailed();
         return;
     }
@@ -340,8 +342,8 @@ void Playlist::OnVideoEnd() {
 // player closes back to the catalogue.
 void Playlist::OnVideoUnplayable(const std::string& path, const std::string& reason) {
     std::string line = "Playlist: the stored video " + path + " cannot be played (" + reason + ")";
-    const std::string error = FileUtils::SetAside(path);
-    line += error.empty() ? "; set aside, the next tap downloads it again" : "; " + error;
+    const auto setAside = FileUtils::SetAside(path);
+    line += setAside ? "; set aside, the next tap downloads it again" : "; " + setAside.Error();
     Log::Report(line);
     for (IMedia* media : videoThumbnails) {
         if (FileUtils::GetVideoFilePath(*media) != path) continue;

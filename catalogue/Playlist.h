@@ -11,6 +11,7 @@
 #include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
 
 namespace kesto::engine {
@@ -86,7 +87,7 @@ private:
     void ShowPermissionDenied();
     void ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions);
     void StartVideoDownload(IMedia* media);
-    void OnVideoStored(IMedia* media, const std::string& error);
+    void OnVideoStored(IMedia* media, const engine::Result<>& written);
     void OnDownloadCompleted();
     void OnVideoEnd();
     void OnVideoUnplayable(const std::string& path, const std::string& reason);

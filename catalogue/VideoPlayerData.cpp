@@ -40,10 +40,9 @@ MediaButtonInfo EntryFrom(const Json& entry) {
 
 VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
     VideoPlayerData data;
-    std::string error;
-    const auto parsed = engine::BoundedJson::Parse(text, error);
+    const auto parsed = engine::BoundedJson::Parse(text);
     if (!parsed || !parsed->is_object()) {
-        engine::Log::Error("thumbnaildata: the catalogue is not a JSON object" + (parsed ? "" : ": " + error));
+        engine::Log::Error("thumbnaildata: the catalogue is not a JSON object" + (parsed ? "" : ": " + parsed.Error()));
         return data;
     }
     const Json& root = *parsed;

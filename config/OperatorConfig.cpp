@@ -94,11 +94,10 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
     }
     // The reason names a position only: a parse error's own message quotes the file, secret
     // included.
-    std::string error;
-    const auto parsed = engine::BoundedJson::Parse(text.str(), error);
+    const auto parsed = engine::BoundedJson::Parse(text.str());
     if (!parsed || !parsed->is_object()) {
         Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a JSON object" +
-                   (parsed ? "" : " (" + error + ")") + "; using the defaults");
+                   (parsed ? "" : " (" + parsed.Error() + ")") + "; using the defaults");
         return config;
     }
     for (const auto& [name, value] : parsed->items()) {

@@ -235,10 +235,9 @@ int main(int argc, char** argv) {
     }
     LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;
-    std::string lockError;
-    const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath(), lockError);
+    const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath());
     if (!lock) {
-        std::cerr << "kesto-rhymes: " << lockError << "\n";
+        std::cerr << "kesto-rhymes: " << lock.Error() << "\n";
         return 2;
     }
     OpenServices(options);

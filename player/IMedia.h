@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     virtual void OnVideoDownloadFailed() = 0;
     // 0..1 of the transfer.
     virtual void DownloadProgress(float progressCompleted) = 0;
+    // The bytes received so far of a transfer whose size the server did not announce.
+    virtual void DownloadReceived(std::uint64_t bytes) = 0;
     virtual void ToggleAnimationState(bool shouldStartAnim) = 0;
     // The local name: the name of the video's folder and the base name of its file.
     virtual std::string GetMediaDownlaodedName() = 0;

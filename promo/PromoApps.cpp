@@ -33,6 +33,14 @@ std::string DataFolder() { return engine::Application::PersistentDataPath(); }
 // URLs name the folder from the root, whatever folder the app was started in.
 std::string AbsoluteDataFolder() { return std::filesystem::absolute(DataFolder()).string(); }
 std::string CachePath() { return DataFolder() + "/" + PromoApps::CACHE_FILE; }
+// The ETag and Last-Modified of the server's list that the cache file holds.
+std::string ValidatorsPath() { return CachePath() + ".validators"; }
+
+// Validators are only worth sending while the list they describe is on the device.
+engine::HttpValidators CachedListValidators() {
+    if (!engine::Files::Exists(CachePath())) return {};
+    return engine::HttpValidators::Read(ValidatorsPath());
+}
 
 void TracePromo(engine::Trace::Json event) {
     event["ev"] = "promo";
@@ -124,11 +132,11 @@ engine::Routine PromoApps::LoadOld() {
     const std::optional<std::string> text = files::Loader::LoadText(cachePath);
     PromoAppList list;
     if (text && !text->empty()) {
-        PromoListFile::Result read = PromoListFile::ReadCache(*text, this);
-        if (read.Ok()) {
-            list = std::move(read.apps);
+        auto read = PromoListFile::ReadCache(*text, this);
+        if (read) {
+            list = std::move(*read);
         } else {
-            Log::Info("[promo] Failed to load promo. " + read.error + ". Cached file may be corrupt. Deleting it..");
+            Log::Info("[promo] Failed to load promo. " + read.Error() + ". Cached file may be corrupt. Deleting it..");
             const auto deleted = engine::Files::DeleteFile(cachePath);
             if (!deleted) Log::Error("[promo] Could not delete " + cachePath + ": " + deleted.Error());
         }
@@ -156,16 +164,16 @@ engine::Routine PromoApps::LoadDefault() {
     const std::string text = engine::Resources::LoadText(DEFAULT_RESOURCE).value_or("");
     co_await engine::NextFrame{};
 
-    PromoListFile::Result read = PromoListFile::ReadCatalogue(text, this);
-    Log::Info(PromoListFile::CacheJson(read.apps));
-    if (!read.Ok()) {
-        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.error +
+    auto read = PromoListFile::ReadCatalogue(text, this);
+    const PromoAppList list = std::move(read).ValueOr({});
+    Log::Info(PromoListFile::CacheJson(list));
+    if (!read) {
+        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() +
                   ". File contents:\n" + text);
     }
-    Log::Info("[promo] Found " + std::to_string(read.apps.size()) + " promo apps in default file " + path);
-    if (!read.Ok() || read.apps.empty()) co_return;
+    Log::Info("[promo] Found " + std::to_string(list.size()) + " promo apps in default file " + path);
+    if (list.empty()) co_return;
 
-    const PromoAppList list = std::move(read.apps);
     const auto loads = LoadResourcePictures(list, THUMBNAIL_SUFFIX);
     std::size_t missing = loads.size();
     co_await AwaitEach(loads, missing);
@@ -179,8 +187,17 @@ engine::Routine PromoApps::LoadDefault() {
 
 engine::Routine PromoApps::CheckForNewPromo() {
     const std::string url = OperatorConfig::Current().promoCatalogueUrl;
-    const auto request = engine::WebRequest::Get(url, engine::BodyKind::Text);
+    const auto request = engine::WebRequest::GetIfChanged(url, engine::BodyKind::Text, CachedListValidators());
     co_await request;
+
+    // The list on the device is the server's current one: nothing to fetch, and the version it
+    // stands for is the one the device holds.
+    if (request->NotModified()) {
+        Log::Info("[promo] Promo file at " + url + " unchanged since the list on the device");
+        Log::Info("Finally..!!");
+        _usersettings.promoVersion(AppGlobalConst::PROMO_VERSION);
+        co_return;
+    }
 
     PromoAppList fresh;
     const std::string body = request->Text();
@@ -190,15 +207,15 @@ engine::Routine PromoApps::CheckForNewPromo() {
         Log::Info("Finally..!!");
         co_return;
     }
-    PromoListFile::Result read = PromoListFile::ReadCatalogue(body, this);
-    if (!read.Ok()) {
+    auto read = PromoListFile::ReadCatalogue(body, this);
+    if (!read) {
         Log::Error("[promo] Promo file poorly formatted.");
-        Log::Error("[promo] " + url + ": " + read.error + "; the list on the device is kept");
+        Log::Error("[promo] " + url + ": " + read.Error() + "; the list on the device is kept");
         Log::Info("Finally..!!");
         co_return;
     }
     Log::Info("Finally..!!");
-    fresh = std::move(read.apps);
+    fresh = std::move(*read);
 
     const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
     if (!engine::Files::IsDirectory(folder)) {
@@ -216,15 +233,16 @@ engine::Routine PromoApps::CheckForNewPromo() {
     // fetches it again at the next start.
     const float version = AppGlobalConst::PROMO_VERSION;
     auto batch = std::make_shared<files::BatchDownload>(std::move(urls));
-    auto onComplete = [this, fresh, version](const std::vector<engine::TexturePtr>& textures) {
-        SaveFreshPromo(fresh, textures, version);
+    auto onComplete = [this, fresh, version, validators = request->Validators()](
+                          const std::vector<engine::TexturePtr>& textures) {
+        SaveFreshPromo(fresh, textures, version, validators);
     };
     auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download promo. " + error); };
     _mono->StartRoutine(batch->Download({}, onComplete, onError));
 }
 
 void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures,
-                               float version) {
+                               float version, const engine::HttpValidators& validators) {
     // Every picture is encoded before the first is written, so a picture that cannot be
     // encoded leaves the folder as it was.
     std::string error;
@@ -248,6 +266,10 @@ void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engi
     if (!cached) {
         Log::Error("[promo] Cannot write " + CachePath() + ": " + cached.Error() + "; the list on the device is kept");
         return;
+    }
+    // After the list, so validators never describe a list that is not there.
+    if (const auto kept = engine::HttpValidators::Write(ValidatorsPath(), validators); !kept) {
+        Log::Error("[promo] Cannot keep the list's validators: " + kept.Error());
     }
     for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(textures[i]);
     _usersettings.promoVersion(version);

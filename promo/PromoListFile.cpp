@@ -32,120 +32,101 @@ auto FieldsOf(App& app) {
     return std::array{&app.name, &app.thumbnailUrl, &app.imageUrl, &app.googleUrl, &app.amazonUrl, &app.appleUrl};
 }
 
+using engine::Failure;
+using engine::Result;
+
 // The text as JSON, within the limits of all outside JSON; without exceptions, so that the
 // parser's message becomes the error.
-Json Parse(std::string_view text, std::string& error) {
-    if (!engine::BoundedJson::WithinLimits(text, error)) return Json();
+Result<Json> Parse(std::string_view text) {
+    if (auto within = engine::BoundedJson::WithinLimits(text); !within) return within.PassOn();
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& parseError) {
-        error = parseError.what();
-        return Json();
+        return Failure{parseError.what()};
     }
 }
 
-// The string under `key` of `object`, or an error naming `where` and the key.
-bool TakeString(const Json& object, const char* key, const std::string& where, std::string& out,
-                std::string& error) {
+// Copies the string under `key` of `object` to `out`; fails naming `where` and the key.
+Result<> TakeString(const Json& object, const char* key, const std::string& where, std::string& out) {
     const auto found = object.find(key);
-    if (found == object.end()) {
-        error = where + " lacks \"" + key + "\"";
-        return false;
-    }
-    if (!found->is_string()) {
-        error = where + ": \"" + key + "\" is not a string";
-        return false;
-    }
+    if (found == object.end()) return Failure{where + " lacks \"" + key + "\""};
+    if (!found->is_string()) return Failure{where + ": \"" + key + "\" is not a string"};
     out = found->get<std::string>();
-    return true;
+    return {};
+}
+
+// Copies the strings under `keys` of `object` to `outs`, in order; stops at the first failure.
+template <std::size_t N>
+Result<> TakeStrings(const Json& object, const char* const (&keys)[N], const std::string& where,
+                     const std::array<std::string*, N>& outs) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (auto taken = TakeString(object, keys[i], where, *outs[i]); !taken) return taken;
+    }
+    return {};
 }
 
 // One element of "AppsData".
-PromoAppPtr ReadCatalogueApp(const Json& element, const std::string& where, PromoApps* owner, std::string& error) {
-    if (!element.is_object()) {
-        error = where + " is not an object";
-        return nullptr;
-    }
+Result<PromoAppPtr> ReadCatalogueApp(const Json& element, const std::string& where, PromoApps* owner) {
+    if (!element.is_object()) return Failure{where + " is not an object"};
     auto app = std::make_shared<PromoApp>();
     app->_promoApps = owner;
-    if (!TakeString(element, NAME, where, app->name, error) ||
-        !TakeString(element, THUMBNAIL_LINK, where, app->thumbnailUrl, error) ||
-        !TakeString(element, IMAGE_LINK, where, app->imageUrl, error)) {
-        return nullptr;
+    constexpr const char* LINKS[] = {NAME, THUMBNAIL_LINK, IMAGE_LINK};
+    if (auto taken = TakeStrings(element, LINKS, where, {&app->name, &app->thumbnailUrl, &app->imageUrl}); !taken) {
+        return taken.PassOn();
     }
     const auto store = element.find(STORE_LINK);
-    if (store == element.end()) {
-        error = where + " lacks \"" + STORE_LINK + "\"";
-        return nullptr;
-    }
-    if (!store->is_object()) {
-        error = where + ": \"" + STORE_LINK + "\" is not an object";
-        return nullptr;
-    }
+    if (store == element.end()) return Failure{where + " lacks \"" + STORE_LINK + "\""};
+    if (!store->is_object()) return Failure{where + ": \"" + STORE_LINK + "\" is not an object"};
+    constexpr const char* STORES[] = {GOOGLE, AMAZON, APPLE};
     const std::string storeWhere = where + "." + STORE_LINK;
-    if (!TakeString(*store, GOOGLE, storeWhere, app->googleUrl, error) ||
-        !TakeString(*store, AMAZON, storeWhere, app->amazonUrl, error) ||
-        !TakeString(*store, APPLE, storeWhere, app->appleUrl, error)) {
-        return nullptr;
+    if (auto taken = TakeStrings(*store, STORES, storeWhere, {&app->googleUrl, &app->amazonUrl, &app->appleUrl});
+        !taken) {
+        return taken.PassOn();
     }
     return app;
 }
 
 // One element of "_apps": missing fields stay empty.
-PromoAppPtr ReadCachedApp(const Json& element, const std::string& where, PromoApps* owner, std::string& error) {
-    if (!element.is_object()) {
-        error = where + " is not an object";
-        return nullptr;
-    }
+Result<PromoAppPtr> ReadCachedApp(const Json& element, const std::string& where, PromoApps* owner) {
+    if (!element.is_object()) return Failure{where + " is not an object"};
     auto app = std::make_shared<PromoApp>();
     app->_promoApps = owner;
     const auto fields = FieldsOf(*app);
     for (std::size_t i = 0; i < std::size(APP_FIELDS); ++i) {
-        if (element.contains(APP_FIELDS[i]) && !TakeString(element, APP_FIELDS[i], where, *fields[i], error)) {
-            return nullptr;
-        }
+        if (!element.contains(APP_FIELDS[i])) continue;
+        if (auto taken = TakeString(element, APP_FIELDS[i], where, *fields[i]); !taken) return taken.PassOn();
     }
     return app;
 }
 
 // The array under `key` of the file's object, read element by element with `read`.
 template <typename ReadApp>
-PromoListFile::Result ReadList(std::string_view text, const char* key, bool required, PromoApps* owner,
-                               ReadApp read) {
-    PromoListFile::Result result;
-    const Json json = Parse(text, result.error);
-    if (!result.Ok()) return result;
-    if (!json.is_object()) {
-        result.error = "the file is not a JSON object";
-        return result;
+Result<PromoAppList> ReadList(std::string_view text, const char* key, bool required, PromoApps* owner, ReadApp read) {
+    const auto json = Parse(text);
+    if (!json) return json.PassOn();
+    if (!json->is_object()) return Failure{"the file is not a JSON object"};
+    const auto list = json->find(key);
+    if (list == json->end()) {
+        if (required) return Failure{std::string("the file lacks \"") + key + "\""};
+        return PromoAppList{};
     }
-    const auto list = json.find(key);
-    if (list == json.end()) {
-        if (required) result.error = std::string("the file lacks \"") + key + "\"";
-        return result;
-    }
-    if (!list->is_array()) {
-        result.error = std::string("\"") + key + "\" is not an array";
-        return result;
-    }
+    if (!list->is_array()) return Failure{std::string("\"") + key + "\" is not an array"};
+    PromoAppList apps;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        auto app = read((*list)[i], std::string(key) + "[" + std::to_string(i) + "]", owner, result.error);
-        if (!app) {
-            result.apps.clear();
-            return result;
-        }
-        result.apps.push_back(std::move(app));
+        auto app = read((*list)[i], std::string(key) + "[" + std::to_string(i) + "]", owner);
+        if (!app) return app.PassOn();
+        apps.push_back(std::move(*app));
     }
-    return result;
+    return apps;
 }
 
 }  // namespace
 
-PromoListFile::Result PromoListFile::ReadCatalogue(std::string_view text, PromoApps* owner) {
+engine::Result<PromoAppList> PromoListFile::ReadCatalogue(std::string_view text, PromoApps* owner) {
     return ReadList(text, APPS_DATA, true, owner, ReadCatalogueApp);
 }
 
-PromoListFile::Result PromoListFile::ReadCache(std::string_view text, PromoApps* owner) {
+engine::Result<PromoAppList> PromoListFile::ReadCache(std::string_view text, PromoApps* owner) {
     return ReadList(text, APPS, false, owner, ReadCachedApp);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "promo/PromoApp.h"
 
 namespace kesto::promo {
@@ -23,18 +24,12 @@ namespace kesto::promo {
 // apps), a field of the wrong type makes the file unreadable.
 class PromoListFile {
 public:
-    struct Result {
-        PromoAppList apps;
-        // Why the text is unreadable; empty when it was read.
-        std::string error;
-
-        bool Ok() const { return error.empty(); }
-    };
-
-    // The apps of a catalogue file in file order, each belonging to `owner` (may be null).
-    static Result ReadCatalogue(std::string_view text, PromoApps* owner);
-    // The apps of a cache file in file order, each belonging to `owner` (may be null).
-    static Result ReadCache(std::string_view text, PromoApps* owner);
+    // The apps of a catalogue file in file order, each belonging to `owner` (may be null), or why
+    // the text is unreadable.
+    static engine::Result<PromoAppList> ReadCatalogue(std::string_view text, PromoApps* owner);
+    // The apps of a cache file in file order, each belonging to `owner` (may be null), or why the
+    // text is unreadable.
+    static engine::Result<PromoAppList> ReadCache(std::string_view text, PromoApps* owner);
     // The cache file of a catalogue holding `apps`.
     static std::string CacheJson(const PromoAppList& apps);
 };

@@ -29,16 +29,10 @@ int BoundedJson::NestingDepth(std::string_view text) {
     return deepest;
 }
 
-bool BoundedJson::WithinLimits(std::string_view text, std::string& error) {
-    if (text.size() > MAX_BYTES) {
-        error = "larger than " + std::to_string(MAX_BYTES) + " bytes";
-        return false;
-    }
-    if (NestingDepth(text) > MAX_DEPTH) {
-        error = "nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
-        return false;
-    }
-    return true;
+Result<> BoundedJson::WithinLimits(std::string_view text) {
+    if (text.size() > MAX_BYTES) return Failure{"larger than " + std::to_string(MAX_BYTES) + " bytes"};
+    if (NestingDepth(text) > MAX_DEPTH) return Failure{"nested deeper than " + std::to_string(MAX_DEPTH) + " levels"};
+    return {};
 }
 
 }  // namespace kesto::engine

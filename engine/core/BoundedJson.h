@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Result.h"
 
 namespace kesto::engine {
 
@@ -19,23 +20,22 @@ public:
     // Real documents nest three or four levels.
     static constexpr int MAX_DEPTH = 64;
 
-    // The document, or nullopt with `error` saying why: too large, nested too deeply, or not
-    // JSON (by byte position, never quoting the text, which may hold secrets). `JsonType` may be
-    // nlohmann::ordered_json where the order of members matters.
+    // The document, or why not: too large, nested too deeply, or not JSON (by byte position,
+    // never quoting the text, which may hold secrets). `JsonType` may be nlohmann::ordered_json
+    // where the order of members matters.
     template <typename JsonType = nlohmann::json>
-    static std::optional<JsonType> Parse(std::string_view text, std::string& error) {
-        if (!WithinLimits(text, error)) return std::nullopt;
+    static Result<JsonType> Parse(std::string_view text) {
+        if (auto within = WithinLimits(text); !within) return within.PassOn();
         try {
             return JsonType::parse(text);
         } catch (const nlohmann::json::parse_error& failure) {
-            error = "not JSON (at byte " + std::to_string(failure.byte) + ")";
+            return Failure{"not JSON (at byte " + std::to_string(failure.byte) + ")"};
         } catch (const std::exception&) {
-            error = "not JSON";
+            return Failure{"not JSON"};
         }
-        return std::nullopt;
     }
-    // Whether `text` keeps to both limits; when not, `error` says which it breaks.
-    static bool WithinLimits(std::string_view text, std::string& error);
+    // Succeeds when `text` keeps to both limits; the failure says which it breaks.
+    static Result<> WithinLimits(std::string_view text);
     // The deepest nesting of arrays and objects in `text`, counting brackets outside strings.
     static int NestingDepth(std::string_view text);
 };

@@ -17,6 +17,11 @@ struct Failure {
 //
 //     if (auto text = Files::ReadAllText(path)) Use(*text);
 //     else Log::Error(text.Error());
+//
+// A caller that fails for the same reason passes the failure up in one line, whatever its own
+// value type:
+//
+//     if (!text) return text.PassOn();
 template <typename T = void>
 class [[nodiscard]] Result {
 public:
@@ -40,6 +45,8 @@ public:
         static const std::string none;
         return state.index() == 1 ? std::get<1>(state).reason : none;
     }
+    // The failure, for a caller to return as its own. Only on failure.
+    Failure PassOn() const { return Failure{Error()}; }
 
     // A success holding `value`.
     friend bool operator==(const Result& result, const T& value) { return result && *result == value; }
@@ -57,6 +64,8 @@ public:
     explicit operator bool() const { return !failed; }
     // Empty on success.
     const std::string& Error() const { return reason; }
+    // The failure, for a caller to return as its own. Only on failure.
+    Failure PassOn() const { return Failure{reason}; }
 
 private:
     std::string reason;

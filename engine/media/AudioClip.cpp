@@ -14,27 +14,26 @@ namespace kesto::engine {
 
 namespace {
 
-// Decodes the best audio stream of an opened file to the end. Returns false with `error` set
-// when there is no audio or it cannot be decoded at all.
-bool DecodeAll(const MediaFile& file, std::vector<float>& samples, std::string& error) {
+// The samples of the best audio stream of an opened file, decoded to the end; fails when there is
+// no audio or it cannot be decoded at all.
+Result<std::vector<float>> DecodeAll(const MediaFile& file) {
     const auto stream = file.BestStream(MediaFile::StreamKind::Audio);
-    if (!stream) {
-        error = "no audio stream";
-        return false;
-    }
-    AVCodecContext* decoder = file.OpenDecoder(*stream, MediaFile::Threading::Single, error);
-    if (!decoder) return false;
+    if (!stream) return Failure{"no audio stream"};
+    auto opened = file.OpenDecoder(*stream, MediaFile::Threading::Single);
+    if (!opened) return opened.PassOn();
+    AVCodecContext* decoder = *opened;
     AudioResampler resampler;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    bool ok = true;
+    std::vector<float> samples;
+    Result<> converted;
     auto receiveFrames = [&] {
-        while (ok && avcodec_receive_frame(decoder, frame) >= 0) {
-            ok = resampler.Convert(frame, samples, error);
+        while (converted && avcodec_receive_frame(decoder, frame) >= 0) {
+            converted = resampler.Convert(frame, samples);
             av_frame_unref(frame);
         }
     };
-    while (ok && av_read_frame(file.Format(), packet) >= 0) {
+    while (converted && av_read_frame(file.Format(), packet) >= 0) {
         // A damaged packet costs only its own samples; the rest of the clip still plays.
         if (packet->stream_index == *stream) avcodec_send_packet(decoder, packet);
         av_packet_unref(packet);
@@ -42,11 +41,18 @@ bool DecodeAll(const MediaFile& file, std::vector<float>& samples, std::string& 
     }
     avcodec_send_packet(decoder, nullptr);
     receiveFrames();
-    if (ok) resampler.Flush(samples);
+    if (converted) resampler.Flush(samples);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
-    return ok;
+    if (!converted) return converted.PassOn();
+    return samples;
+}
+
+// The clip decoded from an opened file, or a failure.
+Result<std::vector<float>> DecodeOpened(const MediaFile& file, const Result<>& opened) {
+    if (!opened) return opened.PassOn();
+    return DecodeAll(file);
 }
 
 }  // namespace
@@ -58,24 +64,22 @@ double AudioClip::Length() const { return static_cast<double>(FrameCount()) / Au
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
     MediaFile file;
-    std::string error;
-    std::vector<float> samples;
-    if (!file.OpenFile(path.string(), error) || !DecodeAll(file, samples, error)) {
-        Log::Error("[audio] cannot load clip " + path.string() + ": " + error);
+    auto samples = DecodeOpened(file, file.OpenFile(path.string()));
+    if (!samples) {
+        Log::Error("[audio] cannot load clip " + path.string() + ": " + samples.Error());
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(path.stem().string(), std::move(samples));
+    return std::make_shared<const AudioClip>(path.stem().string(), std::move(*samples));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadBytes(std::span<const std::uint8_t> bytes, std::string name) {
     MediaFile file;
-    std::string error;
-    std::vector<float> samples;
-    if (!file.OpenBytes(bytes, error) || !DecodeAll(file, samples, error)) {
-        Log::Error("[audio] cannot load clip " + name + ": " + error);
+    auto samples = DecodeOpened(file, file.OpenBytes(bytes));
+    if (!samples) {
+        Log::Error("[audio] cannot load clip " + name + ": " + samples.Error());
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+    return std::make_shared<const AudioClip>(std::move(name), std::move(*samples));
 }
 
 }  // namespace kesto::engine

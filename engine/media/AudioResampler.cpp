@@ -21,7 +21,7 @@ std::string LayoutText(const AVChannelLayout& layout) {
 
 AudioResampler::~AudioResampler() { swr_free(&context); }
 
-bool AudioResampler::Configure(const AVFrame* frame, std::string& error) {
+Result<> AudioResampler::Configure(const AVFrame* frame) {
     AVChannelLayout layout = frame->ch_layout;
     AVChannelLayout fallback{};
     // Some files leave the layout unspecified; treat their channels in the usual order.
@@ -31,7 +31,7 @@ bool AudioResampler::Configure(const AVFrame* frame, std::string& error) {
     }
     const std::string layoutText = LayoutText(layout);
     if (context && frame->sample_rate == inputRate && frame->format == inputFormat && layoutText == inputLayout) {
-        return true;
+        return {};
     }
     swr_free(&context);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -40,20 +40,19 @@ bool AudioResampler::Configure(const AVFrame* frame, std::string& error) {
                                               frame->sample_rate, 0, nullptr);
     const int initialised = allocated < 0 ? allocated : swr_init(context);
     if (initialised < 0) {
-        error = MediaFile::ErrorText(initialised);
         swr_free(&context);
-        return false;
+        return Failure{MediaFile::ErrorText(initialised)};
     }
     inputRate = frame->sample_rate;
     inputFormat = frame->format;
     inputLayout = layoutText;
-    return true;
+    return {};
 }
 
-bool AudioResampler::Convert(const AVFrame* frame, std::vector<float>& out, std::string& error) {
-    if (!Configure(frame, error)) return false;
+Result<> AudioResampler::Convert(const AVFrame* frame, std::vector<float>& out) {
+    if (auto configured = Configure(frame); !configured) return configured;
     Drain(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, out);
-    return true;
+    return {};
 }
 
 void AudioResampler::Flush(std::vector<float>& out) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 extern "C" {
 struct AVFrame;
 struct SwrContext;
@@ -20,9 +22,9 @@ public:
     AudioResampler(const AudioResampler&) = delete;
     AudioResampler& operator=(const AudioResampler&) = delete;
 
-    // Appends the converted samples of `frame` to `out`. Returns false and sets `error` when the
-    // frame cannot be converted.
-    bool Convert(const AVFrame* frame, std::vector<float>& out, std::string& error);
+    // Appends the converted samples of `frame` to `out`; fails when the frame cannot be
+    // converted.
+    Result<> Convert(const AVFrame* frame, std::vector<float>& out);
     // Appends what the resampler still holds (the tail of the last input); call at the end of
     // the stream.
     void Flush(std::vector<float>& out);
@@ -30,7 +32,7 @@ public:
     void Reset();
 
 private:
-    bool Configure(const AVFrame* frame, std::string& error);
+    Result<> Configure(const AVFrame* frame);
     void Drain(const std::uint8_t** input, int inputSamples, std::vector<float>& out);
 
     SwrContext* context = nullptr;

@@ -73,7 +73,7 @@ void SilenceLibraryLog() {
 }
 }  // namespace
 
-bool MediaFile::OpenFile(const std::string& path, std::string& error, const std::atomic<bool>* abort) {
+Result<> MediaFile::OpenFile(const std::string& path, const std::atomic<bool>* abort) {
     SilenceLibraryLog();
     format = avformat_alloc_context();
     if (abort) {
@@ -81,14 +81,11 @@ bool MediaFile::OpenFile(const std::string& path, std::string& error, const std:
         format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(abort);
     }
     const int opened = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
-    if (opened < 0) {
-        error = ErrorText(opened);
-        return false;
-    }
-    return Probe(error);
+    if (opened < 0) return Failure{ErrorText(opened)};
+    return Probe();
 }
 
-bool MediaFile::OpenBytes(std::span<const std::uint8_t> bytes, std::string& error) {
+Result<> MediaFile::OpenBytes(std::span<const std::uint8_t> bytes) {
     SilenceLibraryLog();
     constexpr int BUFFER_SIZE = 32 * 1024;
     memory = std::make_unique<MemoryReader>();
@@ -98,41 +95,31 @@ bool MediaFile::OpenBytes(std::span<const std::uint8_t> bytes, std::string& erro
                                     &MemoryReader::Seek);
     if (!memory->io) {
         av_free(buffer);
-        error = "out of memory";
-        return false;
+        return Failure{"out of memory"};
     }
     format = avformat_alloc_context();
     format->pb = memory->io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     const int opened = avformat_open_input(&format, nullptr, nullptr, nullptr);
-    if (opened < 0) {
-        error = ErrorText(opened);
-        return false;
-    }
-    return Probe(error);
+    if (opened < 0) return Failure{ErrorText(opened)};
+    return Probe();
 }
 
-bool MediaFile::Probe(std::string& error) {
+Result<> MediaFile::Probe() {
     const int found = avformat_find_stream_info(format, nullptr);
-    if (found < 0) {
-        error = ErrorText(found);
-        return false;
-    }
-    return true;
+    if (found < 0) return Failure{ErrorText(found)};
+    return {};
 }
 
-bool MediaFile::HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error) {
+Result<> MediaFile::HoldsVideo(std::span<const std::uint8_t> bytes) {
     MediaFile file;
-    if (!file.OpenBytes(bytes, error)) return false;
+    if (auto opened = file.OpenBytes(bytes); !opened) return opened.PassOn();
     const auto stream = file.BestStream(StreamKind::Video);
-    if (!stream) {
-        error = "no video stream";
-        return false;
-    }
-    AVCodecContext* decoder = file.OpenDecoder(*stream, Threading::Single, error);
-    if (!decoder) return false;
-    avcodec_free_context(&decoder);
-    return true;
+    if (!stream) return Failure{"no video stream"};
+    auto decoder = file.OpenDecoder(*stream, Threading::Single);
+    if (!decoder) return decoder.PassOn();
+    avcodec_free_context(&*decoder);
+    return {};
 }
 
 std::optional<int> MediaFile::BestStream(StreamKind kind) const {
@@ -147,13 +134,10 @@ std::optional<int> MediaFile::BestStream(StreamKind kind) const {
     return index;
 }
 
-AVCodecContext* MediaFile::OpenDecoder(int streamIndex, Threading threading, std::string& error) const {
+Result<AVCodecContext*> MediaFile::OpenDecoder(int streamIndex, Threading threading) const {
     const AVStream* stream = format->streams[streamIndex];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) {
-        error = std::string("no decoder for codec ") + avcodec_get_name(stream->codecpar->codec_id);
-        return nullptr;
-    }
+    if (!codec) return Failure{std::string("no decoder for codec ") + avcodec_get_name(stream->codecpar->codec_id)};
     AVCodecContext* context = avcodec_alloc_context3(codec);
     int result = avcodec_parameters_to_context(context, stream->codecpar);
     if (result >= 0) {
@@ -165,9 +149,8 @@ AVCodecContext* MediaFile::OpenDecoder(int streamIndex, Threading threading, std
         result = avcodec_open2(context, codec, nullptr);
     }
     if (result < 0) {
-        error = ErrorText(result);
         avcodec_free_context(&context);
-        return nullptr;
+        return Failure{ErrorText(result)};
     }
     return context;
 }

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Result.h"
+
 extern "C" {
 struct AVFormatContext;
 struct AVCodecContext;
@@ -24,11 +26,11 @@ public:
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
-    // Opens and probes. On failure returns false and `error` holds FFmpeg's reason. When `abort`
-    // is given, blocking reads give up as soon as it becomes true.
-    bool OpenFile(const std::string& path, std::string& error, const std::atomic<bool>* abort = nullptr);
+    // Opens and probes; a failure holds FFmpeg's reason. When `abort` is given, blocking reads
+    // give up as soon as it becomes true.
+    Result<> OpenFile(const std::string& path, const std::atomic<bool>* abort = nullptr);
     // The bytes must outlive this object.
-    bool OpenBytes(std::span<const std::uint8_t> bytes, std::string& error);
+    Result<> OpenBytes(std::span<const std::uint8_t> bytes);
 
     AVFormatContext* Format() const { return format; }
 
@@ -37,19 +39,19 @@ public:
     std::optional<int> BestStream(StreamKind kind) const;
 
     enum class Threading { Single, Automatic };
-    // An opened decoder for the stream; nullptr and `error` on failure. The caller frees it
-    // with avcodec_free_context.
-    AVCodecContext* OpenDecoder(int streamIndex, Threading threading, std::string& error) const;
+    // An opened decoder for the stream, never null on success. The caller frees it with
+    // avcodec_free_context.
+    Result<AVCodecContext*> OpenDecoder(int streamIndex, Threading threading) const;
 
-    // Whether the bytes open as a container with a video stream that this build can decode;
-    // when not, `error` says why. The check a downloaded video passes before it is kept.
-    static bool HoldsVideo(std::span<const std::uint8_t> bytes, std::string& error);
+    // Succeeds when the bytes open as a container with a video stream that this build can
+    // decode; the failure says why not. The check a downloaded video passes before it is kept.
+    static Result<> HoldsVideo(std::span<const std::uint8_t> bytes);
 
     // FFmpeg's text for an error code.
     static std::string ErrorText(int code);
 
 private:
-    bool Probe(std::string& error);
+    Result<> Probe();
 
     struct MemoryReader;
     AVFormatContext* format = nullptr;

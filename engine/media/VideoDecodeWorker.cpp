@@ -28,9 +28,8 @@ VideoDecodeWorker::~VideoDecodeWorker() {
 }
 
 void VideoDecodeWorker::Run() {
-    std::string error;
-    if (!Open(error)) {
-        if (!channel.ShouldQuit()) channel.ReportError(error);
+    if (auto opened = Open(); !opened) {
+        if (!channel.ShouldQuit()) channel.ReportError(opened.Error());
         return;
     }
     channel.ReportPrepared(Describe());
@@ -48,16 +47,14 @@ void VideoDecodeWorker::Run() {
     }
 }
 
-bool VideoDecodeWorker::Open(std::string& error) {
-    if (!file.OpenFile(path, error, &channel.QuitFlag())) return false;
+Result<> VideoDecodeWorker::Open() {
+    if (auto opened = file.OpenFile(path, &channel.QuitFlag()); !opened) return opened;
     const auto best = file.BestStream(MediaFile::StreamKind::Video);
-    if (!best) {
-        error = "no video stream";
-        return false;
-    }
+    if (!best) return Failure{"no video stream"};
     videoStream = *best;
-    video = file.OpenDecoder(videoStream, MediaFile::Threading::Automatic, error);
-    if (!video) return false;
+    auto decoder = file.OpenDecoder(videoStream, MediaFile::Threading::Automatic);
+    if (!decoder) return decoder.PassOn();
+    video = *decoder;
     const AVStream* stream = file.Format()->streams[videoStream];
     frameRate = av_q2d(av_guess_frame_rate(file.Format(), const_cast<AVStream*>(stream), nullptr));
     if (!(frameRate > 0)) {
@@ -70,19 +67,19 @@ bool VideoDecodeWorker::Open(std::string& error) {
     soundFrame = av_frame_alloc();
     seekCandidate = av_frame_alloc();
     if (sound == Sound::On && audio) OpenSound();
-    return true;
+    return {};
 }
 
 void VideoDecodeWorker::OpenSound() {
     const auto best = file.BestStream(MediaFile::StreamKind::Audio);
     if (!best) return;
-    std::string error;
-    audioDecoder = file.OpenDecoder(*best, MediaFile::Threading::Single, error);
-    if (!audioDecoder) {
+    auto decoder = file.OpenDecoder(*best, MediaFile::Threading::Single);
+    if (!decoder) {
         // The picture is still worth showing without its sound.
-        Log::Error("[video] cannot decode the sound of " + path + ": " + error);
+        Log::Error("[video] cannot decode the sound of " + path + ": " + decoder.Error());
         return;
     }
+    audioDecoder = *decoder;
     audioStream = *best;
 }
 
@@ -194,9 +191,9 @@ void VideoDecodeWorker::DecodeSound(const AVPacket* soundPacket) {
     if (avcodec_send_packet(audioDecoder, soundPacket) < 0 && soundPacket) return;
     while (avcodec_receive_frame(audioDecoder, soundFrame) == 0) {
         std::vector<float> samples;
-        std::string error;
         const double startTime = SoundTime(soundFrame);
-        if (resampler.Convert(soundFrame, samples, error)) PushSound(std::move(samples), startTime);
+        // A frame that cannot be converted costs only its own samples.
+        if (resampler.Convert(soundFrame, samples)) PushSound(std::move(samples), startTime);
         av_frame_unref(soundFrame);
     }
     if (!soundPacket) {

@@ -38,7 +38,7 @@ public:
     void Run();
 
 private:
-    bool Open(std::string& error);
+    Result<> Open();
     VideoInfo Describe() const;
     void OpenSound();
 

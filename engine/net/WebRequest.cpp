@@ -35,19 +35,26 @@ void WebRequest::SetStallTimeout(std::chrono::seconds timeout) { stallTimeout = 
 std::chrono::seconds WebRequest::StallTimeout() { return stallTimeout; }
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
-    std::shared_ptr<WebRequest> request(new WebRequest(url, kind));
+    return GetIfChanged(url, kind, {});
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, BodyKind kind,
+                                                     const HttpValidators& cached) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, cached));
     WebRequestManager::Start(request);
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind)
-    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout)) {}
+WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional)
+    : url_(std::move(url)),
+      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional))) {}
 
 WebRequest::~WebRequest() = default;
 
 void WebRequest::Refresh() {
     if (done_) return;
     progress_ = std::max(progress_, transfer_->Progress());
+    transferred_ = transfer_->Transferred();
     std::optional<WebOutcome> outcome = transfer_->TakeOutcome();
     if (!outcome) return;
     done_ = true;
@@ -56,6 +63,7 @@ void WebRequest::Refresh() {
     errorText_ = std::move(outcome->errorText);
     body_ = std::move(outcome->body);
     picture_ = std::move(outcome->picture);
+    validators_ = std::move(outcome->validators);
     if (result_ == WebRequestResult::Success) progress_ = 1.0f;
     EmitEnd(outcome->bytesReceived);
 }

@@ -9,6 +9,8 @@
 
 #include "engine/time/AsyncOperation.h"
 #include "engine/media/Texture.h"
+#include "engine/net/HttpValidators.h"
+#include "engine/net/TransferProgress.h"
 
 namespace kesto::engine {
 
@@ -42,6 +44,12 @@ public:
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
     static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+    // A GET that asks for the body only if it changed since `cached` (the validators of the copy
+    // the caller holds): an unchanged body ends as a success with status NOT_MODIFIED and no
+    // body. Empty validators make it a plain Get.
+    static std::shared_ptr<WebRequest> GetIfChanged(const std::string& url, BodyKind kind,
+                                                    const HttpValidators& cached);
+    static constexpr long NOT_MODIFIED = 304;
 
     // A transfer that receives nothing for this long fails as a connection error; a slow one
     // that keeps receiving goes on for as long as it takes. Applies to requests started later.
@@ -52,6 +60,9 @@ public:
     bool IsDone() const override { return done_; }
     // 0..1 of the announced size; 0 while the size is unknown; 1 once succeeded. Never falls.
     float Progress() const { return progress_; }
+    // Bytes received so far and the announced size, if any: what to show when there is no
+    // fraction (a chunked answer). As of the last Poll.
+    const TransferProgress& Transferred() const { return transferred_; }
     WebRequestResult Result() const { return result_; }
     // The HTTP status of the final answer; 0 when none came.
     long Status() const { return status_; }
@@ -66,6 +77,10 @@ public:
     // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
     TexturePtr Picture() const { return picture_; }
     const std::string& Url() const { return url_; }
+    // The answer's ETag and Last-Modified once done: keep them with the body to ask with
+    // GetIfChanged next time.
+    const HttpValidators& Validators() const { return validators_; }
+    bool NotModified() const { return result_ == WebRequestResult::Success && status_ == NOT_MODIFIED; }
 
     // Stops the transfer: the request is done at once with a connection error. No effect on a
     // request that is already done.
@@ -76,7 +91,7 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind);
+    WebRequest(std::string url, BodyKind kind, HttpValidators conditional);
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.
@@ -87,6 +102,8 @@ private:
     std::shared_ptr<WebTransfer> transfer_;
     bool done_ = false;
     float progress_ = 0.0f;
+    TransferProgress transferred_;
+    HttpValidators validators_;
     WebRequestResult result_ = WebRequestResult::InProgress;
     long status_ = 0;
     std::string errorText_;

@@ -41,23 +41,24 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 
 }  // namespace
 
-WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout)
-    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout) {}
+WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional)
+    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout), conditional_(std::move(conditional)) {}
 
 WebTransfer::~WebTransfer() {
     if (handle_) curl_easy_cleanup(handle_);
+    curl_slist_free_all(requestHeaders_);
 }
 
 CURL* WebTransfer::Open() {
     // libcurl reads the address up to its first NUL, while whoever built it (an extension check,
     // say) saw all of it: such an address is fetched as neither.
     if (url_.find('\0') != std::string::npos) {
-        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr});
+        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr, {}});
         return nullptr;
     }
     handle_ = curl_easy_init();
     if (!handle_) {
-        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr});
+        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr, {}});
         return nullptr;
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
@@ -76,6 +77,14 @@ CURL* WebTransfer::Open() {
     curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
     curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+    // Lists and pictures are often stored pre-compressed on a host that sends them gzipped
+    // whatever was asked; asking for it and letting libcurl decode makes both cases work.
+    // Videos are compressed already, and a video body must arrive as the bytes that are stored.
+    if (kind_ != BodyKind::Bytes) curl_easy_setopt(handle_, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    for (const std::string& header : conditional_.ConditionalHeaders()) {
+        requestHeaders_ = curl_slist_append(requestHeaders_, header.c_str());
+    }
+    if (requestHeaders_) curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, requestHeaders_);
     return handle_;
 }
 
@@ -122,12 +131,15 @@ std::size_t WebTransfer::OnHeader(char* data, std::size_t size, std::size_t coun
     const std::string_view line(data, bytes);
     // Every answer of a redirect chain starts with its status line; the last one is the one
     // whose body we keep.
-    if (line.starts_with("HTTP/")) {
-        try {
+    try {
+        if (line.starts_with("HTTP/")) {
             transfer.statusLine_ = TrimLineEnd(std::string(line));
-        } catch (const std::bad_alloc&) {
-            return 0;
+            transfer.answerValidators_ = {};
+        } else {
+            transfer.answerValidators_.TakeHeaderLine(line);
         }
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
     return bytes;
 }
@@ -139,11 +151,15 @@ int WebTransfer::OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown
     return 0;
 }
 
-float WebTransfer::Progress() const {
-    const curl_off_t expected = expected_.load();
-    if (expected <= 0) return 0.0f;
-    const double fraction = static_cast<double>(received_.load()) / static_cast<double>(expected);
-    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+float WebTransfer::Progress() const { return Transferred().Fraction().value_or(0.0f); }
+
+TransferProgress WebTransfer::Transferred() const {
+    TransferProgress progress;
+    progress.received = static_cast<std::uint64_t>(std::max<curl_off_t>(0, received_.load()));
+    if (const curl_off_t expected = expected_.load(); expected > 0) {
+        progress.expected = static_cast<std::uint64_t>(expected);
+    }
+    return progress;
 }
 
 WebOutcome WebTransfer::Judge(CURLcode code) {
@@ -168,13 +184,15 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
         return outcome;
     }
     outcome.body = std::move(body_);
+    outcome.validators = std::move(answerValidators_);
     if (outcome.status >= 400) {
         outcome.result = WebRequestResult::ProtocolError;
         outcome.errorText = statusLine_.empty() ? "HTTP " + std::to_string(outcome.status) : statusLine_;
         return outcome;
     }
     outcome.result = WebRequestResult::Success;
-    if (kind_ == BodyKind::Picture) {
+    // "Not modified" has no body by definition; the caller keeps its cached copy.
+    if (kind_ == BodyKind::Picture && outcome.status != WebRequest::NOT_MODIFIED) {
         if (auto picture = ImageCodec::Decode(outcome.body)) {
             outcome.picture = std::make_shared<Texture>(std::move(*picture));
         } else {
@@ -189,7 +207,7 @@ void WebTransfer::Complete(CURLcode code) { Publish(Judge(code)); }
 
 void WebTransfer::CompleteWithError(const std::string& reason) {
     body_ = {};
-    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr});
+    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr, {}});
 }
 
 void WebTransfer::Publish(WebOutcome outcome) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/media/Texture.h"
+#include "engine/net/HttpValidators.h"
+#include "engine/net/TransferProgress.h"
 #include "engine/net/WebRequest.h"
 
 namespace kesto::engine {
@@ -23,14 +25,18 @@ struct WebOutcome {
     std::vector<std::uint8_t> body;
     std::size_t bytesReceived = 0;
     TexturePtr picture;
+    // The final answer's ETag and Last-Modified.
+    HttpValidators validators;
 };
 
 // The network thread's side of one request: the curl handle, the body as it arrives and the
 // outcome. Progress and the outcome are the only things other threads read.
 class WebTransfer {
 public:
-    // `stallTimeout`: how long the transfer may receive nothing before it fails.
-    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout);
+    // `stallTimeout`: how long the transfer may receive nothing before it fails. `conditional`:
+    // the validators of a cached copy, sent so that an unchanged body answers 304 (none: a plain
+    // GET).
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional = {});
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -46,6 +52,7 @@ public:
 
     // Any thread.
     float Progress() const;
+    TransferProgress Transferred() const;
     // Any thread: the outcome once, after the transfer has ended.
     std::optional<WebOutcome> TakeOutcome();
 
@@ -60,7 +67,10 @@ private:
     std::string url_;
     BodyKind kind_;
     std::chrono::seconds stallTimeout_;
+    HttpValidators conditional_;
     CURL* handle_ = nullptr;
+    curl_slist* requestHeaders_ = nullptr;
+    HttpValidators answerValidators_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::string statusLine_;
     std::vector<std::uint8_t> body_;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace kesto::engine {
 
 // Keeps a second instance of the app off a data folder that one already uses: two instances on
@@ -14,9 +16,8 @@ class DataFolderLock {
 public:
     static constexpr const char* FILE_NAME = ".instance.lock";
 
-    // The lock, or nullptr with `error` saying why (another instance holds it, or the file cannot
-    // be opened).
-    static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string& error);
+    // The lock (never null), or why not: another instance holds it, or the file cannot be opened.
+    static Result<std::unique_ptr<DataFolderLock>> Acquire(const std::filesystem::path& folder);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -12,6 +12,7 @@
 
 #include "engine/core/BoundedJson.h"
 #include "engine/net/HttpClientPolicy.h"
+#include "engine/net/HttpValidators.h"
 #include "engine/core/Log.h"
 #include "engine/store/Files.h"
 
@@ -59,13 +60,40 @@ Refresh& RefreshState() {
     return refresh;
 }
 
+constexpr long NOT_MODIFIED = 304;
+
 struct Answer {
     CURLcode code = CURLE_OK;
     long status = 0;
     std::string body;
     std::string error;
     bool tooLarge = false;
+    HttpValidators validators;
 };
+
+// The ETag and Last-Modified of the body in the cache file sit beside it.
+std::filesystem::path ValidatorsPath(const std::filesystem::path& cachePath) {
+    return cachePath.string() + ".validators";
+}
+
+// Validators are only worth sending while the copy they describe is there to keep.
+HttpValidators CachedValidators(const std::filesystem::path& cachePath) {
+    if (!Files::Exists(cachePath)) return {};
+    return HttpValidators::Read(ValidatorsPath(cachePath));
+}
+
+std::size_t TakeHeader(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& answer = *static_cast<Answer*>(target);
+    const std::string_view line(data, size * count);
+    try {
+        // Each answer of a redirect chain has its own headers; the last one's count.
+        if (line.starts_with("HTTP/")) answer.validators = {};
+        else answer.validators.TakeHeaderLine(line);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return size * count;
+}
 
 // A body past the size limit, or one memory cannot hold, stops the transfer: a short count makes
 // libcurl fail it. No exception may cross into libcurl.
@@ -122,13 +150,15 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, const std::strin
     return true;
 }
 
-Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
+Answer Fetch(const std::string& url, const HttpValidators& cached, std::atomic<bool>& abort) {
     Answer answer;
     CURL* curl = curl_easy_init();
     if (!curl) {
         answer.code = CURLE_FAILED_INIT;
         return answer;
     }
+    curl_slist* headers = nullptr;
+    for (const std::string& header : cached.ConditionalHeaders()) headers = curl_slist_append(headers, header.c_str());
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     HttpClientPolicy::Apply(curl);
@@ -140,16 +170,22 @@ Answer Fetch(const std::string& url, std::atomic<bool>& abort) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, TakeHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
+    // A settings file is often stored pre-compressed and sent gzipped whatever was asked.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     answer.code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     answer.error = errorText[0] ? errorText : curl_easy_strerror(answer.code);
     return answer;
 }
 
 void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
                 std::atomic<bool>& abort) {
-    const Answer answer = Fetch(url, abort);
+    const Answer answer = Fetch(url, CachedValidators(cachePath), abort);
     if (answer.code == CURLE_ABORTED_BY_CALLBACK) {
         Log::Info(std::string(LOG_PREFIX) + "refresh stopped before it finished; cache unchanged");
         return;
@@ -163,22 +199,30 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
         Log::Error(std::string(LOG_PREFIX) + "refresh failed: " + answer.error + "; cache unchanged");
         return;
     }
+    if (answer.status == NOT_MODIFIED) {
+        Log::Info(std::string(LOG_PREFIX) + "settings unchanged on the server; cache kept");
+        return;
+    }
     if (answer.status != 200) {
         Log::Error(std::string(LOG_PREFIX) + "refresh failed: HTTP " +
                    std::to_string(answer.status) + "; cache unchanged");
         return;
     }
-    std::string error;
-    const auto parsed = BoundedJson::Parse(answer.body, error);
+    const auto parsed = BoundedJson::Parse(answer.body);
     if (!parsed || !parsed->is_object()) {
         Log::Error(std::string(LOG_PREFIX) + "refresh failed: the answer is not a JSON object" +
-                   (parsed ? "" : " (" + error + ")") + "; cache unchanged");
+                   (parsed ? "" : " (" + parsed.Error() + ")") + "; cache unchanged");
         return;
     }
     if (!ReplaceFileAtomically(cachePath, answer.body)) {
         Log::Error(std::string(LOG_PREFIX) + "cannot write " + cachePath.string() +
                    "; cache unchanged");
         return;
+    }
+    // Written after the cache, so validators never describe a body that is not there; a failed
+    // write only costs the next refresh a whole answer.
+    if (const auto kept = HttpValidators::Write(ValidatorsPath(cachePath), answer.validators); !kept) {
+        Log::Error(std::string(LOG_PREFIX) + "cannot keep the answer's validators: " + kept.Error());
     }
     Log::Info(std::string(LOG_PREFIX) + "refreshed settings saved to " + cachePath.string() +
               " for the next run");
@@ -205,10 +249,9 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
                    "; defaults apply");
         return;
     }
-    std::string reason;
-    auto parsed = BoundedJson::Parse(*text, reason);
+    auto parsed = BoundedJson::Parse(*text);
     if (!parsed || !parsed->is_object()) {
-        MoveAside(cachePath, parsed ? "not a JSON object" : reason);
+        MoveAside(cachePath, parsed ? "not a JSON object" : parsed.Error());
         return;
     }
     Values() = std::move(*parsed);

@@ -83,8 +83,7 @@ AdsFile AdsFile::Load(const std::filesystem::path& path) {
 
 AdsFile AdsFile::Parse(const std::string& text, const std::string& origin) {
     AdsFile file;
-    std::string error;
-    const json root = engine::BoundedJson::Parse(text, error).value_or(json());
+    const json root = engine::BoundedJson::Parse(text).ValueOr(json());
     if (!root.is_object()) {
         Log::Error("[ads] " + origin + " is not a JSON object; every network fills");
         return file;

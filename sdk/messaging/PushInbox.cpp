@@ -76,9 +76,9 @@ PushInbox::PushInbox(fs::path folder) : folder(std::move(folder)) {}
 
 std::optional<Message> PushInbox::Parse(const std::string& text, std::string& error) {
     // Within the nesting limit of all outside JSON; a syntax error is reported without its position.
-    const auto parsed = engine::BoundedJson::Parse<Json>(text, error);
+    const auto parsed = engine::BoundedJson::Parse<Json>(text);
     if (!parsed) {
-        if (error.starts_with("not JSON")) error = "not JSON";
+        error = parsed.Error().starts_with("not JSON") ? "not JSON" : parsed.Error();
         return std::nullopt;
     }
     const Json& object = *parsed;

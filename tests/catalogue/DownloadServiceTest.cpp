@@ -79,15 +79,15 @@ protected:
                 ++transfer->successes;
                 transfer->endFrame = Time::FrameCount();
                 transfer->body.assign(bytes.begin(), bytes.end());
-                FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes);
+                EXPECT_TRUE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes));
             },
             [transfer](const std::string& error) {
                 ++transfer->failures;
                 transfer->endFrame = Time::FrameCount();
                 transfer->error = error;
             },
-            [transfer](float fraction) {
-                transfer->progress.push_back(fraction);
+            [transfer](const engine::TransferProgress& progress) {
+                transfer->progress.push_back(progress.Fraction().value_or(0.0f));
                 transfer->progressFrames.push_back(Time::FrameCount());
             });
         return transfer;

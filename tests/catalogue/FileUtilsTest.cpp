@@ -58,11 +58,11 @@ TEST_F(FileUtilsTest, LocalNamesThatWouldLeaveTheStorageFolderGiveNoPathAndWrite
         EXPECT_EQ(FileUtils::GetVideoFilePath(media, ".webm"), "");
 
         Trace::ClearRecorded();
-        const std::string error = FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), Bytes("video"));
-        EXPECT_FALSE(error.empty());
+        const auto written = FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), Bytes("video"));
+        EXPECT_FALSE(written);
         const auto errors = LogLines("error");
         ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.back(), error);
+        EXPECT_EQ(errors.back(), written.Error());
         EXPECT_TRUE(FileEvents().empty());
     }
     EXPECT_FALSE(fs::exists(dataDir.parent_path() / "escape"));
@@ -93,7 +93,8 @@ TEST_F(FileUtilsTest, WritingIntoMissingFoldersCreatesTheStorageAndVideoFoldersF
     FakeMedia media("ab12", ".mp4");
     const std::string path = FileUtils::GetVideoFilePath(media);
 
-    EXPECT_EQ(FileUtils::WriteFile(media, path, Bytes("first video")), "");
+    const auto written = FileUtils::WriteFile(media, path, Bytes("first video"));
+    EXPECT_TRUE(written) << written.Error();
 
     EXPECT_EQ(Files::ReadAllBytes(path), Bytes("first video"));
     EXPECT_TRUE(fs::is_directory(Storage() / "ab12"));
@@ -102,9 +103,9 @@ TEST_F(FileUtilsTest, WritingIntoMissingFoldersCreatesTheStorageAndVideoFoldersF
 TEST_F(FileUtilsTest, WritingAgainReplacesTheWholeFileAndLeavesNothingElseInTheFolder) {
     FakeMedia media("ab12", ".webm");
     const std::string path = FileUtils::GetVideoFilePath(media);
-    ASSERT_EQ(FileUtils::WriteFile(media, path, Bytes("a long first version of the video")), "");
+    ASSERT_TRUE(FileUtils::WriteFile(media, path, Bytes("a long first version of the video")));
 
-    EXPECT_EQ(FileUtils::WriteFile(media, path, Bytes("short")), "");
+    EXPECT_TRUE(FileUtils::WriteFile(media, path, Bytes("short")));
 
     EXPECT_EQ(Files::ReadAllBytes(path), Bytes("short"));
     std::vector<fs::path> entries(fs::directory_iterator(Storage() / "ab12"), fs::directory_iterator{});
@@ -119,17 +120,17 @@ TEST_F(FileUtilsTest, AFailedWriteIsLoggedAndReturnedWithoutCreatingTheFile) {
     const std::string path = FileUtils::GetVideoFilePath(media);
     Trace::ClearRecorded();
 
-    const std::string error = FileUtils::WriteFile(media, path, Bytes("video"));
+    const auto written = FileUtils::WriteFile(media, path, Bytes("video"));
 
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(LogLines("error"), std::vector<std::string>{error});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(LogLines("error"), std::vector<std::string>{written.Error()});
     EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(FileUtilsTest, DeletingAFolderRemovesEverythingInIt) {
     FakeMedia first("ab12", ".mp4"), second("cd34", ".webm");
-    ASSERT_EQ(FileUtils::WriteFile(first, FileUtils::GetVideoFilePath(first), Bytes("1")), "");
-    ASSERT_EQ(FileUtils::WriteFile(second, FileUtils::GetVideoFilePath(second), Bytes("2")), "");
+    ASSERT_TRUE(FileUtils::WriteFile(first, FileUtils::GetVideoFilePath(first), Bytes("1")));
+    ASSERT_TRUE(FileUtils::WriteFile(second, FileUtils::GetVideoFilePath(second), Bytes("2")));
     Trace::ClearRecorded();
 
     FileUtils::DeleteFolder(Storage().string());

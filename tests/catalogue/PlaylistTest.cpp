@@ -255,6 +255,36 @@ TEST_F(PlaylistTest, ProgressShowsTheWholePercentAndFillsTheRing) {
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
 }
 
+// A server that sends no length gives no percentage: the label shows what has arrived and the
+// ring keeps turning.
+TEST_F(PlaylistTest, ProgressWithoutALengthShowsTheBytesReceived) {
+    WriteCatalogue({{"A", "v/a.mp4"}});
+    StartApp();
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+        float fill;
+    };
+    for (const Case& c : {Case{0, "0 kB", 0.0f}, Case{850'400, "850 kB", 0.2126f}, Case{3'456'789, "3.4 MB", 0.86419725f},
+                          Case{12'000'000, "12.0 MB", 0.0f}}) {
+        Item(0)->DownloadReceived(c.bytes);
+        EXPECT_EQ(Item(0)->downloadProgressPercentageText->text, c.text);
+        EXPECT_NEAR(Item(0)->downloadProgressRingImage->fillAmount, c.fill, 1e-4);
+        EXPECT_TRUE(Item(0)->downloadProgressObject->activeSelf());
+    }
+
+    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(5));
+    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Chunked);
+    Press(0);
+    std::vector<std::string> labels;
+    ASSERT_TRUE(FramesUntil([&] {
+        labels.push_back(Item(0)->downloadProgressPercentageText->text);
+        return Item(0)->GetMediaStatus() == MediaStatus::PLAY;
+    }));
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(" kB") && l != "0 kB"; }));
+    for (const auto& label : labels) EXPECT_EQ(label.find('%'), std::string::npos) << label;
+}
+
 TEST_F(PlaylistTest, FramesPlayOnceThenLoopFromTheSecond) {
     fs::create_directories(assets / "frames" / "A");
     for (int f = 0; f < 3; ++f) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ TEST_F(DialogsTest, TheGateStandsInFrontOfAGenericDialogAndPassingItShowsTheDial
     EXPECT_EQ(Steps(), (Strings{"gate correct", "close ParentalDialog", "sound CLOSE", "sound PASSCORRECT",
                                 "close ParentalDialog", "sound CLOSE", "show GenericDialog", "sound PLOP"}))
         << "the gate closes itself, then the manager closes it again as the previous dialog";
-    EXPECT_EQ(LogLines("info").back(), "closedParentalDialog");
+    // Other parts of the scene (push messaging's start-up, finishing on its own thread) may log
+    // after the gate, so the line is looked for rather than expected last.
+    const Strings lines = LogLines("info");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "closedParentalDialog"), lines.end());
     ExpectOpen(true, "the generic dialog is up");
     ASSERT_NE(Generic(), nullptr);
     EXPECT_EQ(dialogs->lastDialogOpened, Generic());

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto catalogue = PromoListFile::ReadCatalogue(text, nullptr);
     const auto cache = PromoListFile::ReadCache(text, nullptr);
     // What was read is written back and must read again.
-    if (catalogue.Ok() && !PromoListFile::ReadCache(PromoListFile::CacheJson(catalogue.apps), nullptr).Ok()) {
+    if (catalogue && !PromoListFile::ReadCache(PromoListFile::CacheJson(*catalogue), nullptr)) {
         __builtin_trap();
     }
     (void)cache;

@@ -345,10 +345,9 @@ TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
 TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
     const auto data = folder / "data";
     std::filesystem::create_directories(data);
-    std::string error;
     {
-        const auto running = kesto::engine::DataFolderLock::Acquire(data, error);
-        ASSERT_NE(running, nullptr) << error;
+        const auto running = kesto::engine::DataFolderLock::Acquire(data);
+        ASSERT_TRUE(running) << running.Error();
         const auto trace = folder / "second.jsonl";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
         EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());

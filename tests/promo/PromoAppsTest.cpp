@@ -289,3 +289,31 @@ TEST_F(PromoAppsTest, DefaultImagesComeFromTheResourcesAndAMissingOneReportsTheA
     EXPECT_EQ(error, "Failed to load Only Thumb");
     EXPECT_TRUE(Logged("[promo] Failed to load default image resources."));
 }
+
+// A host that sends the list gzipped is read as any other. Asked again while the list on the
+// device is the server's, the server answers 304: the cached list stays, no picture is fetched
+// again, and the version counts as held.
+TEST_F(PromoAppsTest, AGzippedListIsReadAndAnUnchangedOneIsNotFetchedAgain) {
+    ServeList({App("Fun Rhymes"), App("Two")});
+    server.AddFile(LIST, Json{{"AppsData", {App("Fun Rhymes"), App("Two")}}}.dump(), Mode::Gzip);
+    Fetch(2.0f);
+    ASSERT_TRUE(UntilLoaded(1));
+    EXPECT_EQ(Names(catalogue->apps()), (std::vector<std::string>{"Fun Rhymes", "Two"}));
+
+    server.AddFile(LIST, Json{{"AppsData", {App("Fun Rhymes"), App("Two")}}}.dump());
+    Fetch(3.0f);
+    ASSERT_TRUE(UntilLoaded(2));
+    const int pictureRequests = server.RequestCount(Path(catalogue->apps()[0]->imageUrl));
+
+    RestartCatalogue();
+    catalogue->LoadExisting();
+    ASSERT_TRUE(UntilLoaded(1));
+    Fetch(4.0f);
+    ASSERT_TRUE(FramesUntil([&] { return StoredVersion() == 4.0f; }));
+    Frames(30);
+    EXPECT_EQ(server.NotModifiedCount(LIST), 1);
+    EXPECT_TRUE(LoggedStart("[promo] Promo file at"));
+    EXPECT_EQ(catalogue->promoType(), PromoType::CACHED);
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(server.RequestCount(Path(catalogue->apps()[0]->imageUrl)), pictureRequests);
+}

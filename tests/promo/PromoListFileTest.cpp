@@ -22,9 +22,9 @@ const std::string TWO_APPS = R"({"AppsData": [
 
 TEST(PromoListFileTest, ACatalogueFileGivesItsAppsInFileOrderAndIgnoresOtherKeys) {
     const auto read = PromoListFile::ReadCatalogue(TWO_APPS, nullptr);
-    ASSERT_TRUE(read.Ok()) << read.error;
-    ASSERT_EQ(read.apps.size(), 2u);
-    const PromoApp& first = *read.apps[0];
+    ASSERT_TRUE(read) << read.Error();
+    ASSERT_EQ(read->size(), 2u);
+    const PromoApp& first = *(*read)[0];
     EXPECT_EQ(first.name, "Fun Rhymes");
     EXPECT_EQ(first.thumbnailUrl, "t1");
     EXPECT_EQ(first.imageUrl, "i1");
@@ -32,7 +32,7 @@ TEST(PromoListFileTest, ACatalogueFileGivesItsAppsInFileOrderAndIgnoresOtherKeys
     EXPECT_EQ(first.amazonUrl, "a1");
     EXPECT_EQ(first.appleUrl, "p1");
     EXPECT_EQ(first.promoUrl(), "g1");
-    EXPECT_EQ(read.apps[1]->name, "Sleepy");
+    EXPECT_EQ((*read)[1]->name, "Sleepy");
 }
 
 // Any missing or mistyped key anywhere makes the whole file unreadable: no apps, and a reason
@@ -61,20 +61,19 @@ TEST(PromoListFileTest, ACatalogueFileWithAnyKeyMissingOrMistypedIsUnreadableAsA
     };
     for (const Case& c : cases) {
         const auto read = PromoListFile::ReadCatalogue(c.text, nullptr);
-        EXPECT_EQ(read.error, c.reason) << c.text;
-        EXPECT_TRUE(read.apps.empty()) << c.text;
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_EQ(read.Error(), c.reason) << c.text;
     }
     // Text that is no JSON at all, or was cut short, says where the parser gave up.
     for (const std::string& text : {std::string(""), std::string("<html>404</html>"), TWO_APPS.substr(0, 80)}) {
         const auto read = PromoListFile::ReadCatalogue(text, nullptr);
-        EXPECT_FALSE(read.Ok()) << text;
-        EXPECT_NE(read.error.find("parse error"), std::string::npos) << read.error;
-        EXPECT_TRUE(read.apps.empty());
+        EXPECT_FALSE(read) << text;
+        EXPECT_NE(read.Error().find("parse error"), std::string::npos) << read.Error();
     }
 }
 
 TEST(PromoListFileTest, TheCacheFileHoldsOnlyTheAppsWithTheirSixFieldsInOrderAndReadsBack) {
-    const auto apps = PromoListFile::ReadCatalogue(TWO_APPS, nullptr).apps;
+    const auto apps = *PromoListFile::ReadCatalogue(TWO_APPS, nullptr);
     const std::string cache = PromoListFile::CacheJson(apps);
     const auto json = nlohmann::ordered_json::parse(cache);
     ASSERT_EQ(json.size(), 1u);
@@ -84,29 +83,30 @@ TEST(PromoListFileTest, TheCacheFileHoldsOnlyTheAppsWithTheirSixFieldsInOrderAnd
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "thumbnailUrl", "imageUrl", "googleUrl", "amazonUrl", "appleUrl"}));
 
     const auto back = PromoListFile::ReadCache(cache, nullptr);
-    ASSERT_TRUE(back.Ok()) << back.error;
-    ASSERT_EQ(back.apps.size(), 2u);
-    EXPECT_EQ(back.apps[1]->name, "Sleepy");
-    EXPECT_EQ(back.apps[1]->appleUrl, "p2");
-    EXPECT_EQ(PromoListFile::CacheJson(back.apps), cache);
+    ASSERT_TRUE(back) << back.Error();
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1]->name, "Sleepy");
+    EXPECT_EQ((*back)[1]->appleUrl, "p2");
+    EXPECT_EQ(PromoListFile::CacheJson(*back), cache);
 
     EXPECT_EQ(PromoListFile::CacheJson({}), R"({"_apps":[]})");
 }
 
 // As a field-name reader: what is missing stays empty; a wrong type or broken JSON is unreadable.
 TEST(PromoListFileTest, TheCacheReaderKeepsDefaultsForMissingFieldsAndRefusesWrongTypes) {
-    EXPECT_TRUE(PromoListFile::ReadCache("{}", nullptr).Ok());
-    EXPECT_TRUE(PromoListFile::ReadCache("{}", nullptr).apps.empty());
+    const auto empty = PromoListFile::ReadCache("{}", nullptr);
+    ASSERT_TRUE(empty) << empty.Error();
+    EXPECT_TRUE(empty->empty());
     const auto partial = PromoListFile::ReadCache(R"({"_apps": [{"name": "A"}]})", nullptr);
-    ASSERT_EQ(partial.apps.size(), 1u);
-    EXPECT_EQ(partial.apps[0]->name, "A");
-    EXPECT_EQ(partial.apps[0]->googleUrl, "");
+    ASSERT_TRUE(partial) << partial.Error();
+    ASSERT_EQ(partial->size(), 1u);
+    EXPECT_EQ((*partial)[0]->name, "A");
+    EXPECT_EQ((*partial)[0]->googleUrl, "");
 
     for (const std::string& text : {std::string(R"({"_apps": [{"name": 1}]})"), std::string(R"({"_apps": 1})"), std::string(R"({"_apps": [3]})"),
                                     std::string(R"({"_apps": [{"name": "A", "thumbn)"), std::string("null")}) {
         const auto read = PromoListFile::ReadCache(text, nullptr);
-        EXPECT_FALSE(read.Ok()) << text;
-        EXPECT_TRUE(read.apps.empty()) << text;
+        EXPECT_FALSE(read) << text;
     }
 }
 

@@ -23,6 +23,7 @@ public:
     void OnVideoDownloadComplete() override { status = MediaStatus::PLAY; }
     void OnVideoDownloadFailed() override { status = MediaStatus::DOWNLOAD; }
     void DownloadProgress(float progressCompleted) override { progress.push_back(progressCompleted); }
+    void DownloadReceived(std::uint64_t bytes) override { received.push_back(bytes); }
     void ToggleAnimationState(bool) override {}
     std::string GetMediaDownlaodedName() override { return localName; }
     std::string GetMediaExtension() override { return extension; }
@@ -35,6 +36,7 @@ public:
     std::string name;
     MediaStatus status = MediaStatus::DOWNLOAD;
     std::vector<float> progress;
+    std::vector<std::uint64_t> received;
 };
 
 }  // namespace kesto::testing

@@ -57,6 +57,7 @@ public:
     void OnVideoDownloadComplete() override {}
     void OnVideoDownloadFailed() override {}
     void DownloadProgress(float) override {}
+    void DownloadReceived(std::uint64_t) override {}
     void ToggleAnimationState(bool) override {}
     std::string GetMediaDownlaodedName() override { return name; }
     std::string GetMediaExtension() override { return ".mp4"; }

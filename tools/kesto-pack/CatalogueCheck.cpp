@@ -51,9 +51,9 @@ std::vector<std::string> CatalogueCheck::Run(const fs::path& catalogue, const fs
     const auto text = engine::Files::ReadAllText(catalogue);
     if (!text) return {name + ": cannot be read"};
     // Read within the limits the app reads it with, so what passes here also loads there.
-    std::string error;
-    const Json root = engine::BoundedJson::Parse(*text, error).value_or(Json());
-    if (!root.is_object()) return {name + ": not a JSON object" + (error.empty() ? "" : " (" + error + ")")};
+    const auto parsed = engine::BoundedJson::Parse(*text);
+    const Json root = parsed.ValueOr(Json());
+    if (!root.is_object()) return {name + ": not a JSON object" + (parsed ? "" : " (" + parsed.Error() + ")")};
     if (root.contains("shouldShowSlider") && !root["shouldShowSlider"].is_boolean()) {
         problems.push_back(name + ": shouldShowSlider is not true or false");
     }

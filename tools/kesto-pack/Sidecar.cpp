@@ -16,8 +16,7 @@ Sidecar Sidecar::ReadFor(const std::filesystem::path& video, std::string& error)
     const auto path = PathFor(video);
     if (!engine::Files::Exists(path)) return sidecar;
     const auto text = engine::Files::ReadAllText(path);
-    std::string ignored;
-    const auto root = engine::BoundedJson::Parse(text.ValueOr(""), ignored).value_or(nlohmann::json());
+    const auto root = engine::BoundedJson::Parse(text.ValueOr("")).ValueOr(nlohmann::json());
     if (!root.is_object()) {
         error = path.filename().string() + " is not a JSON object";
         return sidecar;

@@ -36,7 +36,10 @@ SourceVideo::~SourceVideo() {
 }
 
 bool SourceVideo::Open(const std::filesystem::path& path, std::string& error) {
-    if (!file.OpenFile(path.string(), error)) return false;
+    if (auto opened = file.OpenFile(path.string()); !opened) {
+        error = opened.Error();
+        return false;
+    }
     return Describe(error);
 }
 
@@ -61,8 +64,12 @@ bool SourceVideo::Describe(std::string& error) {
         error = "the video has no size or no length";
         return false;
     }
-    decoder = file.OpenDecoder(stream, engine::MediaFile::Threading::Automatic, error);
-    if (!decoder) return false;
+    auto opened = file.OpenDecoder(stream, engine::MediaFile::Threading::Automatic);
+    if (!opened) {
+        error = opened.Error();
+        return false;
+    }
+    decoder = *opened;
     packet = av_packet_alloc();
     frame = av_frame_alloc();
     chosen = av_frame_alloc();

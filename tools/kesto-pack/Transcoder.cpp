@@ -93,22 +93,33 @@ bool Transcoder::Run(const fs::path& source, const fs::path& target, Delivery de
 }
 
 bool Transcoder::OpenInput(const fs::path& source, std::string& error) {
-    if (!input.OpenFile(source.string(), error)) return false;
+    if (auto opened = input.OpenFile(source.string()); !opened) {
+        error = opened.Error();
+        return false;
+    }
     const auto video = input.BestStream(MediaFile::StreamKind::Video);
     if (!video) {
         error = "no video stream";
         return false;
     }
     videoIndex = *video;
-    videoDecoder = input.OpenDecoder(videoIndex, MediaFile::Threading::Automatic, error);
-    if (!videoDecoder) return false;
+    auto openedVideo = input.OpenDecoder(videoIndex, MediaFile::Threading::Automatic);
+    if (!openedVideo) {
+        error = openedVideo.Error();
+        return false;
+    }
+    videoDecoder = *openedVideo;
     const AVStream* stream = input.Format()->streams[videoIndex];
     videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     seconds = input.Format()->duration > 0 ? static_cast<double>(input.Format()->duration) / AV_TIME_BASE : 0;
     if (const auto audio = input.BestStream(MediaFile::StreamKind::Audio)) {
         audioIndex = *audio;
-        audioDecoder = input.OpenDecoder(audioIndex, MediaFile::Threading::Single, error);
-        if (!audioDecoder) return false;
+        auto openedAudio = input.OpenDecoder(audioIndex, MediaFile::Threading::Single);
+        if (!openedAudio) {
+            error = openedAudio.Error();
+            return false;
+        }
+        audioDecoder = *openedAudio;
     }
     decoded = av_frame_alloc();
     scaled = av_frame_alloc();
@@ -264,7 +275,10 @@ bool Transcoder::EncodePicture(const AVFrame* picture, std::string& error) {
 }
 
 bool Transcoder::EncodeSound(const AVFrame* sound, std::string& error) {
-    if (!resampler.Convert(sound, pendingSamples, error)) return false;
+    if (auto converted = resampler.Convert(sound, pendingSamples); !converted) {
+        error = converted.Error();
+        return false;
+    }
     return EncodePendingSamples(false, error);
 }
 

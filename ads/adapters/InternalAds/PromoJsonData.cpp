@@ -17,8 +17,7 @@ bool IsText(const json& entry, const char* key) { return entry.contains(key) && 
 
 PromoJsonDatas PromoJsonDatas::Parse(const std::string& text) {
     PromoJsonDatas datas;
-    std::string error;
-    const json root = engine::BoundedJson::Parse(text, error).value_or(json());
+    const json root = engine::BoundedJson::Parse(text).ValueOr(json());
     if (!root.is_object() || !root.contains("promoJsonDatas") || !root["promoJsonDatas"].is_array()) {
         engine::Log::Error("[ads] the house-ad data has no promoJsonDatas list");
         return datas;

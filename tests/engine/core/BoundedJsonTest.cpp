@@ -24,8 +24,7 @@ TEST(BoundedJson, CountsNestingOutsideStringsOnly) {
 }
 
 TEST(BoundedJson, RefusesWhatBreaksALimitOrIsNotJson) {
-    std::string error;
-    EXPECT_TRUE(BoundedJson::Parse(Nested(BoundedJson::MAX_DEPTH), error));
+    EXPECT_TRUE(BoundedJson::Parse(Nested(BoundedJson::MAX_DEPTH)));
 
     const std::pair<std::string, const char*> refused[] = {
         {Nested(BoundedJson::MAX_DEPTH + 1), "nested deeper"},
@@ -35,9 +34,9 @@ TEST(BoundedJson, RefusesWhatBreaksALimitOrIsNotJson) {
         {"", "not JSON"},
     };
     for (const auto& [text, reason] : refused) {
-        error.clear();
-        EXPECT_FALSE(BoundedJson::Parse(text, error)) << text.substr(0, 40);
-        EXPECT_NE(error.find(reason), std::string::npos) << error;
-        EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+        const auto parsed = BoundedJson::Parse(text);
+        EXPECT_FALSE(parsed) << text.substr(0, 40);
+        EXPECT_NE(parsed.Error().find(reason), std::string::npos) << parsed.Error();
+        EXPECT_EQ(parsed.Error().find("s3cret"), std::string::npos) << parsed.Error();
     }
 }

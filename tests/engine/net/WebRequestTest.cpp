@@ -357,3 +357,136 @@ TEST(WebRequestTls, AServerWithAnUntrustedCertificateIsRefused) {
     EXPECT_TRUE(request->Body().empty());
     EXPECT_NE(request->ErrorText().find("certificate"), std::string::npos) << request->ErrorText();
 }
+
+// The answers of ordinary web servers beside the content server: each one's body arrives whole
+// and as sent, whatever the framing, and a gzipped list or picture arrives decoded.
+TEST_F(WebRequestTest, OrdinaryServersAnswersArriveWholeAndDecoded) {
+    const std::string list = "{\"AppsData\":[" + std::string(20000, ' ') + "]}";
+    const auto picture = TestPictures::Pattern(40, 30);
+    server.SetSlowPace(8 * 1024, std::chrono::milliseconds(1));
+    struct Case {
+        const char* path;
+        Mode mode;
+        BodyKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"/old.json", Mode::Http10, BodyKind::Text},
+        {"/untyped.json", Mode::NoContentType, BodyKind::Text},
+        {"/chunked.json", Mode::Chunked, BodyKind::Text},
+        {"/gzipped.json", Mode::Gzip, BodyKind::Text},
+        {"/moved.json", Mode::Redirect, BodyKind::Text},
+        {"/gzipped.png", Mode::Gzip, BodyKind::Picture},
+        {"/chunked.png", Mode::Chunked, BodyKind::Picture},
+        {"/old.png", Mode::Http10, BodyKind::Picture},
+    };
+    for (const Case& c : cases) {
+        if (c.kind == BodyKind::Text) server.AddFile(c.path, list, c.mode);
+        else server.AddFile(c.path, TestPictures::Png(picture), c.mode);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto request = WebRequest::Get(server.Url(c.path), c.kind);
+        ASSERT_TRUE(PollUntilDone(*request));
+        ASSERT_EQ(request->Result(), WebRequestResult::Success) << request->ErrorText();
+        EXPECT_EQ(request->Status(), 200);
+        if (c.kind == BodyKind::Text) {
+            EXPECT_EQ(request->Text(), list);
+        } else {
+            ASSERT_NE(request->Picture(), nullptr);
+            EXPECT_EQ(request->Picture()->pixels, picture.pixels);
+        }
+        EXPECT_NE(server.LastHeader(c.path, "Accept-Encoding").find("gzip"), std::string::npos);
+    }
+}
+
+// A video is stored as the bytes the server sent: nothing asks for a compressed answer, so a
+// server that compresses what is asked for sends it plain.
+TEST_F(WebRequestTest, VideoBodiesAreNeverAskedForCompressed) {
+    server.SetSlowPace(64 * 1024, std::chrono::milliseconds(1));
+    server.AddFile("/video.mp4", Numbered(100 * 1024, 9), Mode::Chunked);
+    const auto request = WebRequest::Get(server.Url("/video.mp4"));
+    ASSERT_TRUE(PollUntilDone(*request));
+    EXPECT_EQ(request->Result(), WebRequestResult::Success);
+    EXPECT_EQ(server.LastHeader("/video.mp4", "Accept-Encoding"), "");
+    EXPECT_TRUE(request->Body() == Numbered(100 * 1024, 9));
+}
+
+TEST_F(WebRequestTest, ConnectionsAreKeptAliveBetweenRequests) {
+    server.AddFile("/a.json", std::string("{}"));
+    for (int i = 0; i < 4; ++i) {
+        const auto request = WebRequest::Get(server.Url("/a.json"), BodyKind::Text);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebRequestResult::Success);
+    }
+    EXPECT_EQ(server.RequestCount("/a.json"), 4);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
+// With the validators of the copy it holds, a caller gets 304 and no body while the file is
+// unchanged, and the new body with new validators once it changed.
+TEST_F(WebRequestTest, ConditionalRequestsAnswerNotModifiedUntilTheFileChanges) {
+    server.AddFile("/settings.json", std::string("{\"a\":1}"));
+    const auto first = WebRequest::Get(server.Url("/settings.json"), BodyKind::Text);
+    ASSERT_TRUE(PollUntilDone(*first));
+    const auto validators = first->Validators();
+    ASSERT_FALSE(validators.etag.empty());
+    ASSERT_FALSE(validators.lastModified.empty());
+    EXPECT_FALSE(first->NotModified());
+
+    const auto again = WebRequest::GetIfChanged(server.Url("/settings.json"), BodyKind::Text, validators);
+    ASSERT_TRUE(PollUntilDone(*again));
+    EXPECT_EQ(again->Result(), WebRequestResult::Success);
+    EXPECT_TRUE(again->NotModified());
+    EXPECT_TRUE(again->Body().empty());
+    EXPECT_EQ(server.LastHeader("/settings.json", "If-None-Match"), validators.etag);
+
+    // Only the date known (a server without ETags): the date alone decides.
+    kesto::engine::HttpValidators dateOnly;
+    dateOnly.lastModified = validators.lastModified;
+    const auto byDate = WebRequest::GetIfChanged(server.Url("/settings.json"), BodyKind::Text, dateOnly);
+    ASSERT_TRUE(PollUntilDone(*byDate));
+    EXPECT_TRUE(byDate->NotModified());
+
+    server.AddFile("/settings.json", std::string("{\"a\":2}"));
+    const auto changed = WebRequest::GetIfChanged(server.Url("/settings.json"), BodyKind::Text, validators);
+    ASSERT_TRUE(PollUntilDone(*changed));
+    EXPECT_FALSE(changed->NotModified());
+    EXPECT_EQ(changed->Text(), "{\"a\":2}");
+    EXPECT_NE(changed->Validators().etag, validators.etag);
+    EXPECT_EQ(server.NotModifiedCount("/settings.json"), 2);
+
+    // A picture that did not change is no decode error.
+    server.AddFile("/icon.png", TestPictures::Png(TestPictures::Pattern(8, 8)));
+    const auto icon = WebRequest::Get(server.Url("/icon.png"), BodyKind::Picture);
+    ASSERT_TRUE(PollUntilDone(*icon));
+    const auto iconAgain = WebRequest::GetIfChanged(server.Url("/icon.png"), BodyKind::Picture, icon->Validators());
+    ASSERT_TRUE(PollUntilDone(*iconAgain));
+    EXPECT_EQ(iconAgain->Result(), WebRequestResult::Success);
+    EXPECT_TRUE(iconAgain->NotModified());
+}
+
+// Without a Content-Length there is no fraction; the bytes received still climb.
+TEST_F(WebRequestTest, ProgressWithoutALengthCountsTheBytesReceived) {
+    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(2));
+    const auto body = Numbered(256 * 1024, 5);
+    server.AddFile("/chunked.mp4", body, Mode::Chunked);
+    server.AddFile("/sized.mp4", body, Mode::Ok);
+
+    const auto chunked = WebRequest::Get(server.Url("/chunked.mp4"));
+    std::vector<std::uint64_t> received;
+    for (int i = 0; i < 30000 && !chunked->IsDone(); ++i) {
+        WebRequestManager::Poll();
+        EXPECT_FALSE(chunked->Transferred().Fraction().has_value());
+        received.push_back(chunked->Transferred().received);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(chunked->IsDone());
+    EXPECT_TRUE(std::is_sorted(received.begin(), received.end()));
+    EXPECT_EQ(chunked->Transferred().received, body.size());
+    EXPECT_FALSE(chunked->Transferred().expected.has_value());
+
+    const auto sized = WebRequest::Get(server.Url("/sized.mp4"));
+    ASSERT_TRUE(PollUntilDone(*sized));
+    EXPECT_EQ(sized->Transferred().expected, body.size());
+    EXPECT_EQ(sized->Transferred().Fraction(), 1.0f);
+}

@@ -8,20 +8,23 @@ using kesto::engine::DataFolderLock;
 
 TEST(DataFolderLock, OneHolderAtATimeAndFreeAgainOnceReleased) {
     kesto::testing::TempFolder folder;
-    std::string error;
-    auto first = DataFolderLock::Acquire(folder.Path(), error);
-    ASSERT_NE(first, nullptr) << error;
+    auto first = DataFolderLock::Acquire(folder.Path());
+    ASSERT_TRUE(first) << first.Error();
+    ASSERT_NE(*first, nullptr);
 
-    EXPECT_EQ(DataFolderLock::Acquire(folder.Path(), error), nullptr);
-    EXPECT_NE(error.find("another instance is already using the data folder"), std::string::npos) << error;
+    const auto second = DataFolderLock::Acquire(folder.Path());
+    EXPECT_FALSE(second);
+    EXPECT_NE(second.Error().find("another instance is already using the data folder"), std::string::npos)
+        << second.Error();
 
     // The file stays behind; only the lock on it counts.
-    first.reset();
-    EXPECT_NE(DataFolderLock::Acquire(folder.Path(), error), nullptr) << error;
+    first->reset();
+    const auto third = DataFolderLock::Acquire(folder.Path());
+    EXPECT_TRUE(third) << third.Error();
 }
 
 TEST(DataFolderLock, AFolderThatCannotHoldTheFileIsAnError) {
-    std::string error;
-    EXPECT_EQ(DataFolderLock::Acquire("/proc/no-such-folder", error), nullptr);
-    EXPECT_FALSE(error.empty());
+    const auto lock = DataFolderLock::Acquire("/proc/no-such-folder");
+    EXPECT_FALSE(lock);
+    EXPECT_FALSE(lock.Error().empty());
 }

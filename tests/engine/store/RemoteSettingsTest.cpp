@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
 using kesto::engine::Log;
 using kesto::engine::RemoteSettings;
@@ -404,4 +405,40 @@ TEST_F(RemoteSettingsTest, ASecondStartWhileRunningIsIgnored) {
     ASSERT_TRUE(WaitFor([] { return !RemoteSettings::IsRefreshing(); }));
     RemoteSettings::StopRefresh();
     EXPECT_EQ(ReadFile(cache), "{}");
+}
+
+// A host that stores the file gzipped and sends it so whatever was asked: the settings still
+// arrive. Asked again while the cached copy is the server's, the answer is a 304 that keeps the
+// cache; validators without the copy they describe are not sent.
+TEST_F(RemoteSettingsTest, GzippedAndUnchangedAnswersKeepAGoodCache) {
+    kesto::testing::TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string settings = R"({"promo_version": 3.0})";
+    server.AddFile("/gzipped.json", settings, kesto::testing::TestHttpServer::Mode::Gzip);
+    server.AddFile("/settings.json", settings);
+    const auto refresh = [&](const std::string& path) {
+        Trace::ClearRecorded();
+        RemoteSettings::StartRefresh(server.Url(path), cache);
+        ASSERT_TRUE(WaitFor([] { return !RemoteSettings::IsRefreshing(); }));
+        RemoteSettings::StopRefresh();
+    };
+
+    refresh("/gzipped.json");
+    EXPECT_EQ(ReadFile(cache), settings);
+
+    refresh("/settings.json");
+    EXPECT_EQ(server.LastHeader("/settings.json", "If-None-Match"), "");
+    EXPECT_EQ(ReadFile(cache), settings);
+
+    // The copy on the device stands for the server's; a 304 must not touch it.
+    WriteFile(cache, OLD_CACHE);
+    refresh("/settings.json");
+    EXPECT_EQ(server.NotModifiedCount("/settings.json"), 1);
+    EXPECT_TRUE(AnyLineContains(LogLines("info"), "unchanged on the server; cache kept"));
+    EXPECT_EQ(ReadFile(cache), OLD_CACHE);
+
+    fs::remove(cache);
+    refresh("/settings.json");
+    EXPECT_EQ(server.LastHeader("/settings.json", "If-None-Match"), "");
+    EXPECT_EQ(ReadFile(cache), settings);
 }

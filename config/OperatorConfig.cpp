@@ -59,7 +59,66 @@ constexpr std::array FIELDS = {
     Field{"pushUsername", &OperatorConfig::pushUsername, Visibility::SHOWN},
     Field{"pushPassword", &OperatorConfig::pushPassword, Visibility::SECRET},
     Field{"pushTopicPrefix", &OperatorConfig::pushTopicPrefix, Visibility::SHOWN},
+    Field{"vastTimeoutSeconds", &OperatorConfig::vastTimeoutSeconds, Visibility::SHOWN},
 };
+
+constexpr const char* AD_TAGS = "adTags";
+constexpr std::array AD_TAG_NETWORKS = {"admob", "adex", "readadex", "superawesome", "kidoz"};
+constexpr std::array AD_TAG_KINDS = {"interstitial", "reward", "banner"};
+constexpr int DEFAULT_VAST_TIMEOUT_SECONDS = 5;
+constexpr int MAX_VAST_TIMEOUT_SECONDS = 60;
+
+template <std::size_t N>
+bool OneOf(const std::array<const char*, N>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == known; });
+}
+
+// A whole number of at most four digits from 1 to `max`, else `fallback` with an error line.
+int Seconds(const std::string& text, const char* name, int max, int fallback) {
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int seconds = digits ? std::stoi(text) : 0;
+    if (seconds < 1 || seconds > max) {
+        Log::Error(std::string(LOG_PREFIX) + name + " must be a whole number from 1 to " + std::to_string(max) +
+                   "; using " + std::to_string(fallback));
+        return fallback;
+    }
+    return seconds;
+}
+
+// The tags of `adTags`: each network and kind known, each tag an http or https URL. Anything
+// else is left out with a line naming where it was, never what it held.
+std::map<std::string, std::map<std::string, std::string>> ReadAdTags(const nlohmann::json& value,
+                                                                     const std::string& origin) {
+    std::map<std::string, std::map<std::string, std::string>> tags;
+    const std::string where = std::string(LOG_PREFIX) + origin + ": \"" + AD_TAGS;
+    if (!value.is_object()) {
+        Log::Error(where + "\" must be an object; no VAST tags");
+        return tags;
+    }
+    for (const auto& [network, kinds] : value.items()) {
+        if (!OneOf(AD_TAG_NETWORKS, network)) {
+            Log::Error(where + "." + network + "\" is no ad network; ignored");
+            continue;
+        }
+        if (!kinds.is_object()) {
+            Log::Error(where + "." + network + "\" must be an object; ignored");
+            continue;
+        }
+        for (const auto& [kind, tag] : kinds.items()) {
+            const std::string name = where + "." + network + "." + kind + "\"";
+            if (!OneOf(AD_TAG_KINDS, kind)) {
+                Log::Error(name + " is no ad kind; ignored");
+            } else if (!tag.is_string() ||
+                       !(tag.get<std::string>().starts_with("http://") || tag.get<std::string>().starts_with("https://"))) {
+                Log::Error(name + " must be an http or https URL; ignored");
+            } else {
+                tags[network][kind] = tag.get<std::string>();
+            }
+        }
+    }
+    return tags;
+}
 
 constexpr int DEFAULT_STALL_SECONDS = 30;
 constexpr int MAX_STALL_SECONDS = 3600;
@@ -102,7 +161,9 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
     }
     for (const auto& [name, value] : parsed->items()) {
         const Field* field = FindField(name);
-        if (!field) {
+        if (name == AD_TAGS) {
+            config.adTags = ReadAdTags(value, path.string());
+        } else if (!field) {
             Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name +
                       "\" ignored");
         } else if (!value.is_string()) {
@@ -129,16 +190,11 @@ engine::AppIdentity OperatorConfig::Identity() const {
 }
 
 int OperatorConfig::TransferStallSeconds() const {
-    const std::string& text = transferStallSeconds;
-    const bool digits = !text.empty() && text.size() <= 4 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int seconds = digits ? std::stoi(text) : 0;
-    if (seconds < 1 || seconds > MAX_STALL_SECONDS) {
-        Log::Error(std::string(LOG_PREFIX) + "transferStallSeconds must be a whole number from 1 to " +
-                   std::to_string(MAX_STALL_SECONDS) + "; using " + std::to_string(DEFAULT_STALL_SECONDS));
-        return DEFAULT_STALL_SECONDS;
-    }
-    return seconds;
+    return Seconds(transferStallSeconds, "transferStallSeconds", MAX_STALL_SECONDS, DEFAULT_STALL_SECONDS);
+}
+
+int OperatorConfig::VastTimeoutSeconds() const {
+    return Seconds(vastTimeoutSeconds, "vastTimeoutSeconds", MAX_VAST_TIMEOUT_SECONDS, DEFAULT_VAST_TIMEOUT_SECONDS);
 }
 
 void OperatorConfig::LogSummary() const {
@@ -148,6 +204,11 @@ void OperatorConfig::LogSummary() const {
                                   : value.empty()                       ? "(empty)"
                                                                         : "(set)";
         Log::Info(std::string(LOG_PREFIX) + field.name + " = " + shown);
+    }
+    for (const auto& [network, kinds] : adTags) {
+        for (const auto& [kind, tag] : kinds) {
+            Log::Info(std::string(LOG_PREFIX) + AD_TAGS + "." + network + "." + kind + " = \"" + tag + "\"");
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/platform/Application.h"
@@ -53,6 +54,13 @@ struct OperatorConfig {
     // Seconds a transfer may receive nothing before it fails; a whole number from 1 to 3600.
     std::string transferStallSeconds = "30";
 
+    // VAST tags: network ("admob", "adex", "readadex", "superawesome", "kidoz") -> kind
+    // ("interstitial", "reward", "banner") -> an http or https tag URL. A network and kind with a
+    // tag asks it instead of the local ad server. Empty: every ad comes from the local ad server.
+    std::map<std::string, std::map<std::string, std::string>> adTags;
+    // Seconds each VAST tag (and each wrapper's) may take to answer; a whole number from 1 to 60.
+    std::string vastTimeoutSeconds = "5";
+
     // The MQTT broker of push messages: "mqtt://HOST:PORT" or "mqtts://HOST:PORT" (TLS); empty:
     // none, messages come through the inbox folder only. A CA file (PEM) for mqtts, else the
     // system's store; a login; a prefix put before the topic "kesto_all".
@@ -78,6 +86,8 @@ struct OperatorConfig {
 
     // `transferStallSeconds` as a number; a value out of form gives 30, with an error line.
     int TransferStallSeconds() const;
+    // `vastTimeoutSeconds` as a number; a value out of form gives 5, with an error line.
+    int VastTimeoutSeconds() const;
 
     // One info line per field, the secret shown only as set or empty.
     void LogSummary() const;

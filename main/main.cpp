@@ -33,6 +33,7 @@
 #include "sdk/adserver/AdServer.h"
 #include "sdk/adserver/AdsFile.h"
 #include "sdk/messaging/MessagingService.h"
+#include "sdk/vast/VastClient.h"
 
 using namespace kesto;
 
@@ -85,6 +86,16 @@ bool PrepareDataFolder(const Options& options) {
     return true;
 }
 
+// The ad stand-ins ask the operator's VAST tags for the networks and kinds that have one.
+void ConfigureVast() {
+    const OperatorConfig& config = OperatorConfig::Current();
+    sdk::vast::VastConfig vast;
+    vast.tags = config.adTags;
+    vast.timeoutSeconds = config.VastTimeoutSeconds();
+    vast.appBundle = config.storeAppId;
+    sdk::vast::VastClient::Configure(std::move(vast));
+}
+
 // The preference store and the remote settings of this run. The remote settings come from the
 // cache of the last run (or the file given on the command line); a background refresh replaces
 // the cache for the next run.
@@ -93,6 +104,7 @@ void OpenServices(const Options& options) {
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     sdk::messaging::MessagingService::Configure(PushBroker(OperatorConfig::Current()));
+    ConfigureVast();
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";

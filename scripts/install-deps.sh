@@ -14,7 +14,7 @@ PACKAGES=(
   # loopback port of their own (the package's system service, where one starts, is not used).
   libmosquitto-dev mosquitto
   libpng-dev libsdl2-image-dev zlib1g-dev
-  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
+  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libpugixml-dev
   imagemagick sox jq
   time espeak-ng xvfb xauth xdotool
   desktop-file-utils appstream man-db

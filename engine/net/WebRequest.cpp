@@ -34,20 +34,22 @@ void WebRequest::SetStallTimeout(std::chrono::seconds timeout) { stallTimeout = 
 
 std::chrono::seconds WebRequest::StallTimeout() { return stallTimeout; }
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind) {
-    return GetIfChanged(url, kind, {});
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, BodyKind kind,
-                                                     const HttpValidators& cached) {
-    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, cached));
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kind, std::size_t maxBodyBytes) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, {}, maxBodyBytes));
     WebRequestManager::Start(request);
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional)
+std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, BodyKind kind,
+                                                     const HttpValidators& cached) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, kind, cached, 0));
+    WebRequestManager::Start(request);
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes)
     : url_(std::move(url)),
-      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional))) {}
+      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional), maxBodyBytes)) {}
 
 WebRequest::~WebRequest() = default;
 

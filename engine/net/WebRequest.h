@@ -43,7 +43,10 @@ public:
 
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
     // caller may drop it and still have the transfer finish.
-    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes);
+    // A body past `maxBodyBytes` fails as a connection error "The body is larger than N bytes"
+    // (0: the kind's own bound, MAX_DECODED_BODY_BYTES for text and pictures, none for bytes).
+    static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes,
+                                           std::size_t maxBodyBytes = 0);
     // A GET that asks for the body only if it changed since `cached` (the validators of the copy
     // the caller holds): an unchanged body ends as a success with status NOT_MODIFIED and no
     // body. Empty validators make it a plain Get.
@@ -91,7 +94,7 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind, HttpValidators conditional);
+    WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes);
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.

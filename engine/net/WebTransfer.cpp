@@ -41,8 +41,18 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 
 }  // namespace
 
-WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional)
-    : url_(std::move(url)), kind_(kind), stallTimeout_(stallTimeout), conditional_(std::move(conditional)) {}
+WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional,
+                         std::size_t maxBodyBytes)
+    : url_(std::move(url)),
+      kind_(kind),
+      stallTimeout_(stallTimeout),
+      maxBodyBytes_(maxBodyBytes),
+      conditional_(std::move(conditional)) {}
+
+std::size_t WebTransfer::BodyLimit() const {
+    const std::size_t own = kind_ == BodyKind::Bytes ? SIZE_MAX : WebRequest::MAX_DECODED_BODY_BYTES;
+    return maxBodyBytes_ == 0 ? own : std::min(own, maxBodyBytes_);
+}
 
 WebTransfer::~WebTransfer() {
     if (handle_) curl_easy_cleanup(handle_);
@@ -95,7 +105,7 @@ void WebTransfer::ReserveFromContentLength() {
         return;
     }
     // An announcement past the limit is not believed; the limit stops such a body as it comes.
-    if (kind_ != BodyKind::Bytes && static_cast<std::uint64_t>(length) > WebRequest::MAX_DECODED_BODY_BYTES) return;
+    if (static_cast<std::uint64_t>(length) > BodyLimit()) return;
     // Sized once from the announcement, the buffer is never copied while growing, so the peak
     // is about one copy of the body.
     body_.reserve(static_cast<std::size_t>(length));
@@ -106,7 +116,7 @@ std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count,
     auto& transfer = *static_cast<WebTransfer*>(self);
     const std::size_t bytes = size * count;
     // No exception may cross into curl; running out of memory fails the transfer instead.
-    if (transfer.kind_ != BodyKind::Bytes && transfer.body_.size() + bytes > WebRequest::MAX_DECODED_BODY_BYTES) {
+    if (bytes > transfer.BodyLimit() - transfer.body_.size()) {
         transfer.tooLarge_ = true;
         return 0;
     }
@@ -170,7 +180,7 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};
     if (tooLarge_) {
         outcome.result = WebRequestResult::ConnectionError;
-        outcome.errorText = "The body is larger than " + std::to_string(WebRequest::MAX_DECODED_BODY_BYTES) + " bytes";
+        outcome.errorText = "The body is larger than " + std::to_string(BodyLimit()) + " bytes";
         return outcome;
     }
     if (outOfMemory_) {

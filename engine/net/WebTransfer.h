@@ -35,8 +35,9 @@ class WebTransfer {
 public:
     // `stallTimeout`: how long the transfer may receive nothing before it fails. `conditional`:
     // the validators of a cached copy, sent so that an unchanged body answers 304 (none: a plain
-    // GET).
-    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional = {});
+    // GET). `maxBodyBytes`: a body past it fails (0: the kind's own bound, none for bytes).
+    WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional = {},
+                std::size_t maxBodyBytes = 0);
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -61,12 +62,14 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
     void ReserveFromContentLength();
+    std::size_t BodyLimit() const;
     WebOutcome Judge(CURLcode code);
     void Publish(WebOutcome outcome);
 
     std::string url_;
     BodyKind kind_;
     std::chrono::seconds stallTimeout_;
+    std::size_t maxBodyBytes_;
     HttpValidators conditional_;
     CURL* handle_ = nullptr;
     curl_slist* requestHeaders_ = nullptr;

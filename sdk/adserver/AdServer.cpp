@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <random>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "sdk/adserver/AdDeliveryHost.h"
+#include "sdk/vast/VastClient.h"
 
 namespace kesto::sdk::adserver {
 
@@ -36,7 +38,11 @@ struct OpenRequest {
     AdServer::Answer answer;
     DeliveryId delivery = 0;
     std::string failure;
+    // A request asked of the network's VAST tag instead of the local behaviour.
+    vast::VastClient::LoadId vastLoad = 0;
 };
+
+using VastKey = std::tuple<std::string, AdKind, std::string>;
 
 struct ServerState {
     AdsFile file;
@@ -46,6 +52,8 @@ struct ServerState {
     std::vector<OpenRequest> open;
     DeliveryId nextDelivery = 1;
     AdServer::RequestId nextRequest = 1;
+    // The loaded VAST ads by network, kind and unit, until one is shown.
+    std::map<VastKey, std::shared_ptr<vast::VastCreative>> vastAds;
 };
 
 ServerState& State() {
@@ -115,6 +123,34 @@ DeliveryId ScheduleAnswer(AdServer::RequestId id, bool loaded, double delaySecon
     return Schedule([id, loaded] { Resolve(id, loaded); }, delaySeconds);
 }
 
+OpenRequest* FindOpen(AdServer::RequestId id) {
+    auto& open = State().open;
+    auto found = std::find_if(open.begin(), open.end(), [id](const OpenRequest& r) { return r.id == id; });
+    return found == open.end() ? nullptr : &*found;
+}
+
+// Asks the tag; the answer comes when the ad and its media are loaded, or when the tag failed.
+vast::VastClient::LoadId RequestFromTag(AdServer::RequestId id, const std::string& tag, const std::string& network,
+                                        AdKind kind, const std::string& unit) {
+    const auto format = kind == AdKind::Banner ? vast::VastFormat::Image : vast::VastFormat::Video;
+    const json context = {{"network", network}, {"kind", ToString(kind)}};
+    return vast::VastClient::Load(tag, format, context,
+                                  [id, key = VastKey{network, kind, unit}](std::shared_ptr<vast::VastCreative> creative,
+                                                                           const vast::VastFailure* failure) {
+                                      OpenRequest* request = FindOpen(id);
+                                      if (!request) return;
+                                      request->vastLoad = 0;
+                                      const bool loaded = creative != nullptr;
+                                      if (loaded) {
+                                          State().vastAds[key] = std::move(creative);
+                                      } else {
+                                          request->failure =
+                                              "No fill (VAST error " + std::to_string(vast::Code(failure->error)) + ")";
+                                      }
+                                      Resolve(id, loaded);
+                                  });
+}
+
 }  // namespace
 
 void AdServer::Configure(const AdsFile& file) {
@@ -135,6 +171,13 @@ AdServer::RequestId AdServer::Request(const std::string& network, AdKind kind, c
     const bool loaded = !offline && Decide(network, kind);
     const AdBehaviour behaviour = state.file.Behaviour(network, kind);
     state.open.push_back({id, network, kind, unit, std::move(answer), 0, offline ? "Network Error" : behaviour.failure});
+    if (auto tag = vast::VastClient::TagFor(network, ToString(kind)); tag && !offline) {
+        // A new load replaces what this ad object had loaded before.
+        state.vastAds.erase(VastKey{network, kind, unit});
+        const vast::VastClient::LoadId load = RequestFromTag(id, *tag, network, kind, unit);
+        if (OpenRequest* request = FindOpen(id)) request->vastLoad = load;
+        return id;
+    }
     const double latency = behaviour.latency;
     state.open.back().delivery = ScheduleAnswer(id, loaded, latency);
     return id;
@@ -145,6 +188,7 @@ void AdServer::Cancel(RequestId id) {
     auto found = std::find_if(open.begin(), open.end(), [id](const OpenRequest& r) { return r.id == id; });
     if (found == open.end()) return;
     Unschedule(found->delivery);
+    vast::VastClient::Cancel(found->vastLoad);
     open.erase(found);
 }
 
@@ -156,8 +200,19 @@ bool AdServer::AnswerNow(const std::string& network, AdKind kind, bool loaded) {
                               [&](const OpenRequest& r) { return r.network == network && r.kind == kind; });
     if (found == open.end()) return false;
     Unschedule(found->delivery);
+    vast::VastClient::Cancel(std::exchange(found->vastLoad, 0));
     found->delivery = ScheduleAnswer(found->id, loaded, 0);
     return true;
+}
+
+std::shared_ptr<vast::VastCreative> AdServer::TakeVastAd(const std::string& network, AdKind kind, const std::string& unit) {
+    auto& ads = State().vastAds;
+    auto found = ads.find(VastKey{network, kind, unit});
+    if (found == ads.end()) return nullptr;
+    auto creative = std::move(found->second);
+    // A banner's picture stays for the next display of the same banner; a video is shown once.
+    if (kind != AdKind::Banner) ads.erase(found);
+    return creative;
 }
 
 void AdServer::SetFill(const std::string& network, bool on) { State().forcedFill[network] = on; }

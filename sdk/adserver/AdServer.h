@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "sdk/adserver/AdKind.h"
 #include "sdk/adserver/AdsFile.h"
+#include "sdk/vast/VastCreative.h"
 
 namespace kesto::sdk::adserver {
 
@@ -15,7 +17,9 @@ namespace kesto::sdk::adserver {
 // device is offline fails with "Network Error"); the fills of one network and
 // kind follow from the seed alone, so a run repeats exactly. Every answer and every other SDK
 // event is delivered on the UI thread on a later frame, never inside the call that caused it.
-// UI thread only.
+// A network and kind for which the operator gave a VAST tag asks that tag instead (sdk/vast): the
+// request is filled once the ad and its media are loaded, and the show takes the loaded ad
+// (TakeVastAd). UI thread only.
 class AdServer {
 public:
     using RequestId = std::uint64_t;
@@ -32,6 +36,12 @@ public:
                              const nlohmann::json& details, Answer answer);
     // Drops a request whose ad object went away: its answer never comes.
     static void Cancel(RequestId id);
+
+    // The VAST ad loaded for that network, kind and unit; null when the last request of that
+    // ad object went to the local behaviour or failed. A full-screen ad is handed out once; a
+    // banner's stays for its next display.
+    static std::shared_ptr<vast::VastCreative> TakeVastAd(const std::string& network, AdKind kind,
+                                                          const std::string& unit);
 
     // Runs `work` on the UI thread `delaySeconds` from now, and at the earliest on the next frame.
     static void Deliver(std::function<void()> work, double delaySeconds = 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,4 +227,30 @@ TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
         EXPECT_EQ(config.TransferStallSeconds(), seconds);
         EXPECT_EQ(LogLines("error").size(), seconds == 30 && std::string(text) != "30" ? 1u : 0u);
     }
+}
+
+TEST_F(OperatorConfigTest, AdTagsKeepOnlyKnownNetworksAndKindsWithWebUrls) {
+    Write(R"({"adTags": {
+        "admob": {"interstitial": "https://ads.example/vast?cb=[CACHEBUSTING]", "banner": "http://ads.example/b"},
+        "kidoz": {"reward": "ftp://ads.example/r", "popup": "https://ads.example/p"},
+        "nonet": {"interstitial": "https://ads.example/n"},
+        "superawesome": "https://ads.example/all"},
+        "vastTimeoutSeconds": "8"})");
+    const auto config = OperatorConfig::Load(path);
+    const std::map<std::string, std::map<std::string, std::string>> expected = {
+        {"admob", {{"interstitial", "https://ads.example/vast?cb=[CACHEBUSTING]"}, {"banner", "http://ads.example/b"}}}};
+    EXPECT_EQ(config.adTags, expected);
+    EXPECT_EQ(config.VastTimeoutSeconds(), 8);
+    // One error line for each refused entry, none carrying its value.
+    const auto errors = LogLines("error");
+    EXPECT_EQ(errors.size(), 4u);
+    for (const auto& line : errors) EXPECT_EQ(line.find("ads.example"), std::string::npos) << line;
+}
+
+TEST_F(OperatorConfigTest, WithoutAdTagsEveryAdComesFromTheLocalAdServer) {
+    Write(R"({"adTags": ["https://ads.example/vast"], "vastTimeoutSeconds": "0"})");
+    const auto config = OperatorConfig::Load(path);
+    EXPECT_TRUE(config.adTags.empty());
+    EXPECT_EQ(config.VastTimeoutSeconds(), 5);
+    EXPECT_TRUE(OperatorConfig{}.adTags.empty());
 }

@@ -14,6 +14,7 @@
 #include "sdk/kidoz/Kidoz.h"
 #include "sdk/superawesome/SAInterstitialAd.h"
 #include "sdk/superawesome/SAVideoAd.h"
+#include "sdk/vast/VastClient.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiFixture.h"
 
@@ -28,6 +29,7 @@ inline void ResetAdStandIns() {
     sdk::superawesome::SAInterstitialAd::ResetForTest();
     sdk::superawesome::SAVideoAd::ResetForTest();
     sdk::kidoz::Kidoz::ResetForTest();
+    sdk::vast::VastClient::ResetForTest();
 }
 
 // A UI to show ads on, with every ad stand-in reset before and after each test.

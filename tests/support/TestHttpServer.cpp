@@ -253,6 +253,11 @@ int TestHttpServer::NotModifiedCount(const std::string& path) const {
     return found == notModifiedCounts_.end() ? 0 : found->second;
 }
 
+std::vector<std::string> TestHttpServer::Targets() const {
+    std::lock_guard lock(mutex_);
+    return targets_;
+}
+
 void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
     Route route;
     bool found = false;
@@ -260,6 +265,7 @@ void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& r
         std::lock_guard lock(mutex_);
         ++requestCounts_[request.path];
         remotePorts_.insert(request.remote_port);
+        targets_.push_back(request.target);
         auto& headers = lastHeaders_[request.path];
         headers.clear();
         for (const auto& [name, value] : request.headers) headers[Lower(name)] = value;

@@ -67,6 +67,8 @@ public:
     int RequestCount(const std::string& path) const;
     // The User-Agent header of the last request that reached `path` (empty: none yet).
     std::string LastUserAgent(const std::string& path) const;
+    // The request targets (path and query, as sent) that reached the server, in arrival order.
+    std::vector<std::string> Targets() const;
     // Any header of the last request that reached `path` (empty: none, or no such header).
     std::string LastHeader(const std::string& path, const std::string& name) const;
     // Connections that carried requests so far: fewer than the requests when clients keep
@@ -118,6 +120,7 @@ private:
     int rawSocket_ = -1;
     int rawPort_ = 0;
     std::thread rawThread_;
+    std::vector<std::string> targets_;
     std::size_t slowChunkBytes_ = 1024;
     std::chrono::milliseconds slowPause_{20};
 };

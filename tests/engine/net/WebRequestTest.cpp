@@ -260,6 +260,23 @@ TEST_F(WebRequestTest, TextAndPictureBodiesPastTheLimitFailAndAreDropped) {
     }
 }
 
+// A caller's own bound stops a byte body as it comes, announced or not; one within it arrives whole.
+TEST_F(WebRequestTest, ABodyPastTheCallersBoundFails) {
+    server.AddFile("/big.bin", std::string(4096, 'x'));
+    server.AddFile("/endless.bin", std::string(4096, 'x'), Mode::Endless);
+    for (const char* path : {"/big.bin", "/endless.bin"}) {
+        const auto request = WebRequest::Get(server.Url(path), BodyKind::Bytes, 1000);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError) << path;
+        EXPECT_NE(request->ErrorText().find("larger than 1000 bytes"), std::string::npos) << request->ErrorText();
+        EXPECT_TRUE(request->Body().empty());
+    }
+    const auto within = WebRequest::Get(server.Url("/big.bin"), BodyKind::Bytes, 4096);
+    ASSERT_TRUE(PollUntilDone(*within));
+    EXPECT_EQ(within->Result(), WebRequestResult::Success);
+    EXPECT_EQ(within->Body().size(), 4096u);
+}
+
 // A server that stops sending ends the transfer after the stall time; one that sends slowly but
 // steadily is waited for however long the whole takes.
 TEST_F(WebRequestTest, AStalledTransferFailsAndASlowOneFinishes) {

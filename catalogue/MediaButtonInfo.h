@@ -19,7 +19,7 @@ struct MediaButtonInfo {
     std::string thumbnailBGPath;
     std::string downloadButtonSpritPath;
     std::string playButtonSprite;
-    // The background's tint: RRGGBB or RRGGBBAA, optionally after "#" or "0x".
+    // The background's tint: RRGGBB or RRGGBBAA; every "#" and "0x" in it is ignored.
     std::string colorCodeForThumbBG;
     // Resource folder of the animation frames; empty when the item has none.
     std::string mediaAnimationSpritesPath;

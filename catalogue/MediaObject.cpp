@@ -1,5 +1,7 @@
 #include "catalogue/MediaObject.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "catalogue/FileUtils.h"
@@ -51,14 +53,27 @@ void SetVisible(engine::Component* part, bool visible) {
 }  // namespace
 
 std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colorCode) {
-    // One "#" or "0x" may stand in front; the digits are read as every colour code of the app is.
-    std::string_view digits = colorCode;
-    if (digits.starts_with('#')) {
-        digits.remove_prefix(1);
-    } else if (digits.starts_with("0x")) {
-        digits.remove_prefix(2);
+    // Stored catalogues write their codes with "#" and "0x" anywhere, even twice; every occurrence
+    // is dropped ("0x" first, case-sensitive) and what remains must be hexadecimal digits. The
+    // first six are the colour; alpha is read only when exactly eight remain, so extra digits
+    // beyond six that are not a full alpha leave the colour opaque.
+    std::string digits;
+    std::string_view rest = colorCode;
+    while (!rest.empty()) {
+        if (rest.starts_with("0x")) {
+            rest.remove_prefix(2);
+            continue;
+        }
+        digits += rest.front();
+        rest.remove_prefix(1);
     }
-    return engine::Color::Parse("#" + std::string(digits));
+    std::erase(digits, '#');
+    if (digits.size() < 6) return std::nullopt;
+    const std::string channels = digits.size() == 8 ? digits : digits.substr(0, 6);
+    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    return engine::Color::Parse("#" + channels);
 }
 
 void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,
@@ -80,7 +95,7 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
     card.background = std::move(thumbnailBGSprite);
     Show(thumbnailBGImage, card.background);
     const auto tint = ParseColorCode(colorCode);
-    if (!tint) Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName + " is not RRGGBB or RRGGBBAA");
+    if (!tint) Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName + " is not a colour (six or eight hexadecimal digits)");
     card.tint = tint.value_or(engine::Color::White());
     if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
 

@@ -67,8 +67,8 @@ public:
     // the item as it is now, thumbnail or animation frame, name, tint, icons, progress and pop-in.
     void OnCardBuilt();
 
-    // RRGGBB or RRGGBBAA after one optional "#" or "0x"; alpha is 255 unless eight digits are
-    // given. Absent for any other length or a character that is not a hexadecimal digit.
+    // RRGGBB or RRGGBBAA once every "0x" and "#" is removed; alpha is 255 unless exactly eight
+    // digits remain. Absent for fewer than six digits or a character that is not a hexadecimal digit.
     static std::optional<engine::Color> ParseColorCode(const std::string& colorCode);
 
     // IMedia

@@ -26,6 +26,7 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/ScrollView.h"
+#include "player/IPlaybackGate.h"
 #include "player/IPlayer.h"
 #include "player/VideoSceneUIManager.h"
 #include "sdk/AnalyticsService.h"
@@ -144,6 +145,14 @@ engine::Routine Playlist::PopIn() {
 
 void Playlist::OnMediaClicked(IMedia* media) {
     if (!media) return;
+    const MediaStatus status = media->GetMediaStatus();
+    const bool stored = status == MediaStatus::PLAY || status == MediaStatus::PLAYING;
+    // A tap, autoplay, next and previous all come here: once screen time says no, none of them
+    // starts a video.
+    if (stored && !IPlaybackGate::VideoMayStart()) {
+        Log::Info("Playlist: no video starts now: " + media->GetMediaName());
+        return;
+    }
     Preferences::SetString(PreferenceKeys::MAIN_ACTIVITY_START_TIME, TimeText(DateUtils::UtcNow()));
     PlaySound(SoundClips::PLOP);
     switch (media->GetMediaStatus()) {

@@ -59,6 +59,9 @@ constexpr std::array FIELDS = {
     Field{"pushUsername", &OperatorConfig::pushUsername, Visibility::SHOWN},
     Field{"pushPassword", &OperatorConfig::pushPassword, Visibility::SECRET},
     Field{"pushTopicPrefix", &OperatorConfig::pushTopicPrefix, Visibility::SHOWN},
+    Field{"screenTimeDailyMinutes", &OperatorConfig::screenTimeDailyMinutes, Visibility::SHOWN},
+    Field{"bedtimeFrom", &OperatorConfig::bedtimeFrom, Visibility::SHOWN},
+    Field{"bedtimeTo", &OperatorConfig::bedtimeTo, Visibility::SHOWN},
     Field{"vastTimeoutSeconds", &OperatorConfig::vastTimeoutSeconds, Visibility::SHOWN},
 };
 
@@ -212,12 +215,24 @@ void OperatorConfig::LogSummary() const {
     }
 }
 
-std::string OperatorConfig::StoreLink() const {
+namespace {
+std::string LinkInForm(std::string form, const std::string& appId) {
     constexpr std::string_view ID = "{id}";
-    std::string link = storeLinkForm;
-    const auto at = link.find(ID);
-    if (at == std::string::npos) return link + storeAppId;
-    return link.replace(at, ID.size(), storeAppId);
+    const auto at = form.find(ID);
+    if (at == std::string::npos) return form + appId;
+    return form.replace(at, ID.size(), appId);
+}
+}  // namespace
+
+std::string OperatorConfig::StoreLink() const { return LinkInForm(storeLinkForm, storeAppId); }
+
+std::string OperatorConfig::StoreLinkFor(const std::string& dataLink) const {
+    constexpr std::string_view DATA_FORM = "market://details?id=";
+    if (!dataLink.starts_with(DATA_FORM)) return dataLink;
+    const std::string rest = dataLink.substr(DATA_FORM.size());
+    const std::string appId = rest.substr(0, rest.find_first_of("&#"));
+    if (appId.empty()) return dataLink;
+    return LinkInForm(storeLinkForm, appId);
 }
 
 }  // namespace kesto

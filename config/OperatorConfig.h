@@ -53,6 +53,12 @@ struct OperatorConfig {
     std::string lockMode = "off";
     // Seconds a transfer may receive nothing before it fails; a whole number from 1 to 3600.
     std::string transferStallSeconds = "30";
+    // The defaults of the grown-ups' screen-time settings until a parent changes them: the
+    // daily limit ("off", or minutes: "15", "30", "45", "60", "90", "120") and bedtime's start
+    // and end as "HH:MM" local time (both empty: no bedtime).
+    std::string screenTimeDailyMinutes = "off";
+    std::string bedtimeFrom;
+    std::string bedtimeTo;
 
     // VAST tags: network ("admob", "adex", "readadex", "superawesome", "kidoz") -> kind
     // ("interstitial", "reward", "banner") -> an http or https tag URL. A network and kind with a
@@ -98,6 +104,11 @@ struct OperatorConfig {
 
     // This app's store page: storeLinkForm with storeAppId in it.
     std::string StoreLink() const;
+    // The store page of a link as the app's data write it ("market://details?id=ID", the house
+    // ads and the promoted apps): storeLinkForm with that ID in it, so that an operator's web
+    // form applies to every store link. A link of another shape, or without an ID, is given
+    // back as written.
+    std::string StoreLinkFor(const std::string& dataLink) const;
 };
 
 }  // namespace kesto

@@ -30,6 +30,21 @@ public:
     static constexpr const char* MAIN_ACTIVITY_START_TIME = analytics::AnalyticsConst::MAIN_ACTIVITY_START_TIME;
     // The content-server base URL (string, default the configured base URL).
     static constexpr const char* CDN_PATH = "cdn_path";
+
+    // Screen time. The daily limit in minutes (integer, 0 off); absent: the operator's default.
+    static constexpr const char* SCREEN_TIME_DAILY_MINUTES = "ScreenTimeDailyMinutes";
+    // Bedtime's start and end as "HH:MM" local time (strings, both empty: off); absent: the
+    // operator's defaults.
+    static constexpr const char* BEDTIME_FROM = "BedtimeFrom";
+    static constexpr const char* BEDTIME_TO = "BedtimeTo";
+    // The local date "YYYY-MM-DD" the played seconds below belong to (string, default empty).
+    static constexpr const char* SCREEN_TIME_DAY = "ScreenTimeDay";
+    // Whole seconds of video played on that date (integer, default 0).
+    static constexpr const char* SCREEN_TIME_SECONDS = "ScreenTimeSeconds";
+    // Minutes a grown-up added to that date's limit (integer, default 0).
+    static constexpr const char* SCREEN_TIME_EXTRA_MINUTES = "ScreenTimeExtraMinutes";
+    // Until when a grown-up let bedtime wait, UTC "2026-01-02T10:00:00Z" (string, default empty).
+    static constexpr const char* BEDTIME_HELD_UNTIL = "BedtimeHeldUntil";
 };
 
 }  // namespace kesto

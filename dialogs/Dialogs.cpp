@@ -41,7 +41,7 @@ void Dialogs::Update() {
         ShowDialog(DialogType::Feedback);
     } else if (Input::GetKeyDown(Key::R)) {
         ShowDialog(DialogType::RateUs);
-    } else if (Input::GetKeyDown(Key::O)) {
+    } else if (Input::GetKeyDown(Key::O) && !promoShortcutHeld) {
         ShowDialogDirect(DialogType::Promo);
     }
 }

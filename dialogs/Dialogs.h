@@ -44,6 +44,9 @@ public:
     DialogBase* lastDialogOpened = nullptr;
     // True while a dialog (or the gate) is open.
     bool isAnyDialogOpened = false;
+    // Set while a screen a child must not leave is up (the rest screen of screen time): the O
+    // key then shows nothing, since the promo dialog opens store links without the gate.
+    bool promoShortcutHeld = false;
     // The in-app review client of the latest rate-us request; absent until the first.
     std::shared_ptr<sdk::review::ReviewClient> reviewManager;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "grownups/ScreenTimePanel.h"
 #include "promo/PromoApps.h"
 #include "storage/UserSetting.h"
 
@@ -56,6 +57,7 @@ void SettingsDialog::Show() {
     ShowSwitch(t_bgmusic, music);
     ShowSwitch(t_music, sounds);
     ShowSwitch(t_autoplay, autoplay);
+    if (screenTimePanel) screenTimePanel->Refresh();
     _promoAnim = promo ? promo->gameObject()->GetComponent<engine::Animator>() : nullptr;
     ShowVersion();
     DialogBase::Show();
@@ -74,17 +76,22 @@ void SettingsDialog::ShowSwitch(engine::Toggle* toggle, bool state) {
     if (toggle) toggle->SetIsOn(state, engine::ChangeNotice::Silent);
 }
 
-void SettingsDialog::ShowSettings() { SelectTab(true); }
+void SettingsDialog::ShowSettings() { SelectTab(Tab::Settings); }
 
-void SettingsDialog::ShowOthers() { SelectTab(false); }
+void SettingsDialog::ShowOthers() { SelectTab(Tab::Others); }
 
-void SettingsDialog::SelectTab(bool settingsTab) {
-    settings_label->color = settingsTab ? label_active_color : label_inactive_color;
-    settings_bg->color = settingsTab ? label_active_bg_color : label_inactive_bg_color;
-    others_label->color = settingsTab ? label_inactive_color : label_active_color;
-    others_bg->color = settingsTab ? label_inactive_bg_color : label_active_bg_color;
-    settings_panel->SetActive(settingsTab);
-    others_panel->SetActive(!settingsTab);
+void SettingsDialog::ShowScreenTime() { SelectTab(Tab::ScreenTime); }
+
+void SettingsDialog::SelectTab(Tab tab) {
+    const auto paint = [&](Tab which, engine::Label* label, engine::Image* background, engine::GameObject* panel) {
+        const bool selected = which == tab;
+        if (label) label->color = selected ? label_active_color : label_inactive_color;
+        if (background) background->color = selected ? label_active_bg_color : label_inactive_bg_color;
+        if (panel) panel->SetActive(selected);
+    };
+    paint(Tab::Settings, settings_label, settings_bg, settings_panel);
+    paint(Tab::Others, others_label, others_bg, others_panel);
+    paint(Tab::ScreenTime, screen_time_label, screen_time_bg, screen_time_panel);
 }
 
 void SettingsDialog::ToggleState(bool state, engine::Image* bg, engine::Image* check, engine::Toggle* /*toggle*/) {
@@ -162,7 +169,7 @@ void SettingsDialog::NextPromo() {
 }
 
 void SettingsDialog::ClickPromo() {
-    if (_promoUrl && !_promoUrl->empty()) Application::OpenURL(*_promoUrl);
+    if (_promoUrl && !_promoUrl->empty()) Application::OpenURL(OperatorConfig::Current().StoreLinkFor(*_promoUrl));
 }
 
 }  // namespace kesto::ui::dialogs

@@ -20,11 +20,12 @@ class Toggle;
 namespace kesto::ui::dialogs {
 
 class Dialogs;
+class ScreenTimePanel;
 
 // The grown-ups' page, behind the parental gate: a settings tab with the music, sound-effects
-// and autoplay switches and the deletion of every stored video, and an others tab with
-// feedback, rating, the privacy policy and the version; a promotion area shows the maker's
-// other apps one after another. UI thread.
+// and autoplay switches and the deletion of every stored video, an others tab with feedback,
+// rating, the privacy policy and the version, and a screen-time tab with the daily limit and
+// bedtime; a promotion area shows the maker's other apps one after another. UI thread.
 class SettingsDialog : public DialogBase {
 public:
     static constexpr float PROMO_DURATION = 5;
@@ -38,11 +39,15 @@ public:
     engine::Color label_inactive_bg_color;
     engine::Label* settings_label = nullptr;
     engine::Label* others_label = nullptr;
+    engine::Label* screen_time_label = nullptr;
     engine::Label* version_label = nullptr;
     engine::Image* settings_bg = nullptr;
     engine::Image* others_bg = nullptr;
+    engine::Image* screen_time_bg = nullptr;
     engine::GameObject* settings_panel = nullptr;
     engine::GameObject* others_panel = nullptr;
+    engine::GameObject* screen_time_panel = nullptr;
+    ScreenTimePanel* screenTimePanel = nullptr;
     // The promotion area; its object carries an animator with the trigger "open".
     engine::Image* promo = nullptr;
     engine::Color check_color;
@@ -69,6 +74,7 @@ public:
 
     void ShowSettings();
     void ShowOthers();
+    void ShowScreenTime();
 
     // Value-changed handlers of the three switches; each gets the switch itself.
     void ToggleBackgroundMusic(engine::Toggle& toggleRef);
@@ -104,8 +110,9 @@ public:
 
 private:
     Dialogs* DialogManager();
-    // Colours the selected tab's caption and background, the other's too, and shows its panel.
-    void SelectTab(bool settingsTab);
+    enum class Tab { Settings, Others, ScreenTime };
+    // Colours the selected tab's caption and background, the others' too, and shows its panel.
+    void SelectTab(Tab tab);
     // The switch shows `state` without raising its handler, so that its next flip stores the
     // opposite of what is stored.
     static void ShowSwitch(engine::Toggle* toggle, bool state);

@@ -16,6 +16,7 @@
 #include "engine/store/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Camera.h"
@@ -249,7 +250,13 @@ void VideoSceneUIManager::SetNextClicked(const std::optional<engine::Sprite>& up
     Dress(upNextImage, upnextSprite);
 }
 
-void VideoSceneUIManager::OnBannerStatusChanged(bool obj) { SetActive(adBorder, obj); }
+void VideoSceneUIManager::OnBannerStatusChanged(bool obj) {
+    SetActive(adBorder, obj);
+    auto* bar = bottomBar ? bottomBar->GetComponent<engine::RectTransform>() : nullptr;
+    auto* border = adBorder ? adBorder->GetComponent<engine::RectTransform>() : nullptr;
+    if (!bar || !border) return;
+    bar->anchoredPosition.y = obj ? -border->sizeDelta.y : 0.0f;
+}
 
 void VideoSceneUIManager::OnMouseDown(engine::Vec3 position) {
     if (IsVideoPlayerOpened() || !onTouchParticleSystem) return;

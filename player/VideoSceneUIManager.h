@@ -43,6 +43,8 @@ public:
     engine::GameObject* framedPanel = nullptr;
     engine::GameObject* playerBorder = nullptr;
     engine::GameObject* adBorder = nullptr;
+    // The band of the seek bar and the times at the bottom edge, where banners go.
+    engine::GameObject* bottomBar = nullptr;
     engine::Image* sliderHandleImage = nullptr;
     engine::Image* fillAreaImage = nullptr;
     engine::Image* fillAreaBGImage = nullptr;
@@ -91,7 +93,8 @@ public:
     void ResetSlider();
     // The next video's thumbnail on the up-next button.
     void SetNextClicked(const std::optional<engine::Sprite>& upnextSprite);
-    // Shows `adBorder` while a banner is up (the scene joins it to the ad networks' banners).
+    // Shows `adBorder` while a banner is up (the scene joins it to the ad networks' banners),
+    // and stands `bottomBar` on top of the border then, so the banner covers none of it.
     void OnBannerStatusChanged(bool obj);
 
     void Start() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/LiveRef.h"
+#include "config/OperatorConfig.h"
 #include "config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -100,7 +101,9 @@ void PromoDialog::PromoImageLoadingProgress(float progress) {
     if (promoLoadingText) promoLoadingText->text = LoadingText(progress);
 }
 
-void PromoDialog::ClickApp(const std::string& url) { engine::Application::OpenURL(url); }
+void PromoDialog::ClickApp(const std::string& url) {
+    engine::Application::OpenURL(OperatorConfig::Current().StoreLinkFor(url));
+}
 
 void PromoDialog::OnDestroy() {
     if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &PromoDialog::PromoLoaded);

@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
+#include "player/IPlaybackGate.h"
 
 namespace kesto {
 
@@ -175,7 +176,14 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
             Log::Error("[push] the promo link is not an http or https URL: not opened");
             return;
         }
-        engine::MainThreadQueue::Post([value] { engine::Application::OpenURL(value); });
+        engine::MainThreadQueue::Post([value] {
+            // A link leads out of the app, which the rest screen must not let happen.
+            if (!IPlaybackGate::LinkMayOpen()) {
+                Log::Info("[push] the promo link is not opened while the app rests");
+                return;
+            }
+            engine::Application::OpenURL(value);
+        });
     } else if (key == "update") {
         engine::MainThreadQueue::Post([life = life, value] {
             WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); });

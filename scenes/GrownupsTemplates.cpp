@@ -6,11 +6,13 @@
 #include "grownups/FeedbackDialog.h"
 #include "grownups/MainInteractables.h"
 #include "grownups/RateUsDialog.h"
+#include "grownups/ScreenTimePanel.h"
 #include "grownups/SettingsDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -20,6 +22,7 @@
 #include "scenes/DialogCard.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/SceneKit.h"
+#include "screentime/ScreenTimeSettings.h"
 
 namespace kesto::scenes {
 
@@ -32,6 +35,7 @@ using engine::Label;
 using engine::UiBox;
 using ui::dialogs::FeedbackDialog;
 using ui::dialogs::RateUsDialog;
+using ui::dialogs::ScreenTimePanel;
 using ui::dialogs::SettingsDialog;
 
 namespace {
@@ -107,6 +111,52 @@ void BuildOthersPanel(GameObject* card, SettingsDialog* dialog) {
     panel->SetActive(false);
 }
 
+// One bedtime row: its caption, the earlier and later buttons around the time they move.
+engine::Label* TimeRow(GameObject* times, const std::string& name, float y, const std::string& caption,
+                       ScreenTimePanel* panel, void (ScreenTimePanel::*step)(int)) {
+    Card::Text(times, name + "Label", 20, y, 160, 80, caption, 36, Card::INK)->horizontal = engine::HorizontalAlign::Left;
+    CaptionButton(times, name + "Earlier", 200, y + 5, 90, 70, "-", Card::SKY, 44)
+        ->onClick.Subscribe([panel, step] { (panel->*step)(-1); });
+    engine::Label* time = Card::Text(times, name + "Time", 300, y, 180, 80, "", 40, Card::PURPLE);
+    time->weight = engine::FontWeight::Bold;
+    CaptionButton(times, name + "Later", 490, y + 5, 90, 70, "+", Card::SKY, 44)
+        ->onClick.Subscribe([panel, step] { (panel->*step)(1); });
+    return time;
+}
+
+// The screen-time tab: the daily limit as a row of choices, bedtime as a switch with its hours.
+void BuildScreenTimePanel(GameObject* card, SettingsDialog* dialog) {
+    GameObject* object = UiBox::TopLeft(card, "ScreenTimePanel", 40, 140, 680, 460);
+    dialog->screen_time_panel = object;
+    auto* panel = object->AddComponent<ScreenTimePanel>();
+    dialog->screenTimePanel = panel;
+    panel->dialog = dialog;
+    panel->chosen_color = Hex(Card::LEAF);
+    panel->unchosen_color = Hex("#EDE3FF");
+
+    Card::Text(object, "LimitLabel", 20, 0, 640, 60, "Daily limit", 36, Card::INK)->horizontal =
+        engine::HorizontalAlign::Left;
+    GameObject* limits = UiBox::TopLeft(object, "Limits", 20, 64, 664, 76);
+    constexpr float CHOICE = 88, GAP = 8;
+    float x = 0;
+    for (const int minutes : screentime::ScreenTimeSettings::LIMIT_CHOICES) {
+        const std::string caption = minutes == 0 ? "Off" : std::to_string(minutes);
+        GameObject* choice = UiBox::Panel(limits, caption, x, 0, CHOICE, 76, panel->unchosen_color);
+        Card::Caption(choice, caption, 32, Card::INK);
+        choice->AddComponent<Button>()->onClick.Subscribe([panel, minutes] { panel->ChooseLimit(minutes); });
+        panel->limitChoices.emplace_back(minutes, choice->GetComponent<Image>());
+        x += CHOICE + GAP;
+    }
+
+    panel->t_bedtime = SwitchRow(object, "Bedtime", 170, "Bedtime", panel->t_bedtime_bg, panel->t_bedtime_c);
+    panel->t_bedtime->onValueChanged.Subscribe(panel, &ScreenTimePanel::ToggleBedtime);
+    GameObject* times = UiBox::TopLeft(object, "Times", 0, 270, 680, 190);
+    panel->times_group = times->AddComponent<engine::CanvasGroup>();
+    panel->from_label = TimeRow(times, "From", 0, "From", panel, &ScreenTimePanel::StepFrom);
+    panel->to_label = TimeRow(times, "To", 95, "To", panel, &ScreenTimePanel::StepTo);
+    object->SetActive(false);
+}
+
 // The promotion area: a thumbnail that pops each time the next app shows, and opens its store
 // page on a tap.
 void BuildSettingsPromo(GameObject* card, SettingsDialog* dialog) {
@@ -138,8 +188,11 @@ GameObject* BuildSettingsDialog(GameObject* parent) {
         ->onClick.Subscribe(dialog, &SettingsDialog::ShowSettings);
     Tab(card, "OthersTab", 360, "Others", dialog->others_bg, dialog->others_label)
         ->onClick.Subscribe(dialog, &SettingsDialog::ShowOthers);
+    Tab(card, "ScreenTimeTab", 680, "Screen time", dialog->screen_time_bg, dialog->screen_time_label)
+        ->onClick.Subscribe(dialog, &SettingsDialog::ShowScreenTime);
     BuildSettingsPanel(card, dialog);
     BuildOthersPanel(card, dialog);
+    BuildScreenTimePanel(card, dialog);
     BuildSettingsPromo(card, dialog);
     dialog->version_label = Card::Text(card, "Version", 760, 560, 300, 50, "", 28, Card::INK);
     Card::CloseButton(card, WIDTH, dialog);

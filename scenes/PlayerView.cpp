@@ -147,6 +147,7 @@ void BuildControls(GameObject* panel, VideoSceneUIManager* screen) {
     bandRect->pivot = {0.5f, 1};
     bandRect->sizeDelta = {0, 128};
     band->AddComponent<Image>(Color{0, 0, 0, 0.45f})->raycastTarget = false;
+    screen->bottomBar = band;
     screen->currentTime = TimeLabel(band, "CurrentTime", {0, 0.5f}, {MARGIN, 0}, {0, 0.5f});
     screen->totalTime = TimeLabel(band, "TotalTime", {1, 0.5f}, {-MARGIN, 0}, {1, 0.5f});
     screen->seekBarSlider = BuildSeekBar(band, screen);

@@ -18,6 +18,8 @@
 #include "scenes/InvariantWatch.h"
 #include "scenes/PlayerView.h"
 #include "scenes/PushScenarioCommands.h"
+#include "scenes/ScreenTimeView.h"
+#include "screentime/ScreenTime.h"
 #include "sdk/adserver/AdScenarioCommands.h"
 
 namespace kesto::scenes {
@@ -57,6 +59,7 @@ Playlist* BuildCatalogueScene(GameObject* playerObject, PlayerScreen screen) {
         playlist->videoSceneUiManager =
             PlayerView::Build({playlist->gameObject(), catalogueCanvas, playlist->bigThumbnailParent}, playerObject);
         InvariantWatch::AddToScene(playlist->videoSceneUiManager);
+        ScreenTimeView::Build(playlist->videoSceneUiManager, playerObject);
     }
     GrownupsTemplates::BuildMainScreenControls(canvas);
     GameObject* dialogCanvas = DialogTemplates::BuildDialogLayer();
@@ -78,6 +81,7 @@ void RegisterScenarioCommands() {
     DialogScenarioCommands::Register();
     PushScenarioCommands::Register();
     InvariantWatch::RegisterScenarioCommand();
+    screentime::ScreenTime::RegisterScenarioCommand();
     sdk::adserver::AdScenarioCommands::Register();
 }
 

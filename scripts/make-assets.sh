@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the app's built-in resources into assets/: thumbnails and animation frames of every rhyme
 # in scripts/rhymes.txt, the cards behind them, the item icons, the player's sprites, the
-# backgrounds, the house-ad posters with their data file, the sound effects, the background tune
-# and the catalogue file thumbnaildata.json.
+# backgrounds, the house-ad posters with their data file, the sound effects, the background tune,
+# the rest screen's pictures and chime, and the catalogue file thumbnaildata.json.
 #
 # Everything is drawn from scratch with ImageMagick and sox so that the pictures and sounds are
 # ours. The output is committed; run this again after changing the rhyme table or a drawing, and
@@ -567,6 +567,49 @@ draw_music() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# Screen time's rest screen: two calm pictures (a sleepy sun setting behind the hills, a sleepy
+# moon among the stars) and one soft falling chime, in screentime/.
+
+# sleepy_eyes X Y D INK: two closed eyes, D apart, and a small smile, added to F.
+sleepy_eyes() {
+  local x="$1" y="$2" d="$3" ink="$4"
+  F+=(-fill none -stroke "$ink" -strokewidth 5
+    -draw "arc $(m "$x-$d*0.75"),$(m "$y-$d*0.2") $(m "$x-$d*0.25"),$(m "$y+$d*0.2") 20,160"
+    -draw "arc $(m "$x+$d*0.25"),$(m "$y-$d*0.2") $(m "$x+$d*0.75"),$(m "$y+$d*0.2") 20,160"
+    -strokewidth 4 -draw "arc $(m "$x-$d*0.25"),$(m "$y+$d*0.3") $(m "$x+$d*0.25"),$(m "$y+$d*0.6") 30,150")
+}
+
+draw_screen_time() {
+  mkdir -p "$OUT/screentime"
+  F=(-stroke none -fill '#ffffff55' -draw "ellipse 110,80 70,22 0,360" -draw "ellipse 160,70 50,20 0,360"
+    -draw "ellipse 450,110 80,24 0,360"
+    -fill '#ffb74d' -draw "circle 280,250 280,140")
+  sleepy_eyes 280 200 60 '#8d5524'
+  F+=(-stroke none -fill '#7986cb' -draw "ellipse 120,380 260,130 0,360"
+    -fill '#5c6bc0' -draw "ellipse 450,390 270,140 0,360")
+  save_png8 "$OUT/screentime/Rest.png" -size 560x350 gradient:'#7e8fd6-#ffcfb0' "${F[@]}"
+
+  local stars=() i x y
+  for i in $(seq 0 13); do
+    x=$(( (i * 173 + 29) % 540 + 10 )); y=$(( (i * 97 + 23) % 200 + 10 ))
+    stars+=(-draw "$(star "$x" "$y" $((5 + i % 3 * 3)) $((2 + i % 3)) $((i * 23 % 72)))")
+  done
+  # The crescent is a full moon with a second disc cut out of it, so the sky shows through.
+  convert -size 560x350 xc:none -stroke none -fill '#fff3c4' -draw "circle 300,150 300,55" \
+    \( -size 560x350 xc:none -fill black -draw "circle 345,125 345,40" \) -compose DstOut -composite \
+    "PNG32:$WORK/moon.png"
+  F=(-stroke none -fill '#fff59d' "${stars[@]}" "$WORK/moon.png" -compose over -composite)
+  sleepy_eyes 255 150 40 '#8d6e63'
+  F+=(-stroke none -fill '#303f9f' -draw "ellipse 130,390 260,120 0,360"
+    -fill '#283593' -draw "ellipse 440,400 270,130 0,360")
+  save_png8 "$OUT/screentime/Night.png" -size 560x350 gradient:'#1f2a6b-#3949ab' "${F[@]}"
+
+  render_tune "$WORK/rest.wav" "$RATE" sine 0.45 "E5 C5 G4:3"
+  sox -R "$WORK/rest.wav" "$WORK/rest-tail.wav" pad 0 0.8 reverb 50
+  sox -R "$WORK/rest-tail.wav" "${FX[@]}" "$OUT/screentime/Rest.wav" fade q 0.002 -0 0.6 gain -n -10
+}
+
+# ---------------------------------------------------------------------------------------------
 # The built-in promo list: the resource "promo" (promo.json) and its pictures under promo/,
 # named after each app as it is ("promo/Kesto Puzzles_thumbnail"). The links of its pictures
 # are placeholders: built-in pictures are loaded as resources.
@@ -652,7 +695,8 @@ check_rhyme() {
 main() {
   # This script owns these folders and rebuilds them whole, so a rhyme taken out of the table
   # leaves no pictures behind. Other resources in assets/ are not touched.
-  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips InternalAd promo)
+  local owned=(thumbnails frames thumbnailbg icons videoplayerui backgrounds AudioClips audioclips InternalAd promo
+    screentime)
   local d
   for d in "${owned[@]}"; do rm -rf "${OUT:?}/$d"; done
   mkdir -p "$OUT/thumbnails"
@@ -676,6 +720,7 @@ main() {
   echo "making sounds"
   draw_sounds
   draw_music
+  draw_screen_time
   write_catalogue
   echo "assets/ is $(du -sh "$OUT" | cut -f1)"
 }

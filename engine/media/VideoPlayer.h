@@ -54,6 +54,9 @@ public:
 
     // Sound settings; they apply from the next Prepare. Only track 0 exists.
     bool CanSetDirectAudioVolume() const { return decoder.CanSetDirectAudioVolume(); }
+    // The direct output's volume (0..1), applied at once; a fade-out lowers it step by step.
+    void SetDirectAudioVolume(float volume) { decoder.SetDirectAudioVolume(volume); }
+    float DirectAudioVolume() const { return decoder.DirectAudioVolume(); }
     void SetAudioOutputMode(VideoAudioOutput mode) { decoder.SetAudioOutputMode(mode); }
     VideoAudioOutput AudioOutputMode() const { return decoder.AudioOutputMode(); }
     // Routes a track's sound through `audioSource` when the output mode is AudioSource.

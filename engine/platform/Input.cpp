@@ -30,6 +30,7 @@ struct InputState {
     float lastPressX = 0, lastPressY = 0;
     std::string text;
     std::optional<Wheel> wheel;
+    std::set<const void*> captors;
 };
 
 InputState& InputSnapshot() {
@@ -94,6 +95,8 @@ bool Apply(InputState& s, const RawEvent& e) {
 
 void Queue(RawEvent event) { InputSnapshot().queue.push_back(std::move(event)); }
 
+bool Hidden(InputReader reader) { return reader == InputReader::App && !InputSnapshot().captors.empty(); }
+
 }  // namespace
 
 void Input::QueueKeyDown(Key key) { Queue({EventKind::KeyDown, key, 0, 0, {}}); }
@@ -114,17 +117,19 @@ void Input::BeginFrame() {
     while (!s.queue.empty() && Apply(s, s.queue.front())) s.queue.pop_front();
 }
 
-bool Input::GetKeyDown(Key key) { return InputSnapshot().down.count(key) != 0; }
-bool Input::GetKey(Key key) { return InputSnapshot().held.count(key) != 0; }
-bool Input::GetKeyUp(Key key) { return InputSnapshot().up.count(key) != 0; }
+// Keys have no widget reader: a covering layer answers to its buttons only.
+bool Input::GetKeyDown(Key key) { return !Hidden(InputReader::App) && InputSnapshot().down.count(key) != 0; }
+bool Input::GetKey(Key key) { return !Hidden(InputReader::App) && InputSnapshot().held.count(key) != 0; }
+bool Input::GetKeyUp(Key key) { return !Hidden(InputReader::App) && InputSnapshot().up.count(key) != 0; }
 
-bool Input::GetPointerDown() { return InputSnapshot().pointerDown; }
-bool Input::GetPointer() { return InputSnapshot().pointerHeld; }
-bool Input::GetPointerUp() { return InputSnapshot().pointerUp; }
+bool Input::GetPointerDown(InputReader reader) { return !Hidden(reader) && InputSnapshot().pointerDown; }
+bool Input::GetPointer(InputReader reader) { return !Hidden(reader) && InputSnapshot().pointerHeld; }
+bool Input::GetPointerUp(InputReader reader) { return !Hidden(reader) && InputSnapshot().pointerUp; }
 Vec3 Input::PointerPosition() { return Vec3{InputSnapshot().x, InputSnapshot().y, 0}; }
 
-std::optional<Touch> Input::GetTouch() {
+std::optional<Touch> Input::GetTouch(InputReader reader) {
     auto& s = InputSnapshot();
+    if (Hidden(reader)) return std::nullopt;
     if (!s.pointerHeld && !s.pointerUp) return std::nullopt;
     Touch touch{s.x, s.y, TouchPhase::Stationary, s.tapCount};
     if (s.pointerDown) touch.phase = TouchPhase::Began;
@@ -133,8 +138,15 @@ std::optional<Touch> Input::GetTouch() {
     return touch;
 }
 
-std::string Input::TextThisFrame() { return InputSnapshot().text; }
-std::optional<Wheel> Input::WheelThisFrame() { return InputSnapshot().wheel; }
+std::string Input::TextThisFrame() { return Hidden(InputReader::App) ? std::string() : InputSnapshot().text; }
+std::optional<Wheel> Input::WheelThisFrame(InputReader reader) {
+    if (Hidden(reader)) return std::nullopt;
+    return InputSnapshot().wheel;
+}
+
+void Input::Capture(const void* owner) { InputSnapshot().captors.insert(owner); }
+void Input::Release(const void* owner) { InputSnapshot().captors.erase(owner); }
+bool Input::IsCaptured() { return !InputSnapshot().captors.empty(); }
 
 void Input::Reset() { InputSnapshot() = InputState{}; }
 

@@ -99,7 +99,8 @@ void PointerWentDown(Vec2 position) {
     auto& s = PointerPress();
     StartOver(s);
     s.pressPosition = s.lastPosition = position;
-    s.tapCount = Input::GetTouch() ? Input::GetTouch()->tapCount : 1;
+    const auto touch = Input::GetTouch(InputReader::Widgets);
+    s.tapCount = touch ? touch->tapCount : 1;
     s.pointerIsDown = true;
     PointerHandler* handler = EventSystem::HandlerAt(position.x, position.y);
     if (!s.focused.Is(handler)) EventSystem::SetFocus(nullptr);
@@ -154,14 +155,16 @@ void PointerWentUp(Vec2 position) {
 void EventSystem::Dispatch() {
     auto& s = PointerPress();
     const Vec2 position = PointerNow();
-    if (const auto wheel = Input::WheelThisFrame()) WheelTurned(*wheel);
-    if (Input::GetPointerDown()) {
+    // Widgets hear the pointer even while a covering layer holds the input: that layer is on
+    // top, so its own buttons are what the press finds.
+    if (const auto wheel = Input::WheelThisFrame(InputReader::Widgets)) WheelTurned(*wheel);
+    if (Input::GetPointerDown(InputReader::Widgets)) {
         PointerWentDown(position);
         return;
     }
     if (!s.pointerIsDown) return;
     PointerMoved(position);
-    if (Input::GetPointerUp() || !Input::GetPointer()) PointerWentUp(position);
+    if (Input::GetPointerUp(InputReader::Widgets) || !Input::GetPointer(InputReader::Widgets)) PointerWentUp(position);
 }
 
 std::optional<UiItem> EventSystem::Raycast(float x, float y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +36,7 @@ struct Panel {
 
 struct ScreenState {
     std::weak_ptr<engine::ComponentLife> canvas;
+    std::weak_ptr<engine::ComponentLife> bannerCanvas;
     std::vector<Panel> fullScreens;
     std::vector<Panel> banners;
     engine::Multicast<bool> bannerShown;
@@ -65,15 +67,26 @@ GameObject* Alive(const std::weak_ptr<engine::ComponentLife>& life) {
     return object && !object->IsMarkedForDestroy() ? object : nullptr;
 }
 
-GameObject* Canvas() {
-    auto& state = State();
-    if (GameObject* live = Alive(state.canvas)) return live;
-    GameObject* object = GameObject::Create(AdScreen::OBJECT_NAME);
+GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* name, int sortOrder,
+                       engine::CanvasScale scale) {
+    if (GameObject* live = Alive(life)) return live;
+    GameObject* object = GameObject::Create(name);
     GameObject::DontDestroyOnLoad(object);
-    object->AddComponent<engine::Canvas>(AdScreen::SORT_ORDER);
-    state.canvas = object->AddComponent<RectTransform>()->Life();
+    object->AddComponent<engine::Canvas>(sortOrder, scale);
+    life = object->AddComponent<RectTransform>()->Life();
     object->GetComponent<RectTransform>()->SetStretched();
     return object;
+}
+
+GameObject* Canvas() {
+    return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER, engine::CanvasScale::ConstantPixelSize);
+}
+
+// Banners scale with the player's layout, so that at every window size the strip stays inside
+// the player's border, which the player's controls stand above.
+GameObject* BannerCanvas() {
+    return KeptCanvas(State().bannerCanvas, AdScreen::BANNER_OBJECT_NAME, AdScreen::BANNER_SORT_ORDER,
+                      engine::CanvasScale::ScaleWithScreenSize);
 }
 
 GameObject* Box(GameObject* parent, const char* name) {
@@ -118,7 +131,7 @@ GameObject* BuildFullScreen(const Panel& panel, bool closeButton) {
 }
 
 GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge) {
-    GameObject* root = Box(Canvas(), "Banner");
+    GameObject* root = Box(BannerCanvas(), "Banner");
     auto* rect = root->GetComponent<RectTransform>();
     const bool top = edge == AdScreen::Edge::Top;
     const float y = top ? AdScreen::BANNER_MARGIN : -AdScreen::BANNER_MARGIN;
@@ -148,6 +161,9 @@ AdScreen::PanelId AdScreen::ShowFullScreen(const std::string& network, AdKind ki
     Panel panel{state.nextId++, network, kind, unit, {}, std::move(onClose)};
     panel.object = BuildFullScreen(panel, closeButton)->GetComponent<RectTransform>()->Life();
     state.fullScreens.push_back(std::move(panel));
+    // As on a phone, a full-screen ad takes every key and tap until it closes; its close
+    // button is a widget on top, so it still answers.
+    engine::Input::Capture(&state);
     AdServer::TraceAd(network, kind, "show", unit.empty() ? nlohmann::json::object() : nlohmann::json{{"unit", unit}});
     return state.fullScreens.back().id;
 }
@@ -159,6 +175,7 @@ void AdScreen::Close(PanelId id) {
     Panel panel = std::move(*found);
     panels.erase(found);
     DestroyPanel(panel);
+    if (panels.empty()) engine::Input::Release(&State());
     AdServer::TraceAd(panel.network, panel.kind, "close");
     if (panel.onClose) AdServer::Deliver(std::move(panel.onClose));
 }
@@ -204,6 +221,9 @@ engine::Multicast<bool>& AdScreen::BannerShown() { return State().bannerShown; }
 
 int AdScreen::BannerCount() { return static_cast<int>(State().banners.size()); }
 
-void AdScreen::ResetForTest() { State() = ScreenState{}; }
+void AdScreen::ResetForTest() {
+    engine::Input::Release(&State());
+    State() = ScreenState{};
+}
 
 }  // namespace kesto::sdk::adserver

@@ -9,10 +9,11 @@
 
 namespace kesto::sdk::adserver {
 
-// Where the stand-ins draw their ads: a canvas of its own above every screen of the app, kept
-// across scene loads. A full-screen ad covers the window with a panel naming the network and
-// the unit, with a close button; a banner is a strip at the top or bottom edge, sized to sit
-// inside the player's banner border. UI thread only.
+// Where the stand-ins draw their ads, kept across scene loads. A full-screen ad covers the window
+// with a panel naming the network and the unit, with a close button, on a canvas above every
+// screen of the app; a banner is a strip at the top or bottom edge, sized to sit inside the
+// player's banner border, on a canvas of its own below every full-screen ad (the house ad's
+// too), so that no banner is ever drawn over one. UI thread only.
 class AdScreen {
 public:
     using PanelId = std::uint64_t;
@@ -21,6 +22,9 @@ public:
     static constexpr const char* OBJECT_NAME = "AdScreen";
     // Above the app's canvases (the player's is 10), below nothing.
     static constexpr int SORT_ORDER = 100;
+    // Above the player and the dialogs (20), below the house ad (90) and the full-screen ads.
+    static constexpr const char* BANNER_OBJECT_NAME = "AdBanners";
+    static constexpr int BANNER_SORT_ORDER = 80;
     // The banner strip: inside the player's border of 728 by 90 at the bottom centre.
     static constexpr float BANNER_WIDTH = 720;
     static constexpr float BANNER_HEIGHT = 82;
@@ -37,7 +41,7 @@ public:
     static bool CloseFullScreen(const std::string& network, AdKind kind);
     static bool IsFullScreenShown(PanelId id);
 
-    // Puts a banner at the edge ("AdScreen/Banner"); traces "show". HideBanner takes it away
+    // Puts a banner at the edge ("AdBanners/Banner"); traces "show". HideBanner takes it away
     // and traces "hide"; nothing when it is gone already.
     static PanelId ShowBanner(const std::string& network, const std::string& unit, Edge edge);
     static void HideBanner(PanelId id);

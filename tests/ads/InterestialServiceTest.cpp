@@ -67,7 +67,7 @@ TEST_F(InterestialServiceTest, OfflineShowsTheHouseAdEvenWithANetworkAdLoaded) {
     Start("admob|local");
     Online(false);
     InterestialService::ShowAdIfApplicable(Note("play"));
-    EXPECT_TRUE(AdOps({{"op", "show"}}).empty());
+    EXPECT_EQ(AdOps({{"op", "show"}}), (std::vector<std::string>{"local interstitial show"}));
     EXPECT_TRUE(engine::World::FindByPath("InternalAdManager/Panel"));
     EXPECT_TRUE(InterstitialEvents().empty());
     ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));

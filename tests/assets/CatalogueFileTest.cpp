@@ -163,8 +163,8 @@ TEST_F(CatalogueFile, AnimationFramesMatchTheirThumbnail) {
 }
 
 TEST_F(CatalogueFile, ColourCodesUseTheAcceptedSpellings) {
-  // Six or eight hex digits, optionally after "#" or "0x". Each spelling appears at least once, so
-  // the catalogue exercises every form the colour parser accepts.
+  // Six or eight hex digits, plain, after "#" or after "0x": the spellings stored catalogues use
+  // most. Each appears at least once, so the built-in catalogue exercises all of them.
   const std::regex form("(#|0x)?([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})");
   std::set<std::pair<std::string, std::size_t>> seen;
   for (const json& entry : Entries()) {

@@ -91,20 +91,31 @@ TEST_F(CatalogueFormat, CatalogueErrorsAreLoggedAndGiveEmptyValues) {
     }
 }
 
-TEST(ColorCode, EveryAllowedFormParses) {
+// Stored catalogues write "#" and "0x" anywhere in a code; the digits left once they are removed
+// make the colour, and only exactly eight of them carry an alpha.
+TEST(ColorCode, PrefixesAnywhereAreRemovedAndOnlyEightDigitsCarryAlpha) {
     struct Case {
         const char* code;
         Color expected;
     };
+    const Color gold{1.0f, 0.8f, 0.0f, 1.0f};
     const Case cases[] = {
-        {"#FFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
-        {"FFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
-        {"0xFFCC00", {1.0f, 0.8f, 0.0f, 1.0f}},
-        {"#ffcc00", {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"#FFCC00", gold},
+        {"FFCC00", gold},
+        {"0xFFCC00", gold},
+        {"#ffcc00", gold},
         {"FFFFFF", {1.0f, 1.0f, 1.0f, 1.0f}},
         {"80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
         {"#80FF0000", {128.0f / 255, 1.0f, 0.0f, 0.0f}},
         {"0x80FF00FF", {128.0f / 255, 1.0f, 0.0f, 1.0f}},
+        {"#0x66CCFF", {0x66 / 255.0f, 0xCC / 255.0f, 1.0f, 1.0f}},
+        {"FF0x00CC", {1.0f, 0.0f, 0.8f, 1.0f}},
+        {"##FF##CC##00", gold},
+        {"0x#FFCC00", gold},
+        // Seven or ten digits: the colour of the first six, opaque.
+        {"#FFCC00F", gold},
+        {"FFCC00FF00", gold},
+        {"1234567", {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1.0f}},
     };
     for (const auto& c : cases) {
         const auto color = MediaObject::ParseColorCode(c.code);
@@ -116,12 +127,11 @@ TEST(ColorCode, EveryAllowedFormParses) {
     }
 }
 
-// Only one "#" or "0x" in front of six or eight digits; anything else is a catalogue error, not
-// a colour made of the digits that happen to be there.
-TEST(ColorCode, AnythingButSixOrEightDigitsAfterOnePrefixIsAbsent) {
-    for (const char* code : {"", "#", "FFF", "#FFCC0", "GGCC00", "FFCC00ZZ", "0X FFCC00", "#FFCC00FF00", "#FFCC00F",
-                             "1234567", "F0xFCC00", "##FF##CC##00", "#0x#12AB3C", "#FFCC00 bright", " #FFCC00",
-                             "0x#FFCC00", "FFCC00\n"}) {
+// Fewer than six digits, or any character that is not a digit once "#" and "0x" are gone, is a
+// catalogue error; "0X" is not a prefix.
+TEST(ColorCode, FewerThanSixDigitsOrOtherCharactersAreAbsent) {
+    for (const char* code : {"", "#", "0x", "FFF", "#FFCC0", "FFCCZZ", "GGCC00", "FFCC00ZZ", "0X FFCC00", "0XFFCC00",
+                             "#FFCC00 bright", " #FFCC00", "FFCC00\n", "0#xFFCC00", "#0x#12AB3"}) {
         EXPECT_FALSE(MediaObject::ParseColorCode(code)) << code;
     }
 }

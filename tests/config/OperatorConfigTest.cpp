@@ -214,6 +214,26 @@ TEST_F(OperatorConfigTest, TheStoreLinkPutsTheAppIdIntoTheForm) {
     EXPECT_EQ(OperatorConfig{}.StoreLink(), "market://details?id=com.kesto.rhymes");
 }
 
+// The house ads and the promoted apps write their store links in the phone's form; each is
+// opened in the operator's form with its own id, like the app's own store link.
+TEST_F(OperatorConfigTest, DataStoreLinksTakeTheFormWithTheirOwnId) {
+    Write(R"({"storeLinkForm": "https://store.kesto.example/apps/{id}"})");
+    const OperatorConfig web = OperatorConfig::Load(path);
+    struct Case {
+        const char* data;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"market://details?id=com.kesto.abc", "https://store.kesto.example/apps/com.kesto.abc"},
+        {"market://details?id=com.kesto.abc&referrer=house", "https://store.kesto.example/apps/com.kesto.abc"},
+        {"https://example.org/page", "https://example.org/page"},
+        {"market://details?id=", "market://details?id="},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(web.StoreLinkFor(c.data), c.opened) << c.data;
+    EXPECT_EQ(OperatorConfig{}.StoreLinkFor("market://details?id=com.kesto.abc"), "market://details?id=com.kesto.abc");
+}
+
 TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
     const std::pair<const char*, int> cases[] = {
         {"30", 30}, {"1", 1}, {"3600", 3600}, {"0", 30}, {"3601", 30}, {"-5", 30},

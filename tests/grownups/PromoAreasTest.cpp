@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/OperatorConfig.h"
 #include "grownups/MainInteractables.h"
 #include "engine/ui/Image.h"
 #include "promo/PromoApps.h"
@@ -144,6 +145,20 @@ TEST_F(PromoAreasTest, TheSettingsAreaCyclesEveryFiveSecondsAndResumesAfterTheLa
     EXPECT_EQ(settings->currentPromoIndex(), 2) << "closed, the cycle stops";
     OpenSettings();
     EXPECT_EQ(settings->currentPromoIndex(), 0) << "reopened, it continues after the last app shown";
+}
+
+// The settings' promotion opens a promoted app's store link in the operator's form, as the
+// rate-us link is.
+TEST_F(PromoAreasTest, TheSettingsAreaOpensTheStoreLinkInTheOperatorsForm) {
+    OperatorConfig config = OperatorConfig::Current();
+    config.storeLinkForm = "https://store.kesto.example/apps/{id}";
+    OperatorConfig::Set(config);
+    Arrive({std::make_shared<PromoApp>("Puzzles", "", "", "market://details?id=com.kesto.puzzles", "", "",
+                                       catalogue.get())});
+    OpenSettings();
+    Trace::ClearRecorded();
+    Tap(std::string(SETTINGS) + "/Promo");
+    EXPECT_EQ(Urls(), (Strings{"https://store.kesto.example/apps/com.kesto.puzzles"}));
 }
 
 TEST_F(PromoAreasTest, WithOneAppTheSettingsAreaShowsItAgainEveryFiveSecondsAndWithNoneNothingRuns) {

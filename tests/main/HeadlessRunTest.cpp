@@ -258,12 +258,85 @@ TEST_F(AdsRunTest, OfflineTheHouseAdShowsAndATapOnItOpensItsLinkWhileThePanelSta
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0]["url"].get<std::string>().starts_with("market://details?id=com.kesto."));
     EXPECT_TRUE(Matching(events, {{"ev", "interstitial"}, {"type", "SHOW"}}).empty());
-    EXPECT_TRUE(Matching(events, {{"ev", "ads"}, {"op", "show"}}).empty());  // no network ad offline
+    // No network ad offline; the house ad is traced as one, under the network "local".
+    const auto shows = Matching(events, {{"ev", "ads"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0]["network"], "local");
+    const auto clicks = Matching(events, {{"ev", "ads"}, {"network", "local"}, {"op", "click"}});
+    const auto closes = Matching(events, {{"ev", "ads"}, {"network", "local"}, {"op", "close"}});
+    ASSERT_EQ(clicks.size(), 1u);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(clicks[0]["entry"], shows[0]["entry"]);
+    EXPECT_LE(T(clicks[0]), T(urls[0]));
+    EXPECT_GT(T(closes[0]), T(urls[0]));
     const auto prepares = Matching(events, {{"ev", "video"}, {"op", "prepare"}});
     ASSERT_EQ(prepares.size(), 3u);
     // The third video waited for the close, which came after the link was opened.
     EXPECT_GT(T(prepares[2]), T(urls[0]) + 1);
     EXPECT_EQ(Matching(events, {{"ev", "interstitial"}, {"type", "HIDE"}}).size(), 1u);
+}
+
+namespace {
+
+// As AdsRunTest, with the second rhyme stored too, so that N in the player plays it.
+class TwoStoredAdsRunTest : public AdsRunTest {
+protected:
+    void SetUp() override {
+        const auto stored = folder / "data" / "PlayLocalFolder" / "baa_baa";
+        std::filesystem::create_directories(stored);
+        std::filesystem::copy_file(kesto::testing::TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
+                                                                    kesto::testing::VideoSound::None),
+                                   stored / "baa_baa.mp4");
+        AdsRunTest::SetUp();
+    }
+};
+
+}  // namespace
+
+// The third play comes from N in the open player and is given the interstitial. While the ad is
+// up, the player's keys, the back key, a dialog shortcut and a tap on the player reach nothing
+// under it: the next video starts once, after the close, and the player is still open.
+TEST_F(TwoStoredAdsRunTest, AFullScreenAdTakesEveryKeyAndTapUntilItCloses) {
+    auto events = RunScript("keys-under-ad",
+                            "until scene name=Rhyme\n"
+                            "wait 3\n"
+                            "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n"
+                            "until video op=prepared timeout 20\n"
+                            "key back\n"
+                            "wait 0.5\n"
+                            "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n"
+                            "until video op=prepared timeout 20\n"
+                            "wait 0.5\n"
+                            "key n\n"
+                            "until ads kind=interstitial op=show timeout 5\n"
+                            "wait 0.5\n"
+                            "key n\n"
+                            "key p\n"
+                            "key space\n"
+                            "key back\n"
+                            "key s\n"
+                            "tap 640 360\n"
+                            "wait 1\n"
+                            "tap AdScreen/FullScreen/Close\n"
+                            "until video op=prepared timeout 20\n"
+                            "wait 1\n");
+    const auto shown = Matching(events, {{"ev", "ads"}, {"kind", "interstitial"}, {"op", "show"}});
+    const auto closed = Matching(events, {{"ev", "ads"}, {"kind", "interstitial"}, {"op", "close"}});
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(closed.size(), 1u);
+    const auto prepares = Matching(events, {{"ev", "video"}, {"op", "prepare"}});
+    ASSERT_EQ(prepares.size(), 3u);
+    EXPECT_GT(T(prepares[2]), T(closed[0]));
+    EXPECT_NE(prepares[2]["path"].get<std::string>().find("baa_baa"), std::string::npos);
+    // The first back key closed the player once; nothing under the ad closed it or raised the gate.
+    EXPECT_EQ(Matching(events, {{"ev", "player"}, {"op", "close"}}).size(), 1u);
+    EXPECT_TRUE(Matching(events, {{"ev", "gate"}, {"op", "show"}}).empty());
+    for (const auto& e : events) {
+        if (T(e) <= T(shown[0]) || T(e) >= T(closed[0])) continue;
+        EXPECT_NE(e["ev"], "video") << e.dump();
+        EXPECT_NE(e["ev"], "controls") << e.dump();
+        EXPECT_NE(e["ev"], "dialog") << e.dump();
+    }
 }
 
 TEST_F(HeadlessRunTest, EachStartAsksAFreshGatePuzzleUnlessASeedIsGiven) {

@@ -90,6 +90,18 @@ TEST_F(PromoDialogTest, TheFirstShowingLoadsTheImagesBuildsOneButtonPerAppAndHid
                                       "market://details?id=com.kesto.animalband"}));
 }
 
+// A desktop operator's web form applies to the promoted apps' store links as to the app's own.
+TEST_F(PromoDialogTest, TheButtonsOpenTheirStoreLinksInTheOperatorsForm) {
+    OperatorConfig config = OperatorConfig::Current();
+    config.storeLinkForm = "https://store.kesto.example/apps/{id}";
+    OperatorConfig::Set(config);
+    PressO();
+    const Strings links = ButtonLinks();
+    ASSERT_EQ(links.size(), 4u);
+    EXPECT_EQ(links[0], "https://store.kesto.example/apps/com.kesto.puzzles");
+    EXPECT_EQ(links[3], "https://store.kesto.example/apps/com.kesto.animalband");
+}
+
 TEST_F(PromoDialogTest, ASecondShowingKeepsTheButtonsAndANewListRebuildsThemAtTheNextShowing) {
     PressO();
     const auto first = Dialog()->promoImages();

@@ -18,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTree.h"
+#include "engine/ui/EventSystem.h"
 #include "player/VideoSceneUIManager.h"
+#include "sdk/adserver/AdScreen.h"
 #include "tests/support/StartedAppFixture.h"
 
 namespace kesto {
@@ -155,6 +157,35 @@ TEST_F(LayoutScalingTest, ThePlayersControlsAreWholeAndApartAtEverySize) {
             seen.emplace_back(control, rect);
         }
     }
+}
+
+// A banner at the bottom edge: the seek bar, the times and the buttons stand above it, whole,
+// and a press on each of the controls reaches that control, not the banner.
+TEST_F(LayoutScalingTest, ThePlayersControlsStandAboveABannerAndTakeTheirPresses) {
+    using sdk::adserver::AdScreen;
+    auto* screen = World::FindByPath("PlayerCanvas/Player")->GetComponent<VideoSceneUIManager>();
+    screen->ShowVideoPlayer();
+    AdScreen::ShowBanner("admob", "ca-app-pub-0000000000000000/banner", AdScreen::Edge::Bottom);
+    Frames(60);
+    for (const Size& size : {Size{1280, 720}, Size{640, 360}}) {
+        UseScreen(size);
+        Keep(size, "player-banner");
+        const Rect banner = RectOf("AdBanners/Banner");
+        EXPECT_TRUE(Inside(banner, size)) << size.Name();
+        for (const char* control : CONTROLS) {
+            const std::string path = std::string(PLAYER) + control;
+            const Rect rect = RectOf(path);
+            EXPECT_TRUE(Inside(rect, size)) << size.Name() << " " << control;
+            EXPECT_FALSE(Overlap(rect, banner)) << size.Name() << ": the banner covers " << control;
+            const auto hit = engine::EventSystem::Raycast(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            const bool label = std::string(control).ends_with("Time");
+            if (label) continue;  // the times take no presses
+            ASSERT_TRUE(hit) << size.Name() << " " << control;
+            EXPECT_EQ(hit->graphic->gameObject()->Path().rfind(path, 0), 0u)
+                << size.Name() << ": a press on " << control << " finds " << hit->graphic->gameObject()->Path();
+        }
+    }
+    AdScreen::ResetForTest();
 }
 
 }  // namespace

@@ -159,6 +159,12 @@ fs::path TestVideos::SolidVideo(int width, int height, const std::string& colour
                  "-cpu-used", "8", "-pix_fmt", "yuv444p"});
 }
 
+fs::path TestVideos::LongVideo(int seconds) {
+    return Make("long-" + std::to_string(seconds) + "s.mp4",
+                {"-f", "lavfi", "-i", "testsrc2=size=160x90:rate=5:duration=" + std::to_string(seconds), "-c:v",
+                 "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+}
+
 fs::path TestVideos::BenchVideo(int width, int height, int seconds) {
     return Make("bench-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4",
                 {"-f", "lavfi", "-i",

@@ -46,6 +46,9 @@ public:
     // VP9 in WebM at odd ones.
     static std::filesystem::path SolidVideo(int width, int height, const std::string& colour);
 
+    // A long, light video: testsrc2 at 160x90, 5 fps, H.264, no sound.
+    static std::filesystem::path LongVideo(int seconds);
+
     // A larger video for benchmarks: testsrc2 at width x height, 30 fps, H.264 (veryfast preset, as a typical encoder would make it), no sound.
     static std::filesystem::path BenchVideo(int width, int height, int seconds);
 

@@ -74,6 +74,10 @@ TEST_F(CatalogueCheckTest, ASoundCatalogueHasNoProblems) {
     catalogue["mediaButtonInfo"][1]["colorCodeForThumbBG"] = "ba68c8";
     catalogue["mediaButtonInfo"][1]["mediaAnimationSpritesPath"] = "";
     EXPECT_EQ(Check(catalogue), std::vector<std::string>{});
+    // Stored catalogues put "#" and "0x" anywhere; the app reads them, so the check passes them.
+    catalogue["mediaButtonInfo"][0]["colorCodeForThumbBG"] = "#0x66CCFF";
+    catalogue["mediaButtonInfo"][1]["colorCodeForThumbBG"] = "##FF##CC##00";
+    EXPECT_EQ(Check(catalogue), std::vector<std::string>{});
 }
 
 TEST_F(CatalogueCheckTest, FindsEachPlantedFaultInOneLine) {
@@ -90,6 +94,7 @@ TEST_F(CatalogueCheckTest, FindsEachPlantedFaultInOneLine) {
         {"absolute url", [](Json& e) { e["mediaDownloadableUrl"] = "/etc/passwd"; }, "not a plain relative path"},
         {"bad colour letters", [](Json& e) { e["colorCodeForThumbBG"] = "#GG0000"; }, "\"#GG0000\" is not a colour"},
         {"short colour", [](Json& e) { e["colorCodeForThumbBG"] = "FFF"; }, "\"FFF\" is not a colour"},
+        {"five digits after prefix", [](Json& e) { e["colorCodeForThumbBG"] = "#FFCC0"; }, "\"#FFCC0\" is not a colour"},
         {"name climbs", [](Json& e) { e["fileDownloadName"] = "../../shared_prefs"; }, "is not safe as a file name"},
         {"name with a slash", [](Json& e) { e["fileDownloadName"] = "a/b"; }, "is not safe as a file name"},
         {"name as an option", [](Json& e) { e["fileDownloadName"] = "-rf"; }, "is not safe as a file name"},

@@ -104,7 +104,7 @@ void CatalogueCheck::CheckEntry(const Json& entry, const std::string& label, con
     }
     const std::string colour = Text(entry, "colorCodeForThumbBG");
     if (!colour.empty() && !MediaObject::ParseColorCode(colour)) {
-        problems.push_back(label + ": colorCodeForThumbBG \"" + colour + "\" is not a colour (RRGGBB or RRGGBBAA)");
+        problems.push_back(label + ": colorCodeForThumbBG \"" + colour + "\" is not a colour (at least six hexadecimal digits once \"#\" and \"0x\" are removed)");
     }
     const std::string url = Text(entry, "mediaDownloadableUrl");
     if (!url.empty()) CheckVideo(url, label, contentRoot, problems);

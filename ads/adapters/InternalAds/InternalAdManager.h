@@ -34,6 +34,8 @@ public:
     engine::GameObject* panelObject = nullptr;
     std::int32_t currentElement = 0;
     std::string jsonPath = "InternalAd/PromoData";
+    // Between a show that put an entry up and its close.
+    bool showing = false;
 
     // Fills the house-ad list from the data file and its pictures.
     void LoadData();
@@ -44,6 +46,7 @@ public:
     void OnClick();
     // Hides the panel and reports the close.
     void OnClose();
+    void OnDestroy() override;
 };
 
 }  // namespace kesto::ads::InternalAds

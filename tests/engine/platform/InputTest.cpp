@@ -56,3 +56,40 @@ TEST_F(InputTest, TapCountGrowsOnlyForQuickNearbyPresses) {
     }
 }
 
+
+// A covering layer holds the input: the app's polls see nothing of keys, presses, text or the
+// wheel while the widget layer's dispatch still sees the pointer (the layer's own buttons), and
+// the input is free only once every owner let go.
+TEST_F(InputTest, ACapturedInputIsHiddenFromTheAppButNotFromTheWidgetsUntilEveryOwnerReleases) {
+    const int ad = 0, houseAd = 0;
+    Input::Capture(&ad);
+    Input::Capture(&houseAd);
+    Input::Capture(&ad);  // twice by one owner is one capture
+    Input::QueueKeyDown(Key::N);
+    Input::QueuePointerDown(10, 20);
+    Input::QueueText("a");
+    Input::QueueWheel(10, 20, 1);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::N));
+    EXPECT_FALSE(Input::GetKey(Key::N));
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_FALSE(Input::GetTouch());
+    EXPECT_EQ(Input::TextThisFrame(), "");
+    EXPECT_FALSE(Input::WheelThisFrame());
+    EXPECT_TRUE(Input::GetPointerDown(InputReader::Widgets));
+    EXPECT_TRUE(Input::GetTouch(InputReader::Widgets));
+    EXPECT_TRUE(Input::WheelThisFrame(InputReader::Widgets));
+
+    Input::Release(&ad);
+    EXPECT_TRUE(Input::IsCaptured());
+    EXPECT_FALSE(Input::GetPointer());
+    Input::Release(&houseAd);
+    EXPECT_FALSE(Input::IsCaptured());
+    // What is still held shows again; a press made under the layer is not replayed as new.
+    EXPECT_TRUE(Input::GetKey(Key::N));
+    EXPECT_TRUE(Input::GetPointer());
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::N));
+    EXPECT_FALSE(Input::GetPointerDown());
+}

@@ -105,7 +105,7 @@ TEST_F(GoogleAdsTest, BannerDisplaysItselfAtItsEdgeOnceLoadedAndGoesWithDestroy)
     Seconds(1.1);
     EXPECT_TRUE(banner.IsShowing());
     EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
-    auto* strip = engine::World::FindByPath("AdScreen/Banner");
+    auto* strip = engine::World::FindByPath("AdBanners/Banner");
     ASSERT_TRUE(strip);
     const auto rect = strip->GetComponent<engine::RectTransform>()->WorldRect();
     // Inside the player's border of 728 by 90 at the bottom centre of 1280 by 720.

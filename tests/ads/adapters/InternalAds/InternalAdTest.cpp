@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/adapters/InternalAds/InterstitialAd.h"
+#include "sdk/adserver/AdScreen.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace kesto::testing {
@@ -57,6 +58,42 @@ TEST_F(InternalAdTest, OneEntryIsAlwaysShownAndAnEmptyListEndsTheAdAtOnce) {
     ad.ShowAd();
     EXPECT_EQ(closes, 6);
     EXPECT_FALSE(manager->panelObject->activeSelf());
+    // Traced like a network's ad; the empty list put nothing up, so it shows no show or close.
+    EXPECT_EQ(AdOps({{"network", "local"}, {"op", "show"}}).size(), 5u);
+    EXPECT_EQ(AdOps({{"network", "local"}, {"op", "close"}}).size(), 5u);
+}
+
+// The house ad covers the screen like a network's interstitial: it holds every key and tap until
+// its close and is drawn over any banner, so a press on the banner's place finds the ad.
+TEST_F(InternalAdTest, ItTakesTheInputAndCoversABannerUntilItsClose) {
+    using sdk::adserver::AdScreen;
+    InterstitialAd ad([] {});
+    AdScreen::ShowBanner("superawesome", "banner-unit", AdScreen::Edge::Bottom);
+    ad.ShowAd();
+    Frames(1);
+    EXPECT_TRUE(engine::Input::IsCaptured());
+    const auto hit = engine::EventSystem::Raycast(640, 720 - AdScreen::BANNER_MARGIN - AdScreen::BANNER_HEIGHT / 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->graphic->gameObject()->Path().rfind("InternalAdManager/", 0), 0u) << hit->graphic->gameObject()->Path();
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));
+    EXPECT_FALSE(engine::Input::IsCaptured());
+}
+
+// The house-ad data write the phone's store link; it opens in the operator's form.
+TEST_F(InternalAdTest, ATapOpensTheEntrysStoreLinkInTheOperatorsForm) {
+    OperatorConfig config;
+    config.storeLinkForm = "https://store.kesto.example/apps/{id}";
+    OperatorConfig::Set(config);
+    InterstitialAd ad([] {});
+    ad.ShowAd();
+    Frames(1);
+    const auto& shown = ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Picture"));
+    const auto urls = engine::Trace::Find("url");
+    ASSERT_EQ(urls.size(), 1u);
+    const std::string id = shown.marketUrl.substr(std::string("market://details?id=").size());
+    EXPECT_EQ(urls[0]["url"], "https://store.kesto.example/apps/" + id);
+    ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));
 }
 
 TEST_F(InternalAdTest, AScreenThatWentIsBuiltAgain) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "config/ManagerLocator.h"
+
+namespace kesto {
+
+// Whether a video may start now, and whether a link may open. The catalogue (taps, autoplay,
+// the player's next and previous) and push ask before they act; screen time, above them,
+// answers: no new video once the day's time is used up or at bedtime, and nothing that leaves
+// the app while its rest screen shows. Installed through ManagerLocator<IPlaybackGate>; while
+// none is, everything may start. UI thread.
+class IPlaybackGate {
+public:
+    virtual ~IPlaybackGate() = default;
+
+    virtual bool MayStartVideo() = 0;
+    virtual bool MayOpenLink() = 0;
+
+    static bool VideoMayStart() {
+        auto* gate = ManagerLocator<IPlaybackGate>::Get();
+        return !gate || gate->MayStartVideo();
+    }
+    static bool LinkMayOpen() {
+        auto* gate = ManagerLocator<IPlaybackGate>::Get();
+        return !gate || gate->MayOpenLink();
+    }
+};
+
+}  // namespace kesto

@@ -13,9 +13,9 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "player/IPlaybackGate.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
-#include "player/IPlaybackGate.h"
 
 namespace kesto {
 

@@ -41,7 +41,22 @@ int FreeLoopbackPort() {
 
 }  // namespace
 
-MosquittoProcess::MosquittoProcess(std::optional<Login> login) : port_(FreeLoopbackPort()) { WriteConfig(login); }
+MosquittoProcess::MosquittoProcess(std::optional<Login> login, Transport transport)
+    : transport_(transport), port_(FreeLoopbackPort()) {
+    if (transport_ == Transport::Tls) MakeCertificates();
+    WriteConfig(login);
+}
+
+void MosquittoProcess::MakeCertificates() {
+    const auto file = [&](const char* name) { return (folder_ / name).string(); };
+    std::ofstream(folder_ / "server.ext") << "subjectAltName=IP:127.0.0.1\n";
+    ChildProcess::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-keyout", file("ca.key"), "-out", file("ca.crt"), "-days", "2", "-subj", "/CN=Kesto Test CA"});
+    ChildProcess::Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"});
+    ChildProcess::Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.crt"), "-CAkey", file("ca.key"),
+                       "-CAcreateserial", "-out", file("server.crt"), "-days", "2", "-extfile", file("server.ext")});
+}
 
 MosquittoProcess::~MosquittoProcess() { Stop(); }
 
@@ -52,6 +67,10 @@ void MosquittoProcess::WriteConfig(const std::optional<Login>& login) {
            // A burst of a thousand messages to one client must not overflow its queue.
            << "max_queued_messages 5000\n"
            << "log_dest stderr\n";
+    if (transport_ == Transport::Tls) {
+        config << "cafile " << CaFile() << "\ncertfile " << (folder_ / "server.crt").string() << "\nkeyfile "
+               << (folder_ / "server.key").string() << "\n";
+    }
     // Started as root, the broker would drop to its own system user, which cannot read the
     // temporary folder; it stays the user who runs the tests.
     if (geteuid() == 0) {
@@ -123,7 +142,9 @@ void MosquittoProcess::Stop() {
     if (reader_.joinable()) reader_.join();
 }
 
-std::string MosquittoProcess::Url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
+std::string MosquittoProcess::Url() const {
+    return std::string(transport_ == Transport::Tls ? "mqtts" : "mqtt") + "://127.0.0.1:" + std::to_string(port_);
+}
 
 std::string MosquittoProcess::Log() {
     std::lock_guard guard(lock_);

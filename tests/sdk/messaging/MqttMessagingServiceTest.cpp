@@ -318,3 +318,23 @@ TEST_F(MqttMessagingServiceTest, ThePublisherFailsForABrokerThatIsDownOrRefusesT
     settings.password = "right";
     EXPECT_TRUE(MqttPublisher::Publish(settings, TOPIC, {From("x")}));
 }
+
+TEST_F(MqttMessagingServiceTest, OverTlsTheBrokersCertificateMustBeVouchedFor) {
+    MosquittoProcess broker(std::nullopt, MosquittoProcess::Transport::Tls);
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    // The system's store knows nothing of the test CA.
+    MakeService(Settings(broker));
+    const auto untrusted = Subscribe();
+    ASSERT_TRUE(untrusted.IsFaulted());
+    EXPECT_EQ(untrusted.Errors()[0].code, MessagingErrorCode::Unavailable);
+
+    BrokerSettings settings = Settings(broker);
+    settings.caFile = broker.CaFile();
+    MakeService(settings);
+    ASSERT_TRUE(Subscribe().IsCompleted());
+    BrokerSettings sender = settings;
+    sender.topicPrefix.clear();
+    ASSERT_TRUE(MqttPublisher::Publish(sender, std::string(PREFIX) + TOPIC, {From("over tls")}));
+    ASSERT_TRUE(UntilHeard(1));
+    EXPECT_EQ(HeardFroms(), (std::vector<std::string>{"over tls"}));
+}

@@ -21,7 +21,7 @@ FUZZ_SECONDS ?= 60
 TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads|CloudMessagingBroker|MqttMessagingService)
 TSAN_BINARIES := tests/test_engine tests/test_push tests/test_sdk
 
-.PHONY: demo run test deps build build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
+.PHONY: demo run test deps build build-app build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,11 +39,18 @@ $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 		-DKESTO_FUZZ=ON -DKESTO_WERROR=OFF
 
+# The default build (the app, its tools, the include check) and the tests with the programs they
+# start; benchmarks build only for `make bench`.
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target all tests
+
+# What `make run` and `make demo` run: the app, the packer and the content server.
+APP_TARGETS := kesto-rhymes kesto-pack kesto-cdn
+build-app: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(APP_TARGETS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target all tests
 
 # The window tests need a display; without one the suite runs under a virtual X server, so they
 # run rather than skip.
@@ -78,18 +85,19 @@ fuzz: build-fuzz
 
 test: test-plain test-asan test-tsan test-fuzz-corpus
 
-demo: build
+demo: build-app
 	@bash scripts/demo.sh $(BUILD)
 
-run: build
+run: build-app
 	@bash scripts/run.sh $(BUILD) $(ARGS)
 
 bench: demo
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash scripts/bench.sh $(BUILD)
 
 # Not part of `make test`: SOAK_KILLS random kills of a running app with checks after each, then a
 # monkey run of SOAK_FRAMES random frames with the invariants checked on every frame.
-soak: build
+soak: build-app
 	@bash scripts/soak.sh $(BUILD)
 
 clean:

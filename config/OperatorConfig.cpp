@@ -9,6 +9,7 @@
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 
 namespace kesto {
 
@@ -145,8 +146,8 @@ void EndWithSlash(std::string& url) {
 
 }  // namespace
 
-OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
-    OperatorConfig config;
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path, OperatorConfig base) {
+    OperatorConfig config = std::move(base);
     std::ifstream input(path, std::ios::binary);
     std::stringstream text;
     text << input.rdbuf();
@@ -177,8 +178,17 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) {
         }
     }
     EndWithSlash(config.contentBaseUrl);
-    if (!parsed->contains("promoCatalogueUrl")) config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    // The promo list follows a content base the file moves, unless the file places it itself.
+    if (!parsed->contains("promoCatalogueUrl") && parsed->contains("contentBaseUrl")) {
+        config.promoCatalogueUrl = DefaultPromoCatalogueUrl(config.contentBaseUrl);
+    }
     return config;
+}
+
+OperatorConfig OperatorConfig::Load(const std::filesystem::path& path) { return Load(path, OperatorConfig{}); }
+
+std::filesystem::path OperatorConfig::UserFile() {
+    return engine::Files::ConfigFolder(DATA_FOLDER_NAME) / "config.json";
 }
 
 const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }

@@ -81,10 +81,14 @@ struct OperatorConfig {
     }
     static constexpr const char* PROMO_APP_FOLDER = "kesto-rhymes";
 
-    // The defaults with the file's values over them. Unknown keys are ignored (info line), a
-    // value of the wrong type keeps its default (error line), an unreadable or malformed file
-    // gives the defaults (error line). No line ever carries a value.
+    // `base` (the built-in defaults unless given) with the file's values over them. Unknown keys
+    // are ignored (info line), a value of the wrong type keeps its default (error line), an
+    // unreadable or malformed file gives `base` (error line). No line ever carries a value.
+    static OperatorConfig Load(const std::filesystem::path& path, OperatorConfig base);
     static OperatorConfig Load(const std::filesystem::path& path);
+    // The file read when the command line names none: config.json in the app's folder of the
+    // user's configuration ($XDG_CONFIG_HOME when absolute, else ~/.config).
+    static std::filesystem::path UserFile();
 
     // The configuration of this run: the defaults until Set is called at start-up.
     static const OperatorConfig& Current();

@@ -144,6 +144,15 @@ void Dialogs::ShowGenericDialog(const std::string& head, const std::string& cont
     MarkOpened();
 }
 
+void Dialogs::ShowGateThen(std::function<void()> action) {
+    if (!EnsureParentalDialog()) return;
+    CloseLastDialog();
+    lastDialogOpened = _parentalDialog;
+    _parentalDialog->_requestedAction = std::move(action);
+    _parentalDialog->Show();
+    MarkOpened();
+}
+
 void Dialogs::OnDialogClosed() {
     SetOverlayStatus(false);
     isAnyDialogOpened = false;

@@ -64,6 +64,8 @@ public:
     void ShowGenericDialog(const std::string& head, const std::string& content,
                            const std::vector<misc::LabelledAction>& actions, bool showClose,
                            std::function<void()> onParentalClosed = {});
+    // The gate first; once it is passed, `action` (which opens no dialog of its own, say).
+    void ShowGateThen(std::function<void()> action);
     // The generic dialog at once.
     void ShowGenericDialogDirect(const std::string& head, const std::string& content,
                                  const std::vector<misc::LabelledAction>& actions, bool showClose);

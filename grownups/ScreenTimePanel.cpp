@@ -30,18 +30,25 @@ void ScreenTimePanel::ToggleBedtime(engine::Toggle& toggleRef) {
     ShowBedtime(bedtime);
 }
 
-void ScreenTimePanel::StepFrom(int steps) {
-    StoreBedtime({hours.from + steps * STEP_MINUTES, hours.to});
+namespace {
+
+// `minute` moved by `steps` quarters of an hour round the clock, stepping over `other`: a start
+// and an end that meet would be no bedtime at all.
+int Stepped(int minute, int steps, int other) {
+    const auto wrap = [](int m) { return ((m % Bedtime::MINUTES_PER_DAY) + Bedtime::MINUTES_PER_DAY) % Bedtime::MINUTES_PER_DAY; };
+    int moved = wrap(minute + steps * ScreenTimePanel::STEP_MINUTES);
+    if (moved == other) moved = wrap(moved + (steps < 0 ? -1 : 1) * ScreenTimePanel::STEP_MINUTES);
+    return moved;
 }
 
-void ScreenTimePanel::StepTo(int steps) {
-    StoreBedtime({hours.from, hours.to + steps * STEP_MINUTES});
-}
+}  // namespace
+
+void ScreenTimePanel::StepFrom(int steps) { StoreBedtime({Stepped(hours.from, steps, hours.to), hours.to}); }
+
+void ScreenTimePanel::StepTo(int steps) { StoreBedtime({hours.from, Stepped(hours.to, steps, hours.from)}); }
 
 void ScreenTimePanel::StoreBedtime(Bedtime changed) {
-    const auto wrap = [](int minute) { return ((minute % Bedtime::MINUTES_PER_DAY) + Bedtime::MINUTES_PER_DAY) % Bedtime::MINUTES_PER_DAY; };
-    changed = {wrap(changed.from), wrap(changed.to)};
-    if (changed.from == changed.to || !ScreenTimeSettings::GetBedtime()) return;
+    if (!ScreenTimeSettings::GetBedtime()) return;
     hours = changed;
     ScreenTimeSettings::SetBedtime(hours);
     ShowBedtime(hours);

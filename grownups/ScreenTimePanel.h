@@ -45,14 +45,15 @@ public:
 
     void ChooseLimit(int minutes);
     void ToggleBedtime(engine::Toggle& toggleRef);
-    // Moves bedtime's start or end by `steps` quarters of an hour (back when negative).
+    // Moves bedtime's start or end by `steps` quarters of an hour (back when negative), round
+    // the clock, stepping over the other end.
     void StepFrom(int steps);
     void StepTo(int steps);
 
 private:
     void ShowLimit(int minutes);
     void ShowBedtime(const std::optional<screentime::Bedtime>& bedtime);
-    // A start and end that meet would be no bedtime at all: such a step is not taken.
+    // Stores and shows the moved hours while bedtime is on; nothing while it is off.
     void StoreBedtime(screentime::Bedtime changed);
 
     // The hours shown, kept while bedtime is off so that switching it on again brings them back.

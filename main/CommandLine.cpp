@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -14,6 +16,8 @@ namespace kesto {
 namespace {
 
 constexpr const char* PROGRAM = "kesto-rhymes";
+// The catalogue among the built-in resources, the one file an assets folder cannot do without.
+constexpr const char* CATALOGUE_FILE = "thumbnaildata.json";
 
 // The largest --seconds: its frames must still be counted in a long long, with room to spare.
 constexpr double MAX_SECONDS = 1e12;
@@ -60,6 +64,24 @@ CLI::Validator SecondsNotNegative(const char* what) {
         "S");
 }
 
+// Accepts a readable folder that holds a catalogue: a mistyped folder would otherwise start an
+// empty app that says nothing of why.
+CLI::Validator AssetsFolder() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code error;
+            if (!fs::is_directory(text, error)) return "the assets folder '" + text + "' is not a folder";
+            const fs::path catalogue = fs::path(text) / CATALOGUE_FILE;
+            if (!fs::is_regular_file(catalogue, error)) {
+                return "the assets folder '" + text + "' holds no catalogue (" + CATALOGUE_FILE + ")";
+            }
+            if (!std::ifstream(catalogue)) return "the assets folder '" + text + "' cannot be read";
+            return {};
+        },
+        "DIR");
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
@@ -84,7 +106,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--remote-settings", options.remoteSettingsPath, "Remote-settings cache to use (JSON)")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot-dir", options.screenshotDir, "Folder for the scenario's screenshots");
-    app.add_option("--assets", options.assetsDir, "Built-in resources folder (default: the installed assets)");
+    app.add_option("--assets", options.assetsDir, "Built-in resources folder (default: the installed assets)")
+        ->check(AssetsFolder());
     auto* sendPush = app.add_option("--send-push", options.sendPushPath,
                                     "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
                          ->check(CLI::ExistingFile);

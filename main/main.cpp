@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "config/OperatorConfig.h"
 #include "engine/platform/Application.h"
@@ -18,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/WallClock.h"
 #include "engine/core/Trace.h"
+#include "engine/net/HttpClientPolicy.h"
 #include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestManager.h"
@@ -42,10 +44,49 @@ namespace {
 // The window's icon among the built-in resources (the same picture as the installed icon).
 constexpr const char* APP_ICON = "icons/AppIcon";
 
+// The folder of the installed program's `relative` (a path from its bin folder); absent for a
+// program that runs from its build tree.
+std::optional<std::filesystem::path> InstalledFolder(const char* relative) {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    const auto folder = (program.parent_path() / relative).lexically_normal();
+    if (std::filesystem::is_directory(folder, error)) return folder;
+    return std::nullopt;
+}
+
+// The built-in configuration. An installed program that runs on its installed resources serves
+// the demo content installed beside them from disk, so it plays out of the box; an operator's
+// contentBaseUrl still wins.
+OperatorConfig BuiltInConfiguration([[maybe_unused]] const Options& options) {
+    OperatorConfig defaults;
+#ifdef KESTO_CONTENT_FROM_BIN
+    if (options.assetsDir.empty() && InstalledFolder(KESTO_ASSETS_FROM_BIN)) {
+        if (const auto content = InstalledFolder(KESTO_CONTENT_FROM_BIN)) {
+            engine::HttpClientPolicy::AllowLocalContent(*content);
+            defaults.contentBaseUrl = engine::HttpClientPolicy::FileUrl(*content, true);
+            defaults.promoCatalogueUrl = OperatorConfig::DefaultPromoCatalogueUrl(defaults.contentBaseUrl);
+        }
+    }
+#endif
+    return defaults;
+}
+
+// The configuration file: the one named on the command line, else the user's own when there
+// is one (where a parent keeps lock mode on, say); empty for none.
+std::filesystem::path ConfigurationFile(const Options& options) {
+    if (!options.configPath.empty()) return options.configPath;
+    std::error_code error;
+    const auto user = OperatorConfig::UserFile();
+    return std::filesystem::exists(user, error) ? user : std::filesystem::path();
+}
+
 // The operator's configuration, and the app's identity from it, before anything names the
 // data folder or opens a window.
 void LoadConfiguration(const Options& options) {
-    if (!options.configPath.empty()) OperatorConfig::Set(OperatorConfig::Load(options.configPath));
+    OperatorConfig config = BuiltInConfiguration(options);
+    if (const auto file = ConfigurationFile(options); !file.empty()) config = OperatorConfig::Load(file, config);
+    OperatorConfig::Set(config);
     engine::Application::SetIdentity(OperatorConfig::Current().Identity());
     // The settings show the operator's version, and the feedback mail's subject carries it.
     engine::Application::SetVersion(OperatorConfig::Current().version);
@@ -65,12 +106,15 @@ void ChooseAssetsFolder(const Options& options) {
         return;
     }
 #ifdef KESTO_ASSETS_FROM_BIN
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    const auto installed = program.parent_path() / KESTO_ASSETS_FROM_BIN;
-    if (std::filesystem::is_directory(installed, error)) engine::Resources::SetRoot(installed.lexically_normal());
+    if (const auto installed = InstalledFolder(KESTO_ASSETS_FROM_BIN)) engine::Resources::SetRoot(*installed);
 #endif
+}
+
+// What a user looking for their videos or a content problem asks first; shown with --verbose.
+void LogWhereThingsAre() {
+    engine::Log::Info("Data folder: " + engine::Application::PersistentDataPath());
+    engine::Log::Info("Assets folder: " + engine::Resources::Root().string());
+    engine::Log::Info("Content address: " + OperatorConfig::Current().contentBaseUrl);
 }
 
 bool PrepareDataFolder(const Options& options) {
@@ -110,6 +154,7 @@ void OpenServices(const Options& options) {
     const auto cache = data / "remote-settings.json";
     engine::RemoteSettings::LoadCache(options.remoteSettingsPath.empty() ? cache : std::filesystem::path(options.remoteSettingsPath));
     engine::RemoteSettings::StartRefresh(OperatorConfig::Current().remoteSettingsUrl, cache);
+    LogWhereThingsAre();
 }
 
 void CloseServices() {

@@ -6,6 +6,7 @@
 #include "config/LiveRef.h"
 #include "config/OperatorConfig.h"
 #include "config/ManagerLocator.h"
+#include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
@@ -101,9 +102,7 @@ void PromoDialog::PromoImageLoadingProgress(float progress) {
     if (promoLoadingText) promoLoadingText->text = LoadingText(progress);
 }
 
-void PromoDialog::ClickApp(const std::string& url) {
-    engine::Application::OpenURL(OperatorConfig::Current().StoreLinkFor(url));
-}
+void PromoDialog::ClickApp(const std::string& url) { LinkOut::Open(OperatorConfig::Current().StoreLinkFor(url)); }
 
 void PromoDialog::OnDestroy() {
     if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &PromoDialog::PromoLoaded);

@@ -9,6 +9,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
+#include "dialogs/LinkOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
@@ -182,7 +183,7 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
                 Log::Info("[push] the promo link is not opened while the app rests");
                 return;
             }
-            engine::Application::OpenURL(value);
+            ui::dialogs::LinkOut::Open(value);
         });
     } else if (key == "update") {
         engine::MainThreadQueue::Post([life = life, value] {

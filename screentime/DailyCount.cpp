@@ -34,6 +34,8 @@ bool DailyCount::Follow(const std::string& today) {
 
 void DailyCount::Add(double played) { seconds += played; }
 
+void DailyCount::Set(double played) { seconds = played; }
+
 void DailyCount::Extend(int minutes) { extraMinutes += minutes; }
 
 void DailyCount::Save() {

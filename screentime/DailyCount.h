@@ -17,6 +17,8 @@ public:
     // Follows the local date `today`; true when a new day began (count and extension 0).
     bool Follow(const std::string& today);
     void Add(double seconds);
+    // Tours and tests: the day's count as if that much had played.
+    void Set(double seconds);
     void Extend(int minutes);
 
     double Seconds() const { return seconds; }

@@ -255,8 +255,8 @@ void ScreenTime::Extend() {
     Emit("extended", {{"minutes", EXTENSION_MINUTES}, {"allowance", Whole(AllowanceSeconds())}});
 }
 
-void ScreenTime::AddPlayed(double seconds) {
-    count.Add(seconds);
+void ScreenTime::SetToday(double seconds) {
+    count.Set(seconds);
     Save();
 }
 
@@ -293,16 +293,16 @@ void ScreenTime::RegisterScenarioCommand() {
     engine::Scenario::RegisterCommand(
         "screentime",
         [](const std::vector<std::string>& a) {
-            const auto seconds = a.size() == 2 && a[0] == "played" ? engine::Scenario::ParseNumber(a[1]) : std::nullopt;
-            return engine::Scenario::CheckUsage(seconds && *seconds >= 0, "screentime played SECONDS");
+            const auto seconds = a.size() == 2 && a[0] == "today" ? engine::Scenario::ParseNumber(a[1]) : std::nullopt;
+            return engine::Scenario::CheckUsage(seconds && *seconds >= 0, "screentime today SECONDS");
         },
         [](const engine::Scenario::Command& c) {
             const double seconds = *engine::Scenario::ParseNumber(c.args[1]);
             if (auto* screenTime = Current()) {
-                screenTime->AddPlayed(seconds);
+                screenTime->SetToday(seconds);
             } else {
                 auto stored = DailyCount::Load(LocalTime::Date(DateUtils::UtcNow()));
-                stored.Add(seconds);
+                stored.Set(seconds);
                 stored.Save();
             }
             return engine::Result<>();

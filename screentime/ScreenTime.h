@@ -68,15 +68,16 @@ public:
     // A grown-up's "15 more minutes": the day's limit grows by that much from now, and bedtime
     // waits that long.
     void Extend();
-    // Played time counted as if a video had played it now (the scenario command `screentime`).
-    void AddPlayed(double seconds);
+    // Today's played time becomes `seconds`, as if that much had played earlier today (the
+    // scenario command `screentime today`).
+    void SetToday(double seconds);
 
     double TodaySeconds() const { return count.Seconds(); }
     bool IsResting() const { return state == State::Resting; }
 
     // The one in the scene, absent while there is none.
     static ScreenTime* Current() { return current; }
-    // `screentime played SECONDS`.
+    // `screentime today SECONDS`.
     static void RegisterScenarioCommand();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/net/HttpClientPolicy.h"
@@ -50,10 +51,15 @@ void ReachabilityProbe::Run() {
 }
 
 bool ReachabilityProbe::Connects() {
+    // Content served from the local disk is there as long as its folder is.
+    if (const auto local = HttpClientPolicy::AllowedLocalFile(url_)) {
+        std::error_code error;
+        return std::filesystem::is_directory(*local, error);
+    }
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
     if (!handle) return false;
     CURL* curl = handle.get();
-    HttpClientPolicy::Apply(curl);
+    HttpClientPolicy::Apply(curl, url_);
     curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(CONNECT_TIMEOUT.count()));

@@ -73,7 +73,7 @@ CURL* WebTransfer::Open() {
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    HttpClientPolicy::Apply(handle_);
+    HttpClientPolicy::Apply(handle_, url_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     // No limit on the whole transfer, so a slow download still finishes; but less than a byte a
     // second for the whole stall time is a server that stopped sending.
@@ -175,6 +175,9 @@ TransferProgress WebTransfer::Transferred() const {
 WebOutcome WebTransfer::Judge(CURLcode code) {
     WebOutcome outcome;
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.status);
+    // A file of the local content folder has no status line; read whole, it is what a server's
+    // 200 would be, and the callers that want a whole answer take it as one.
+    if (outcome.status == 0 && code == CURLE_OK && HttpClientPolicy::AllowedLocalFile(url_)) outcome.status = 200;
     outcome.bytesReceived = body_.size();
     // A part of a body is of no use to anyone; it is freed at once.
     if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};

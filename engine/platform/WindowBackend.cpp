@@ -25,6 +25,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(ScreenMode mode) {
 WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
     : window(std::move(opened)) {
     FollowSize(window->Size());
+    // A child left alone with the app would otherwise leave it with Alt+Tab or the Super key.
+    if (Application::GetLockMode() == LockMode::On) window->GrabKeyboard(true);
     auto hooks = Application::GetPlatformHooks();
     Window* target = window.get();
     hooks.sendToBackground = [target] {

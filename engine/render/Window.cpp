@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
+#include "engine/render/WindowSystem.h"
 
 namespace kesto::engine {
 
@@ -61,10 +62,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, s
     // end of the program; SDL_QUIT is left to signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (const auto usable = UsableScreen()) size = SizeToFit(size, *usable);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (mode == ScreenMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Fullscreen is asked for once the window exists, when it can be told whether anybody will
+    // honour the request.
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, flags);
+                                          size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Error(std::string("Window could not be made: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -77,7 +78,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, s
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<Window>(new Window(window, target, std::move(fonts)));
+    SDL_SetWindowMinimumSize(window, MINIMUM_SIZE.width, MINIMUM_SIZE.height);
+    std::unique_ptr<Window> opened(new Window(window, target, std::move(fonts)));
+    if (mode == ScreenMode::Fullscreen) opened->SetScreenMode(mode);
+    return opened;
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* target, std::shared_ptr<Fonts> fonts)
@@ -108,13 +112,52 @@ void Window::Minimize() { SDL_MinimizeWindow(window_); }
 void Window::Restore() { SDL_RestoreWindow(window_); }
 
 void Window::SetScreenMode(ScreenMode mode) {
+    // Without a window manager nobody answers a fullscreen request: SDL would report the
+    // screen's size for a window that kept its own, and the layout would be made for a screen the
+    // window does not show (its corners, with the settings and quit buttons, off the window).
+    if (coveredFrom_ || !WindowSystem::HasWindowManager(window_)) {
+        if (mode == ScreenMode::Fullscreen) {
+            CoverScreen();
+        } else {
+            UncoverScreen();
+        }
+        return;
+    }
     const Uint32 flags = mode == ScreenMode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     if (SDL_SetWindowFullscreen(window_, flags) != 0) {
         Log::Error(std::string("Window: fullscreen could not be switched: ") + SDL_GetError());
     }
 }
 
+void Window::CoverScreen() {
+    if (coveredFrom_) return;
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) {
+        Log::Error(std::string("Window: the screen's size is unknown, so it stays windowed: ") + SDL_GetError());
+        return;
+    }
+    SDL_Rect before;
+    SDL_GetWindowPosition(window_, &before.x, &before.y);
+    SDL_GetWindowSize(window_, &before.w, &before.h);
+    coveredFrom_ = before;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+}
+
+void Window::UncoverScreen() {
+    if (!coveredFrom_) return;
+    const SDL_Rect before = *coveredFrom_;
+    coveredFrom_.reset();
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, before.w, before.h);
+    SDL_SetWindowPosition(window_, before.x, before.y);
+}
+
+void Window::GrabKeyboard(bool grabbed) { SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE); }
+
 ScreenMode Window::GetScreenMode() const {
+    if (coveredFrom_) return ScreenMode::Fullscreen;
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) ? ScreenMode::Fullscreen : ScreenMode::Windowed;
 }
 
@@ -145,5 +188,7 @@ PixelSize Window::Size() const {
     SDL_GetWindowSize(window_, &size.width, &size.height);
     return size;
 }
+
+PixelSize Window::RealSize() const { return WindowSystem::RealSize(window_).value_or(Size()); }
 
 }  // namespace kesto::engine

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/render/InputEvent.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/Renderer.h"
+
+#include <SDL_rect.h>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,6 +28,8 @@ enum class ScreenMode { Windowed, Fullscreen };
 class Window {
 public:
     static constexpr PixelSize DEFAULT_SIZE{1280, 720};
+    // Below this the catalogue's and the dialogs' text can no longer be read.
+    static constexpr PixelSize MINIMUM_SIZE{480, 270};
     // Room left on the screen for the window's title bar and borders.
     static constexpr int DECORATION_ALLOWANCE = 64;
 
@@ -56,7 +61,8 @@ public:
     void Restore();
 
     // Fullscreen takes the whole desktop at its own resolution; windowed returns to the size
-    // the window had.
+    // the window had. Without a window manager to honour the request, the window itself is
+    // made borderless and as large as its screen.
     void SetScreenMode(ScreenMode mode);
     ScreenMode GetScreenMode() const;
 
@@ -65,15 +71,24 @@ public:
 
     // The window's size in window pixels (the pointer's coordinates).
     PixelSize Size() const;
+    // The size the window system gives the window, where it can be asked (X11); else Size().
+    PixelSize RealSize() const;
+    // Keeps the keyboard's system shortcuts (Alt+Tab, the Super key) for the app while the
+    // window has the focus, where the desktop allows it.
+    void GrabKeyboard(bool grabbed);
 
     Renderer& Drawing() { return *renderer_; }
 
 private:
     Window(SDL_Window* window, SDL_Renderer* target, std::shared_ptr<Fonts> fonts);
+    void CoverScreen();
+    void UncoverScreen();
 
     SDL_Window* window_;
     SDL_Renderer* target_;
     std::unique_ptr<Renderer> renderer_;
+    // Where the window stood before it was made to cover the screen by hand; absent otherwise.
+    std::optional<SDL_Rect> coveredFrom_;
     EventTranslator translator_;
 };
 

@@ -155,14 +155,20 @@ void Files::SetDataFolder(const Path& folder) {
     EnsureFolder(folder);
 }
 
-Files::Path Files::DefaultDataFolder() {
-    const std::string name = Application::Identity().dataFolderName;
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / name;
-    }
-    return HomeFolder() / ".local" / "share" / name;
+namespace {
+// An XDG base folder: the variable when it holds an absolute path (XDG says a relative one is
+// invalid and must be ignored), else the fallback below the home folder.
+fs::path XdgFolder(const char* variable, const fs::path& fallbackBelowHome) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+    return HomeFolder() / fallbackBelowHome;
 }
+}  // namespace
+
+Files::Path Files::DefaultDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share") / Application::Identity().dataFolderName;
+}
+
+Files::Path Files::ConfigFolder(const std::string& name) { return XdgFolder("XDG_CONFIG_HOME", ".config") / name; }
 
 Files::Path Files::DataFolder() {
     fs::path folder;

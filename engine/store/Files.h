@@ -29,6 +29,9 @@ public:
     // call a relative one invalid), else $HOME/.local/share (the account's home when HOME is
     // unset), plus the app's data-folder name (Application::Identity). Not created.
     static Path DefaultDataFolder();
+    // The user's configuration folder of an app by the same rule: $XDG_CONFIG_HOME when
+    // absolute, else $HOME/.config, plus `name`. Not created.
+    static Path ConfigFolder(const std::string& name);
 
     // Read-only content shipped beside the data: by default <data folder>/StreamingAssets.
     static void SetStreamingAssetsFolder(const Path& folder);

@@ -161,7 +161,7 @@ Answer Fetch(const std::string& url, const HttpValidators& cached, std::atomic<b
     for (const std::string& header : cached.ConditionalHeaders()) headers = curl_slist_append(headers, header.c_str());
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    HttpClientPolicy::Apply(curl);
+    HttpClientPolicy::Apply(curl, url);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -61,4 +65,22 @@ TEST(CommandLineTest, GoodValuesParseAndHelpNamesTheProgramNotItsPath) {
     const Parsed version = Parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, std::string("kesto-rhymes ") + KESTO_VERSION + "\n");
+}
+
+// A mistyped --assets used to start an empty window with exit 0: each unusable folder is an error
+// that names it, and a folder with a catalogue is taken.
+TEST(CommandLineTest, AnAssetsFolderWithoutACatalogueIsAnErrorNamingIt) {
+    kesto::testing::TempFolder temp;
+    std::filesystem::create_directories(temp / "empty");
+    std::filesystem::create_directories(temp / "good");
+    std::ofstream(temp / "good" / "thumbnaildata.json") << "{}";
+    std::ofstream(temp / "plain-file") << "x";
+    for (const auto& folder : {temp / "missing", temp / "empty", temp / "plain-file"}) {
+        const Parsed parsed = Parse({"--assets", folder.string()});
+        EXPECT_EQ(parsed.exitCode, 2) << folder;
+        EXPECT_NE(parsed.errors.find(folder.string()), std::string::npos) << parsed.errors;
+    }
+    const Parsed good = Parse({"--assets", (temp / "good").string()});
+    EXPECT_FALSE(good.exitCode.has_value()) << good.errors;
+    EXPECT_EQ(good.options.assetsDir, (temp / "good").string());
 }

@@ -457,4 +457,25 @@ TEST_F(HeadlessRunTest, AMessageSentToTheBrokerWhileTheAppWasClosedReachesItsNex
     const auto second = Run("second", {"--config", config.string(), "--script", receive});
     EXPECT_EQ(Matching(second, {{"ev", "push"}, {"op", "received"}}).size(), 1u);
     EXPECT_EQ(Matching(second, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
+
+// A parent keeps settings such as lock mode without a terminal: the user's configuration file is
+// read when the command line names none, and a file named on the command line replaces it.
+TEST_F(HeadlessRunTest, TheUsersConfigurationFileIsReadUnlessTheCommandLineNamesOne) {
+    const auto userFolder = folder / "xdg-config" / "kesto-rhymes";
+    std::filesystem::create_directories(userFolder);
+    std::ofstream(userFolder / "config.json") << R"({"contentBaseUrl": "http://127.0.0.1:9/from-user-file/"})";
+    std::ofstream(folder / "named.json") << R"({"contentBaseUrl": "http://127.0.0.1:9/from-named-file/"})";
+    const auto contentAddress = [](const std::vector<json>& trace) {
+        for (const auto& line : Matching(trace, {{"ev", "log"}})) {
+            const std::string text = line["text"];
+            if (text.rfind("Content address: ", 0) == 0) return text.substr(17);
+        }
+        return std::string("(none)");
+    };
+    setenv("XDG_CONFIG_HOME", (folder / "xdg-config").c_str(), 1);
+    const auto fromUser = Run("user", {"--net", "off"});
+    const auto fromNamed = Run("named", {"--net", "off", "--config", (folder / "named.json").string()});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(contentAddress(fromUser), "http://127.0.0.1:9/from-user-file/");
+    EXPECT_EQ(contentAddress(fromNamed), "http://127.0.0.1:9/from-named-file/");
 }

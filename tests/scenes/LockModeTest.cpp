@@ -8,7 +8,9 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "promo/PromoDialog.h"
 #include "tests/support/PlayerScreenFixture.h"
 
 namespace kesto {
@@ -71,4 +73,42 @@ TEST_F(LockModeTest, InLockModeAMinimiseIsUndoneUntilAGrownUpSaysYes) {
 }
 
 }  // namespace
+
+// A promoted app's store link leaves the app: at once normally, and in lock mode only once a
+// grown-up passed the gate.
+TEST_F(LockModeTest, InLockModeAPromotedAppsLinkWaitsBehindTheGate) {
+    // The app's own promo list is read in the first frames.
+    Script("until promo op=loaded timeout 5");
+    bool built = false;
+    const auto openPromoAndTapFirstApp = [&] {
+        // The first showing loads the pictures and builds the buttons; later ones keep them.
+        Script(built ? "key o\nuntil dialog op=show name=PromoDialog timeout 5\nwait 0.5"
+                     : "key o\nuntil promo op=rebuilt timeout 10\nwait 0.5");
+        built = true;
+        const auto* promo = dynamic_cast<ui::dialogs::PromoDialog*>(
+            Master::instance()->dialogs()->DialogOf(ui::dialogs::Dialogs::DialogType::Promo));
+        ASSERT_NE(promo, nullptr);
+        ASSERT_FALSE(promo->promoImages().empty());
+        Trace::ClearRecorded();
+        Script("tap " + promo->promoImages().front()->gameObject()->Path() + "\nwait 0.5");
+    };
+    openPromoAndTapFirstApp();
+    EXPECT_EQ(Count("url", {}), 1u) << "without lock mode the link opens at once";
+    EXPECT_EQ(GateShows(), 0u);
+    Script("key back\nwait 1");
+
+    Application::SetLockMode(LockMode::On);
+    openPromoAndTapFirstApp();
+    EXPECT_EQ(Count("url", {}), 0u) << "in lock mode nothing opens before the gate";
+    ASSERT_EQ(GateShows(), 1u);
+    Script("gate wrong\nwait 1");
+    EXPECT_EQ(Count("url", {}), 0u);
+    Script("key back\nwait 1");
+
+    openPromoAndTapFirstApp();
+    Script("gate solve\nwait 1");
+    ASSERT_EQ(Count("url", {}), 1u);
+    EXPECT_EQ(Trace::Find("url").back()["url"], "market://details?id=com.kesto.puzzles");
+}
+
 }  // namespace kesto

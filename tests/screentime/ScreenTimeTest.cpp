@@ -2,7 +2,9 @@
 // bedtime and the grown-ups' way on, all on the virtual clock with real videos.
 #include <gtest/gtest.h>
 
+#include "config/AppConstants.h"
 #include "engine/core/GameObject.h"
+#include "sdk/messaging/LocalMessagingService.h"
 #include "engine/ui/Label.h"
 #include "player/IMedia.h"
 #include "tests/screentime/ScreenTimeFixture.h"
@@ -60,6 +62,57 @@ TEST_F(ScreenTimeTest, NoVideoLinkOrPromoShortcutGetsPastTheRestScreen) {
     Script("tap 640 360\ntap 200 200\nwait 1");
     EXPECT_EQ(Prepares(), 0u);
     EXPECT_TRUE(Trace::Find("url").empty());
+}
+
+TEST_F(ScreenTimeTest, APushLinkOpensOnlyWhileTheAppDoesNotRest) {
+    Limit(15);
+    PlayedEarlierToday(15 * 60 - 30);
+    StartApp();
+    auto service = std::dynamic_pointer_cast<sdk::messaging::LocalMessagingService>(
+        sdk::messaging::MessagingService::Current());
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return service->HasMessageListeners(); }));
+    sdk::messaging::Message message;
+    message.data = {{"promo", "https://kesto.example/new"}};
+    service->Deliver(message).wait();
+    Frames(2);
+    EXPECT_EQ(Trace::Find("url").size(), 1u);
+
+    Script("screentime today 900\nwait 1");
+    ASSERT_TRUE(RestShown());
+    service->Deliver(message).wait();
+    Frames(2);
+    EXPECT_EQ(Trace::Find("url").size(), 1u) << "nothing on the rest screen opens a link";
+}
+
+TEST_F(ScreenTimeTest, TheBackKeyOnTheRestScreenAsksTheGateAsOnTheCatalogue) {
+    Limit(15);
+    PlayedEarlierToday(15 * 60);
+    StartApp();
+    Script("key back\nwait 0.5");
+    EXPECT_EQ(Trace::Find("gate", {{"op", "show"}}).size(), 1u);
+    EXPECT_TRUE(RestShown());
+    Script("gate solve\nwait 0.5\ntap Rhyme/DialogCanvas/Dialogs/GenericDialog/B2\nwait 0.5");
+    EXPECT_TRUE(RestShown()) << "the quit question's Cancel leaves the rest screen up";
+}
+
+TEST_F(ScreenTimeTest, AnInterstitialBeforeAVideoDoesNotCount) {
+    // The second session: the third play is given an interstitial chance.
+    Preferences::SetInt(AppConstants::SESSIONCOUNTER, 1);
+    Limit(30);
+    StartApp();
+    Script("wait 3");
+    for (int play = 0; play < 2; ++play) {
+        Play(0);
+        Script("until video op=prepared timeout 20\nkey back\nwait 0.5");
+    }
+    const double before = TheScreenTime()->TodaySeconds();
+    Play(0);
+    ASSERT_EQ(Trace::Find("interstitial", {{"type", "SHOW"}}).size(), 1u) << "the ad is up before the video";
+    Script("wait 10");
+    EXPECT_NEAR(TheScreenTime()->TodaySeconds(), before, 0.05) << "while the ad is up";
+    Script("tap AdScreen/FullScreen/Close\nuntil video op=prepared timeout 5\nwait 2");
+    EXPECT_NEAR(TheScreenTime()->TodaySeconds(), before + 2, 0.3);
 }
 
 TEST_F(ScreenTimeTest, TheLastVideoPlaysAtMostFiveMoreMinutesThenFadesOut) {
@@ -167,7 +220,7 @@ TEST_F(ScreenTimeTest, TheClockSetBackGivesNoTimeBack) {
 
     Script("clock set 2031-06-01T10:00:00Z\nwait 2");
     EXPECT_FALSE(RestShown()) << "far ahead is a new day";
-    Script("screentime played 120\nclock set 2026-01-03T10:00:00Z\nwait 2");
+    Script("screentime today 120\nclock set 2026-01-03T10:00:00Z\nwait 2");
     EXPECT_EQ(Events("day").size(), 1u);
     EXPECT_EQ(TheScreenTime()->TodaySeconds(), 120) << "back from there, the count goes on";
 }
@@ -228,7 +281,7 @@ TEST_F(ScreenTimeTest, AGrownUpPastTheGateGivesFifteenMoreMinutesToday) {
     // The fifteen minutes are today's only, and they are stored.
     RestartApp();
     EXPECT_FALSE(RestShown());
-    Script("screentime played 900\nwait 1");
+    Script("screentime today 1800\nwait 1");
     EXPECT_TRUE(RestShown());
 }
 

@@ -125,6 +125,19 @@ TEST_F(KestoCdnTest, RefusesBadOptions) {
     EXPECT_EQ(missingRoot.Wait(), 1);
 }
 
+TEST_F(KestoCdnTest, APortInUseIsAnErrorNotAShare) {
+    CdnProcess first({"--root", (temp / "root").string(), "--port", "0"});
+    const int port = CdnProcess::PortOf(first.FirstLine());
+    ASSERT_GT(port, 0);
+    CdnProcess second({"--root", (temp / "root").string(), "--port", std::to_string(port)});
+    const std::string line = second.FirstLine();
+    ASSERT_EQ(CdnProcess::PortOf(line), 0) << "a second server started on a port in use: " << line;
+    EXPECT_EQ(second.Wait(), 1);
+    // Every request still reaches the first server.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(RawStatus(port, "/moreapps.json"), 200);
+    EXPECT_EQ(first.StopWith(SIGTERM), 0);
+}
+
 TEST_F(KestoCdnTest, ItsVersionAndHelpPrintAndExit) {
     CdnProcess version({"--version"});
     EXPECT_EQ(version.FirstLine(), std::string("kesto-cdn ") + KESTO_VERSION);

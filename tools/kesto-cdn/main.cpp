@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -199,6 +200,13 @@ int main(int argc, char** argv) {
     server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
     // Idle kept-alive connections hold a worker each and delay a stop for this long.
     server.set_keep_alive_timeout(1);
+    // The library's default also sets SO_REUSEPORT, with which a second server on a port in use
+    // starts as well and the two split the requests between them. Only SO_REUSEADDR is kept, so
+    // that a restart does not wait for the old connections' TIME_WAIT.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
+    });
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         Serve(options, root, request, response);
     });
@@ -206,7 +214,8 @@ int main(int argc, char** argv) {
     const int port = options.port == 0 ? server.bind_to_any_port(options.host)
                                        : (server.bind_to_port(options.host, options.port) ? options.port : -1);
     if (port <= 0) {
-        std::cerr << "kesto-cdn: cannot listen on " << options.host << ":" << options.port << "\n";
+        std::cerr << "kesto-cdn: cannot listen on " << options.host << ":" << options.port
+                  << (errno == EADDRINUSE ? " (the port is in use)" : "") << "\n";
         return 1;
     }
     server.WidenBacklog();

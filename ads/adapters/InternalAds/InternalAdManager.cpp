@@ -1,6 +1,7 @@
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 
 #include "config/OperatorConfig.h"
+#include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -56,7 +57,7 @@ void InternalAdManager::OnClick() {
     if (currentElement < 0 || static_cast<std::size_t>(currentElement) >= promoData.size()) return;
     const std::string& link = promoData[static_cast<std::size_t>(currentElement)].marketUrl;
     TraceHouseAd("click", {{"entry", currentElement}});
-    engine::Application::OpenURL(OperatorConfig::Current().StoreLinkFor(link));
+    ui::dialogs::LinkOut::Open(OperatorConfig::Current().StoreLinkFor(link));
 }
 
 void InternalAdManager::OnClose() {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "engine/core/Trace.h"
+#include "engine/net/HttpClientPolicy.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/Application.h"
 #include "tests/support/TempFolder.h"
@@ -21,6 +22,7 @@
 
 using kesto::engine::Application;
 using kesto::engine::BodyKind;
+using kesto::engine::HttpClientPolicy;
 using kesto::engine::Trace;
 using kesto::engine::WebRequest;
 using kesto::engine::WebRequestManager;
@@ -208,6 +210,45 @@ TEST_F(WebRequestTest, UnreachableOrRefusedUrlsAreConnectionErrors) {
         EXPECT_TRUE(request->Body().empty());
         EXPECT_EQ(Trace::Find("http", {{"url", url}, {"result", "connection_error"}}).size(), 1u);
     }
+}
+
+// An installed app serves its own videos from disk: file: URLs inside the one allowed folder are
+// fetched with their progress, and no other file is, whichever way the path is spelt.
+TEST_F(WebRequestTest, OnlyTheAllowedLocalContentFolderIsFetchedFromDisk) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp / "content" / "videos");
+    std::filesystem::create_directories(temp / "other");
+    const std::string video(300000, 'v');
+    TestPictures::WriteText(temp / "content" / "videos" / "a b.mp4", video);
+    TestPictures::WriteText(temp / "other" / "secret.txt", "secret");
+    HttpClientPolicy::AllowLocalContent(temp / "content");
+    const std::string base = HttpClientPolicy::FileUrl(temp / "content", true);
+
+    const auto allowed = WebRequest::Get(base + "videos/a%20b.mp4");
+    ASSERT_TRUE(PollUntilDone(*allowed));
+    EXPECT_EQ(allowed->Result(), WebRequestResult::Success) << allowed->ErrorText();
+    EXPECT_EQ(allowed->Body().size(), video.size());
+    EXPECT_EQ(allowed->Status(), 200) << "a whole file answers as a whole HTTP answer would";
+    EXPECT_FLOAT_EQ(allowed->Progress(), 1.0f);
+
+    const std::vector<std::string> refused = {
+        base + "../other/secret.txt",
+        base + "videos/%2e%2e/%2e%2e/other/secret.txt",
+        HttpClientPolicy::FileUrl(temp / "other" / "secret.txt", false),
+        "file:///etc/hostname",
+        "file://elsewhere.example" + (temp / "content" / "videos" / "a%20b.mp4").string(),
+    };
+    for (const auto& url : refused) {
+        SCOPED_TRACE(url);
+        const auto request = WebRequest::Get(url);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_TRUE(request->Body().empty());
+    }
+    HttpClientPolicy::AllowLocalContent({});
+    const auto afterwards = WebRequest::Get(base + "videos/a%20b.mp4");
+    ASSERT_TRUE(PollUntilDone(*afterwards));
+    EXPECT_EQ(afterwards->Result(), WebRequestResult::ConnectionError) << "no folder allowed, no file fetched";
 }
 
 // The address curl would fetch (up to the NUL) is not the one the caller checked.

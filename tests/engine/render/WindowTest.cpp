@@ -102,3 +102,39 @@ TEST_F(WindowTest, SwitchesFullscreenBackAndForthAndTakesAnIcon) {
     window->SetIcon(icon);
     window->SetIcon(Texture());
 }
+
+// The suite's virtual X server runs no window manager, which nobody answers a fullscreen request
+// in: the window must still cover the screen, and what SDL reports (which the layout follows)
+// must be what the window really is.
+TEST_F(WindowTest, FullscreenWithoutAWindowManagerCoversTheScreenAndReportsItsRealSize) {
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    window->SetScreenMode(ScreenMode::Fullscreen);
+    window->PollEvents();
+    EXPECT_EQ(window->GetScreenMode(), ScreenMode::Fullscreen);
+    EXPECT_EQ(window->RealSize(), window->Size());
+    EXPECT_EQ(window->RealSize(), (PixelSize{screen.w, screen.h}));
+
+    window->SetScreenMode(ScreenMode::Windowed);
+    window->PollEvents();
+    EXPECT_EQ(window->GetScreenMode(), ScreenMode::Windowed);
+    EXPECT_EQ(window->RealSize(), (PixelSize{640, 360}));
+    EXPECT_EQ(window->Size(), (PixelSize{640, 360}));
+}
+
+TEST(WindowOpen, AWindowOpenedFullscreenIsAsLargeAsItReallyIsAndNoSmallerThanReadable) {
+    if (!Display::CanOpen()) GTEST_SKIP() << "no display";
+    const auto full = Window::Open("Kesto fullscreen test", {640, 360}, nullptr, ScreenMode::Fullscreen);
+    ASSERT_TRUE(full);
+    full->PollEvents();
+    EXPECT_EQ(full->RealSize(), full->Size());
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    EXPECT_EQ(full->Size(), (PixelSize{screen.w, screen.h}));
+
+    const auto small = Window::Open("Kesto small test", {200, 100});
+    ASSERT_TRUE(small);
+    small->PollEvents();
+    EXPECT_GE(small->Size().width, Window::MINIMUM_SIZE.width);
+    EXPECT_GE(small->Size().height, Window::MINIMUM_SIZE.height);
+}

@@ -457,6 +457,7 @@ TEST_F(HeadlessRunTest, AMessageSentToTheBrokerWhileTheAppWasClosedReachesItsNex
     const auto second = Run("second", {"--config", config.string(), "--script", receive});
     EXPECT_EQ(Matching(second, {{"ev", "push"}, {"op", "received"}}).size(), 1u);
     EXPECT_EQ(Matching(second, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
+}
 
 // A parent keeps settings such as lock mode without a terminal: the user's configuration file is
 // read when the command line names none, and a file named on the command line replaces it.

@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "config/OperatorConfig.h"
+#include "config/PreferenceKeys.h"
 #include "engine/platform/Application.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Files.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/InstanceFront.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Permissions.h"
 #include "engine/store/PreferenceStore.h"
@@ -137,6 +139,8 @@ void ConfigureVast() {
     vast.tags = config.adTags;
     vast.timeoutSeconds = config.VastTimeoutSeconds();
     vast.appBundle = config.storeAppId;
+    // The user's sound switch, read as the user settings read it.
+    vast.soundOn = [] { return engine::Preferences::GetInt(PreferenceKeys::SOUND, 0) == 1; };
     sdk::vast::VastClient::Configure(std::move(vast));
 }
 
@@ -295,8 +299,13 @@ int main(int argc, char** argv) {
     const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath());
     if (!lock) {
         std::cerr << "kesto-rhymes: " << lock.Error() << "\n";
+        // Started from a menu, the user would otherwise see nothing happen.
+        if (const auto owner = engine::DataFolderLock::Owner(engine::Application::PersistentDataPath())) {
+            if (engine::InstanceFront::Ask(*owner)) std::cerr << "kesto-rhymes: the running one was brought to the front\n";
+        }
         return 2;
     }
+    engine::InstanceFront::Listen();
     OpenServices(options);
 
     const int exitCode = RunApp(options, script);

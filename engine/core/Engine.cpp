@@ -9,6 +9,7 @@
 #include "engine/net/WebRequestManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InstanceFront.h"
 #include "engine/platform/Permissions.h"
 #include "engine/store/Files.h"
 #include "engine/time/DelayedCalls.h"
@@ -56,6 +57,8 @@ void Engine::RunFrame() {
 
     // 1. Platform events and the input snapshot of this frame.
     e.backend->PumpEvents();
+    // A second start of the app asked this one to show itself.
+    if (InstanceFront::Take()) Application::BringToFront();
     Input::BeginFrame();
     e.afterInput.Invoke();
 

@@ -79,6 +79,11 @@ void Application::SendToBackground() {
     if (AppFacts().hooks.sendToBackground) AppFacts().hooks.sendToBackground();
 }
 
+void Application::BringToFront() {
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "front"}}; });
+    if (AppFacts().hooks.bringToFront) AppFacts().hooks.bringToFront();
+}
+
 void Application::Quit() {
     if (AppFacts().quitRequested) return;
     AppFacts().quitRequested = true;

@@ -64,6 +64,8 @@ public:
     static void OpenURL(const std::string& url);
     // The app keeps running; on the desktop the window minimises.
     static void SendToBackground();
+    // The app's window comes back and to the front (a later start of the app asked for it).
+    static void BringToFront();
     static void Quit();
     static bool IsQuitRequested();
 

@@ -109,7 +109,10 @@ void Window::WaitForEvent(std::chrono::milliseconds timeout) {
 }
 
 void Window::Minimize() { SDL_MinimizeWindow(window_); }
-void Window::Restore() { SDL_RestoreWindow(window_); }
+void Window::Restore() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
 
 void Window::SetScreenMode(ScreenMode mode) {
     // Without a window manager nobody answers a fullscreen request: SDL would report the

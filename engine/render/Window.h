@@ -57,7 +57,7 @@ public:
     // Whether the system's screen saver (and display sleep) may start while the app runs.
     static void AllowScreenSaver(bool allowed);
 
-    // Brings a minimised window back.
+    // Brings a minimised window back and raises it above the others.
     void Restore();
 
     // Fullscreen takes the whole desktop at its own resolution; windowed returns to the size

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Result.h"
@@ -17,7 +18,11 @@ public:
     static constexpr const char* FILE_NAME = ".instance.lock";
 
     // The lock (never null), or why not: another instance holds it, or the file cannot be opened.
+    // The holder writes its process id into the file.
     static Result<std::unique_ptr<DataFolderLock>> Acquire(const std::filesystem::path& folder);
+    // The process that holds the lock of `folder`; absent when nobody holds it or the file names
+    // no process.
+    static std::optional<int> Owner(const std::filesystem::path& folder);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -13,6 +13,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/adserver/AdServer.h"
+#include "sdk/vast/VastBannerView.h"
+#include "sdk/vast/VastClient.h"
+#include "sdk/vast/VastVideoPanel.h"
 
 namespace kesto::sdk::adserver {
 
@@ -32,6 +35,9 @@ struct Panel {
     std::string unit;
     std::weak_ptr<engine::ComponentLife> object;  // the life of the panel's RectTransform
     std::function<void()> onClose;
+    // A VAST video ad: what runs when its video has played to the end.
+    bool vast = false;
+    std::function<void()> onEnded;
 };
 
 struct ScreenState {
@@ -130,13 +136,33 @@ GameObject* BuildFullScreen(const Panel& panel, bool closeButton) {
     return root;
 }
 
-GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge) {
+// The panel of a VAST ad: its video with the VAST client's controls and tracking.
+GameObject* BuildVastFullScreen(const Panel& panel, std::shared_ptr<vast::VastCreative> creative) {
+    GameObject* root = Box(Canvas(), "FullScreen");
+    root->GetComponent<RectTransform>()->SetStretched();
+    const AdScreen::PanelId id = panel.id;
+    vast::VastVideoPanel::Build(
+        root, std::move(creative), vast::VastClient::SoundOn(), [id] { AdScreen::Close(id); },
+        [id] {
+            for (const auto& shown : State().fullScreens) {
+                if (shown.id == id && shown.onEnded) shown.onEnded();
+            }
+        });
+    return root;
+}
+
+GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge, std::shared_ptr<vast::VastCreative> creative) {
     GameObject* root = Box(BannerCanvas(), "Banner");
     auto* rect = root->GetComponent<RectTransform>();
     const bool top = edge == AdScreen::Edge::Top;
     const float y = top ? AdScreen::BANNER_MARGIN : -AdScreen::BANNER_MARGIN;
     rect->SetFixed({0.5f, top ? 0.0f : 1.0f}, {AdScreen::BANNER_WIDTH, AdScreen::BANNER_HEIGHT}, {0, y});
     rect->pivot = {0.5f, top ? 0.0f : 1.0f};
+    if (creative) {
+        // A VAST tag's picture, on the banner's own strip; its gate goes over everything.
+        vast::VastBannerView::Build(root, std::move(creative), Canvas());
+        return root;
+    }
     root->AddComponent<Image>(NetworkColor(panel.network));
     Text(root, "Label", panel.network + " banner   " + panel.unit, 30, engine::FontWeight::Bold)
         ->gameObject()
@@ -158,13 +184,18 @@ std::vector<Panel>::iterator FindPanel(std::vector<Panel>& panels, AdScreen::Pan
 AdScreen::PanelId AdScreen::ShowFullScreen(const std::string& network, AdKind kind, const std::string& unit,
                                            bool closeButton, std::function<void()> onClose) {
     auto& state = State();
-    Panel panel{state.nextId++, network, kind, unit, {}, std::move(onClose)};
-    panel.object = BuildFullScreen(panel, closeButton)->GetComponent<RectTransform>()->Life();
+    Panel panel{state.nextId++, network, kind, unit, {}, std::move(onClose), false, {}};
+    auto creative = AdServer::TakeVastAd(network, kind, unit);
+    panel.vast = creative != nullptr;
+    GameObject* root = creative ? BuildVastFullScreen(panel, std::move(creative)) : BuildFullScreen(panel, closeButton);
+    panel.object = root->GetComponent<RectTransform>()->Life();
     state.fullScreens.push_back(std::move(panel));
     // As on a phone, a full-screen ad takes every key and tap until it closes; its close
     // button is a widget on top, so it still answers.
     engine::Input::Capture(&state);
-    AdServer::TraceAd(network, kind, "show", unit.empty() ? nlohmann::json::object() : nlohmann::json{{"unit", unit}});
+    nlohmann::json fields = unit.empty() ? nlohmann::json::object() : nlohmann::json{{"unit", unit}};
+    if (state.fullScreens.back().vast) fields["vast"] = true;
+    AdServer::TraceAd(network, kind, "show", fields);
     return state.fullScreens.back().id;
 }
 
@@ -190,6 +221,14 @@ bool AdScreen::CloseFullScreen(const std::string& network, AdKind kind) {
     return false;
 }
 
+bool AdScreen::WhenVideoEnds(PanelId id, std::function<void()> onEnded) {
+    auto& panels = State().fullScreens;
+    auto found = FindPanel(panels, id);
+    if (found == panels.end() || !found->vast) return false;
+    found->onEnded = std::move(onEnded);
+    return true;
+}
+
 bool AdScreen::IsFullScreenShown(PanelId id) {
     auto& panels = State().fullScreens;
     return FindPanel(panels, id) != panels.end();
@@ -197,8 +236,10 @@ bool AdScreen::IsFullScreenShown(PanelId id) {
 
 AdScreen::PanelId AdScreen::ShowBanner(const std::string& network, const std::string& unit, Edge edge) {
     auto& state = State();
-    Panel panel{state.nextId++, network, AdKind::Banner, unit, {}, {}};
-    panel.object = BuildBanner(panel, edge)->GetComponent<RectTransform>()->Life();
+    Panel panel{state.nextId++, network, AdKind::Banner, unit, {}, {}, false, {}};
+    auto creative = AdServer::TakeVastAd(network, AdKind::Banner, unit);
+    panel.vast = creative != nullptr;
+    panel.object = BuildBanner(panel, edge, std::move(creative))->GetComponent<RectTransform>()->Life();
     state.banners.push_back(std::move(panel));
     AdServer::TraceAd(network, AdKind::Banner, "show",
                       {{"unit", unit}, {"position", edge == Edge::Top ? "top" : "bottom"}});

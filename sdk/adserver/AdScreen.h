@@ -11,9 +11,11 @@ namespace kesto::sdk::adserver {
 
 // Where the stand-ins draw their ads, kept across scene loads. A full-screen ad covers the window
 // with a panel naming the network and the unit, with a close button, on a canvas above every
-// screen of the app; a banner is a strip at the top or bottom edge, sized to sit inside the
-// player's banner border, on a canvas of its own below every full-screen ad (the house ad's
-// too), so that no banner is ever drawn over one. UI thread only.
+// screen of the app; when its request was answered by a VAST tag the panel plays that ad
+// instead (sdk/vast/VastVideoPanel: the video, an "Ad" mark, skip and close, tracking). A banner
+// is a strip at the top or bottom edge, sized to sit inside the player's banner border (a VAST
+// tag's picture, or the network's name), on a canvas of its own below every full-screen ad (the
+// house ad's too), so that no banner is ever drawn over one. UI thread only.
 class AdScreen {
 public:
     using PanelId = std::uint64_t;
@@ -40,6 +42,9 @@ public:
     // Closes the shown full-screen ad of that network and kind; false when none is up.
     static bool CloseFullScreen(const std::string& network, AdKind kind);
     static bool IsFullScreenShown(PanelId id);
+    // A full-screen ad that plays a VAST video runs `onEnded` when the video has played to its
+    // end; false (and nothing kept) for any other panel, whose SDK times its own end.
+    static bool WhenVideoEnds(PanelId id, std::function<void()> onEnded);
 
     // Puts a banner at the edge ("AdBanners/Banner"); traces "show". HideBanner takes it away
     // and traces "hide"; nothing when it is gone already.

@@ -53,7 +53,14 @@ void SAFullScreenAds::Play(int placementId) {
         });
     Report(placementId, SAEvent::adShown);
     if (kind == AdKind::Reward) {
-        AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); }, VIDEO_SECONDS);
+        // A VAST video ends when it has played; the local ad server's after a fixed time.
+        const bool timedByVideo =
+            AdScreen::WhenVideoEnds(panel, [this, placementId, panel] {
+                AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); });
+            });
+        if (!timedByVideo) {
+            AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); }, VIDEO_SECONDS);
+        }
     }
 }
 

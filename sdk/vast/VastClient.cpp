@@ -55,6 +55,11 @@ VastMacroValues VastClient::Macros() {
     return VastMacroValues{State().config.appBundle, engine::Application::Identity().userAgent};
 }
 
+bool VastClient::SoundOn() {
+    const auto& soundOn = State().config.soundOn;
+    return !soundOn || soundOn();
+}
+
 VastClient::LoadId VastClient::Load(const std::string& tag, VastFormat format, const nlohmann::json& context,
                                     VastLoader::Done done) {
     VastHost::Ensure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct VastConfig {
     double timeoutSeconds = 5;
     // The store application id.
     std::string appBundle;
+    // Whether the app's sound is on (a video ad plays muted when it is off); none: always on.
+    std::function<bool()> soundOn;
 };
 
 // The VAST client of the ad stand-ins: which network and kind have a tag, and the loads under
@@ -33,6 +36,7 @@ public:
     static std::optional<std::string> TagFor(const std::string& network, const std::string& kind);
     // What the macros are filled with: the store application id and the app's user agent.
     static VastMacroValues Macros();
+    static bool SoundOn();
 
     // Starts a load of `tag`; `done` runs on a later frame.
     static LoadId Load(const std::string& tag, VastFormat format, const nlohmann::json& context, VastLoader::Done done);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/InstanceFront.h"
 #include "engine/store/DataFolderLock.h"
 #include "tests/support/JsonLines.h"
 #include "tests/support/MosquittoProcess.h"
@@ -414,18 +415,24 @@ TEST_F(HeadlessRunTest, DaysSinceInstallFollowTheClockTheRunsAreGiven) {
 }
 
 // A second instance on the same data folder would lose the first one's preference writes: it
-// refuses to start, and starts once the first has gone.
-TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
+// refuses to start, asks the running one (here this test, holding the lock) to come to the front,
+// and starts once the first has gone.
+TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStartAndCallsTheFirstToTheFront) {
     const auto data = folder / "data";
     std::filesystem::create_directories(data);
     {
         const auto running = kesto::engine::DataFolderLock::Acquire(data);
         ASSERT_TRUE(running) << running.Error();
+        EXPECT_EQ(kesto::engine::DataFolderLock::Owner(data), static_cast<int>(getpid()));
+        kesto::engine::InstanceFront::Listen();
+        EXPECT_FALSE(kesto::engine::InstanceFront::Take());
         const auto trace = folder / "second.jsonl";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
         EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());
         EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+        EXPECT_TRUE(kesto::engine::InstanceFront::Take()) << "the running instance was asked to come to the front";
     }
+    EXPECT_FALSE(kesto::engine::DataFolderLock::Owner(data)) << "a lock nobody holds has no owner";
     EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);
 }
 

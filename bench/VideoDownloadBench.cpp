@@ -1,13 +1,13 @@
 // A large video through the app's own path: DownloadService on a routine runner advanced by
-// headless engine frames, and FileUtils::WriteFileInBackground of the body in the success
-// callback, as the playlist does: the write and its flush run on the file-writing thread. The
+// headless engine frames, as the playlist starts it. The body goes to a temporary file beside the
+// video as it arrives, and is checked, flushed and put in place on the file-writing thread. The
 // file comes from a loopback content server (the kesto-cdn tool in its own process, so that its
-// copy of the file does not count here). Reports throughput (tap to stored), the time of the
-// write, and the process's peak resident memory as a ratio to the file size, in all and as added
-// by the run: the body is held once, and the callback must not add a second copy (goal for the
-// added ratio: 1.1 or less). Also the longest frame of the run (goal: under 100 ms), and the
-// throughput against curl storing the same file followed by a sync of it (goal: 0.8 or more).
-// KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
+// copy of the file does not count here). Reports throughput (tap to stored), the time from the
+// last byte to the file in place, and the process's peak resident memory as a ratio to the file
+// size, in all and as added by the run: no part of the body is held in memory beyond the
+// transfer's buffers (goal for the added ratio: 0.1 or less). Also the longest frame of the run
+// (goal: under 100 ms), and the throughput against curl storing the same file followed by a sync
+// of it (goal: 0.8 or more). KESTO_BENCH_DOWNLOAD_MB sets the size (default 200).
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ bool StartServer() {
     return true;
 }
 
-// Seconds from the success callback to the file stored in the last run, and its longest frame.
+// Seconds from the last byte received to the file stored in the last run, and its longest frame.
 double writeSeconds = 0;
 double longestFrameSeconds = 0;
 
@@ -78,29 +78,26 @@ double SecondsOfDownloadAndWrite() {
     bool ended = false;
     std::string error = "no answer";
     const auto start = Clock::now();
+    Clock::time_point lastByte = start;
     DownloadService downloader(*RoutineService::GetNewInstance());
+    const std::string file = FileUtils::GetVideoFilePath(media);
+    if (!FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file)) return -1.0;
+    error = "no answer";
     downloader.DownloadVideo(
-        loopback.Url(),
-        [&](std::vector<std::uint8_t> bytes) {
-            if (bytes.size() != loopback.FileBytes()) {
-                error = "short body";
-                ended = true;
-                return;
-            }
-            const auto writing = Clock::now();
-            FileUtils::WriteFileInBackground(FileUtils::GetVideoFolderPath(media), FileUtils::GetVideoFilePath(media),
-                                             std::move(bytes),
-                                             [&, writing](const kesto::engine::Result<>& written) {
-                                                 error = written.Error();
-                                                 writeSeconds = std::chrono::duration<double>(Clock::now() - writing).count();
-                                                 ended = true;
-                                             });
+        loopback.Url(), file,
+        [&] {
+            std::error_code sized;
+            error = fs::file_size(file, sized) == loopback.FileBytes() ? "" : "short body";
+            writeSeconds = std::chrono::duration<double>(Clock::now() - lastByte).count();
+            ended = true;
         },
         [&](const std::string& text) {
             error = text;
             ended = true;
         },
-        nullptr);
+        [&](const engine::TransferProgress& progress) {
+            if (progress.received < loopback.FileBytes()) lastByte = Clock::now();
+        });
     longestFrameSeconds = 0;
     while (!ended) {
         const auto frameStart = Clock::now();

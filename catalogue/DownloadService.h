@@ -16,13 +16,13 @@ public:
     // The runner must outlive every transfer started here.
     explicit DownloadService(IRoutineService& routineService);
 
-    void DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
+    void DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess, FailCallback OnFail,
                        ProgressCallback OnDownloading) override;
 
 private:
     // One transfer. Its arguments are copied into the routine, so it depends on nothing of the
     // caller's once started.
-    static engine::Routine Download(std::string url, SuccessCallback OnSuccess, FailCallback OnFail,
+    static engine::Routine Download(std::string url, std::string file, SuccessCallback OnSuccess, FailCallback OnFail,
                                     ProgressCallback OnDownloading);
 
     IRoutineService& routineService;

@@ -80,20 +80,6 @@ engine::Result<> FileUtils::WriteFile(const std::string& folder, const std::stri
     return written;
 }
 
-void FileUtils::WriteFileInBackground(const std::string& folder, const std::string& name,
-                                      std::vector<std::uint8_t> bytes,
-                                      std::function<void(engine::Result<> written)> done) {
-    if (auto prepared = PrepareVideoFolder(folder, name); !prepared) {
-        Log::Report(prepared.Error());
-        done(prepared);
-        return;
-    }
-    Files::WriteAllBytesInBackground(name, std::move(bytes), [done = std::move(done)](engine::Result<> written) {
-        if (!written) Log::Report(written.Error());
-        done(written);
-    });
-}
-
 engine::Result<> FileUtils::SetAside(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path, path + UNPLAYABLE_SUFFIX, error);

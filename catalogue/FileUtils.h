@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,11 +69,10 @@ public:
     // Deletes what writes cut short by an earlier run (the app killed mid-download) left in the
     // video folders: their temporary files, each as large as a video. Start-up only.
     static void RemoveStaleTemporaries();
-    // The same write on the file-writing thread, for a downloaded video: the write and its flush
-    // to the disk take longer than a frame. `done` runs on the UI thread once the file is stored
-    // or the write failed, with the write's outcome (a failure is also logged).
-    static void WriteFileInBackground(const std::string& folder, const std::string& name,
-                                      std::vector<std::uint8_t> bytes, std::function<void(engine::Result<> written)> done);
+    // Creates a video's folder when missing, before its download starts: the body is written
+    // beside its file as it arrives. Fails, saying why, also when the local name gave no usable
+    // folder: such a video is refused before anything is fetched.
+    static engine::Result<> PrepareVideoFolder(const std::string& folder, const std::string& name);
 
     // Deletes the folder with everything in it; logs "Folder Not Found: " + path when there is
     // no such folder.
@@ -91,10 +89,6 @@ public:
     // facility's (sorted) order; ones that fail to load are left out.
     template <typename T>
     static std::vector<typename Asset<T>::Element> GetAllAssets(std::string_view filePath);
-
-private:
-    // Creates the item's video folder when missing, or says why it could not be made.
-    static engine::Result<> PrepareVideoFolder(const std::string& folder, const std::string& name);
 };
 
 template <>

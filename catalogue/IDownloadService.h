@@ -1,20 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/net/TransferProgress.h"
 
 namespace kesto {
 
-// Fetches a video's bytes from the content server. UI thread.
+// Stores a video from the content server in the app's storage. UI thread.
 class IDownloadService {
 public:
-    // The whole response body, handed over: a large video is moved on, never copied.
-    using SuccessCallback = std::function<void(std::vector<std::uint8_t> bytes)>;
-    // The HTTP client's error text.
+    // The video is stored at the file given.
+    using SuccessCallback = std::function<void()>;
+    // Why not: the HTTP client's error text, the answer that is not a video, or the failed write.
     using FailCallback = std::function<void(const std::string& error)>;
     // How much has arrived: the fraction when the server announced a length, else the bytes
     // received.
@@ -22,10 +20,12 @@ public:
 
     virtual ~IDownloadService() = default;
 
-    // Starts the transfer and returns at once. Exactly one of OnSuccess and OnFail runs at its
-    // end; any callback may be empty and is then skipped.
-    virtual void DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
-                               ProgressCallback OnDownloading) = 0;
+    // Starts the transfer of `url` into `file` and returns at once; `file`'s folder must exist.
+    // The body goes to a temporary file beside `file` as it arrives, so no video is ever held in
+    // memory, and replaces `file` only once it came whole and opens as a video. Exactly one of
+    // OnSuccess and OnFail runs at the end; any callback may be empty and is then skipped.
+    virtual void DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess,
+                               FailCallback OnFail, ProgressCallback OnDownloading) = 0;
 };
 
 }  // namespace kesto

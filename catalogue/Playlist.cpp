@@ -1,5 +1,7 @@
 #include "catalogue/Playlist.h"
 
+#include <filesystem>
+
 #include <charconv>
 #include <chrono>
 
@@ -262,23 +264,29 @@ void Playlist::DownloadVideo(IMedia* media) {
 
 void Playlist::StartVideoDownload(IMedia* media) {
     const std::string url = AppGlobalConst::CDN_PATH() + media->GetVideoDownloadableUrl();
-    // The transfer runs on the master and may outlive this scene. The file is written in any
-    // case, so the paths are taken now; the callbacks act on the items only while they are alive.
+    // The transfer runs on the master and may outlive this scene. The file is stored in any case,
+    // so the paths are taken now; the callbacks act on the items only while they are alive.
     const std::string folder = FileUtils::GetVideoFolderPath(*media);
     const std::string file = FileUtils::GetVideoFilePath(*media);
+    // The body is written into the video's folder as it arrives, so the folder comes first; a
+    // video that could not be stored is refused before it is fetched.
+    if (const auto prepared = FileUtils::PrepareVideoFolder(folder, file); !prepared) {
+        Log::Report("[download] " + url + " failed: " + prepared.Error());
+        media->OnVideoDownloadFailed();
+        return;
+    }
     auto life = Life();
     ManagerLocator<IDownloadService>::Get()->DownloadVideo(
-        url,
-        [this, life, media, folder, file](std::vector<std::uint8_t> bytes) {
-            // Writing a video and flushing it to the disk takes longer than a frame, so it runs
-            // on the file-writing thread; the item stays downloading until its file is stored.
-            FileUtils::WriteFileInBackground(folder, file, std::move(bytes),
-                                             [this, life, media](const engine::Result<>& written) {
-                                                 if (life->alive) OnVideoStored(media, written);
-                                             });
+        url, file,
+        // The item stays downloading until its file is stored, then turns playable.
+        [this, life, media] {
+            if (life->alive) OnVideoStored(media);
         },
-        [life, media, url](const std::string& reason) {
+        [life, media, url, folder](const std::string& reason) {
             Log::Report("[download] " + url + " failed: " + reason);
+            // The folder made for this download goes again when nothing came into it.
+            std::error_code ignored;
+            std::filesystem::remove(folder, ignored);
             if (life->alive) media->OnVideoDownloadFailed();
         },
         [life, media](const engine::TransferProgress& progress) {
@@ -288,13 +296,7 @@ void Playlist::StartVideoDownload(IMedia* media) {
         });
 }
 
-// A video that was not stored is a failed download, or the next tap would open a file that is
-// not there.
-void Playlist::OnVideoStored(IMedia* media, const engine::Result<>& written) {
-    if (!written) {
-        media->OnVideoDownloadFailed();
-        return;
-    }
+void Playlist::OnVideoStored(IMedia* media) {
     media->OnVideoDownloadComplete();
     OnDownloadCompleted();
 }

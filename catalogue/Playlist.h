@@ -87,7 +87,7 @@ private:
     void ShowPermissionDenied();
     void ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions);
     void StartVideoDownload(IMedia* media);
-    void OnVideoStored(IMedia* media, const engine::Result<>& written);
+    void OnVideoStored(IMedia* media);
     void OnDownloadCompleted();
     void OnVideoEnd();
     void OnVideoUnplayable(const std::string& path, const std::string& reason);

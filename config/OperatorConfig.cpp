@@ -148,16 +148,15 @@ void EndWithSlash(std::string& url) {
 
 OperatorConfig OperatorConfig::Load(const std::filesystem::path& path, OperatorConfig base) {
     OperatorConfig config = std::move(base);
-    std::ifstream input(path, std::ios::binary);
-    std::stringstream text;
-    text << input.rdbuf();
-    if (!input) {
+    // Its size is checked before it is read: a path to anything at all is given here.
+    const auto text = engine::Files::ReadAllText(path, engine::BoundedJson::MAX_BYTES);
+    if (!text) {
         Log::Error(std::string(LOG_PREFIX) + "cannot read " + path.string() + "; using the defaults");
         return config;
     }
     // The reason names a position only: a parse error's own message quotes the file, secret
     // included.
-    const auto parsed = engine::BoundedJson::Parse(text.str());
+    const auto parsed = engine::BoundedJson::Parse(*text);
     if (!parsed || !parsed->is_object()) {
         Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a JSON object" +
                    (parsed ? "" : " (" + parsed.Error() + ")") + "; using the defaults");

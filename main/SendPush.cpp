@@ -42,17 +42,14 @@ int PublishToBroker(const std::string& text, const std::string& brokerUrl) {
 }  // namespace
 
 int SendPush(const std::string& messageFile, const std::filesystem::path& dataFolder, const std::string& brokerUrl) {
-    const auto text = engine::Files::ReadAllText(messageFile);
+    // No larger than the inbox takes, and checked before anything is read.
+    const auto text = engine::Files::ReadAllText(messageFile, PushInbox::MAX_FILE_BYTES);
     if (!text) {
-        std::cerr << "kesto-rhymes: cannot read " << messageFile << "\n";
+        std::cerr << "kesto-rhymes: " << text.Error() << "\n";
         return 2;
     }
     // Checked here, so that the sender hears of a mistake at once rather than from the app's log.
     std::string error;
-    if (text->size() > PushInbox::MAX_FILE_BYTES) {
-        std::cerr << "kesto-rhymes: " << messageFile << " is larger than " << PushInbox::MAX_FILE_BYTES << " bytes\n";
-        return 2;
-    }
     if (!PushInbox::Parse(*text, error)) {
         std::cerr << "kesto-rhymes: " << messageFile << " is not a push message: " << error << "\n";
         return 2;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -264,6 +265,9 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) would end the process with SIGXFSZ and skip
+    // every error path; ignored, it fails that write with EFBIG like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
     if (!options.sendPushPath.empty()) {

@@ -42,8 +42,11 @@ engine::TexturePtr Loader::LoadTexture(const std::string& path) {
 
 std::optional<std::string> Loader::LoadText(const std::string& path) {
     if (!engine::Files::Exists(path)) return std::nullopt;
-    auto text = engine::Files::ReadAllText(path);
-    if (!text) return std::nullopt;
+    auto text = engine::Files::ReadAllText(path, MAX_TEXT_BYTES);
+    if (!text) {
+        Log::Error("[promo] " + text.Error());
+        return std::nullopt;
+    }
     return std::move(*text);
 }
 

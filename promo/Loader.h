@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/media/Texture.h"
 
 namespace kesto::files {
@@ -17,8 +19,10 @@ public:
     static engine::TexturePtr LoadTexture(const std::string& path);
 
     // The whole text of the file at the file-system path `path`; absent when there is no such
-    // file.
+    // file, and, after an error line, when it cannot be read or is larger than MAX_TEXT_BYTES
+    // (checked before anything is read: the cache could have been replaced by anything).
     static std::optional<std::string> LoadText(const std::string& path);
+    static constexpr std::uintmax_t MAX_TEXT_BYTES = engine::BoundedJson::MAX_BYTES;
 
     // The file-system path a "file:" URL names, absent for any other URL. The text after
     // "file:" is taken as it is, except that its leading slashes count as one: "file:/a",

@@ -131,8 +131,12 @@ engine::Routine PromoApps::LoadOld() {
     const std::string cachePath = CachePath();
     const std::optional<std::string> text = files::Loader::LoadText(cachePath);
     PromoAppList list;
-    if (text && !text->empty()) {
-        auto read = PromoListFile::ReadCache(*text, this);
+    // A cache that is there but could not be read (too large, say) is as corrupt as one that
+    // does not parse: it would be refused at every start.
+    const bool unreadable = !text && engine::Files::Exists(cachePath);
+    if (unreadable || (text && !text->empty())) {
+        auto read = unreadable ? engine::Result<PromoAppList>(engine::Failure{"the file cannot be read"})
+                               : PromoListFile::ReadCache(*text, this);
         if (read) {
             list = std::move(*read);
         } else {

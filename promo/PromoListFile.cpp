@@ -36,13 +36,15 @@ using engine::Failure;
 using engine::Result;
 
 // The text as JSON, within the limits of all outside JSON; without exceptions, so that the
-// parser's message becomes the error.
+// parser's message becomes the error. Every error of the JSON library is caught, not only the
+// syntax errors: a number past the range of a double ("1e400") is an out-of-range error, and the
+// list holding it is as unreadable as a syntax error.
 Result<Json> Parse(std::string_view text) {
     if (auto within = engine::BoundedJson::WithinLimits(text); !within) return within.PassOn();
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        return Failure{parseError.what()};
+    } catch (const Json::exception& failure) {
+        return Failure{failure.what()};
     }
 }
 

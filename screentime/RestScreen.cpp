@@ -23,12 +23,13 @@ void RestScreen::Show(RestKind kind) {
     const bool night = kind == RestKind::GoodNight;
     if (title) title->text = night ? NIGHT_TITLE : REST_TITLE;
     if (picture) picture->sprite = night ? nightPicture : restPicture;
-    const bool wasShown = IsShown() && targetAlpha == 1;
     if (!IsShown()) SetAlpha(0);
     panel->SetActive(true);
     targetAlpha = 1;
     SetPromoShortcutHeld(true);
-    if (!wasShown) PlaySoundOnce();
+    // Once for each rest, also after the last video faded out under the screen.
+    if (!resting) PlaySoundOnce();
+    resting = true;
 }
 
 void RestScreen::ShowFading(float alpha) {
@@ -39,6 +40,7 @@ void RestScreen::ShowFading(float alpha) {
 }
 
 void RestScreen::Hide() {
+    resting = false;
     panel->SetActive(false);
     targetAlpha = 0;
     SetAlpha(0);

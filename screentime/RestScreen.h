@@ -68,6 +68,8 @@ private:
     void SetPromoShortcutHeld(bool held);
 
     float targetAlpha = 0;
+    // Shown for a rest (not only fading in over the last video): its sound has played.
+    bool resting = false;
 };
 
 }  // namespace kesto::screentime

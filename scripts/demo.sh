@@ -4,11 +4,12 @@
 # free loopback port, point the app at it, and run the app on the packed catalogue. With a display
 # it opens the window; without one it takes a headless tour in two starts of the app (the first:
 # download two rhymes, play one, seek, go to the next, close the player, look at the promoted
-# apps, ask to quit; the second:
-# an update notice from the push broker, the newer promo list of the server, a banner, an
-# interstitial, the house ad offline) and leaves its traces and screenshots in build/demo/. The
-# push broker is a local mosquitto; the notice is published to it between the two starts with
-# `kesto-rhymes --send-push FILE --broker URL`. The stand-in ad networks answer as
+# apps, ask to quit, go through the settings and set a daily limit that ends on the rest screen;
+# the second: an update notice from the push broker, 15 more minutes from a grown-up, the newer
+# promo list of the server, a banner, an interstitial, the house ad offline) and leaves its traces
+# and screenshots in build/demo/. The push broker is a local mosquitto; the notice is published to
+# it between the two starts with `kesto-rhymes --send-push FILE --broker URL`. The stand-in ad
+# networks answer as
 # scenes/demo-ads.json says.
 set -euo pipefail
 

@@ -114,9 +114,19 @@ Result<> MediaFile::Probe() {
 Result<> MediaFile::HoldsVideo(std::span<const std::uint8_t> bytes) {
     MediaFile file;
     if (auto opened = file.OpenBytes(bytes); !opened) return opened.PassOn();
-    const auto stream = file.BestStream(StreamKind::Video);
+    return file.HasDecodableVideo();
+}
+
+Result<> MediaFile::HoldsVideo(const std::string& path) {
+    MediaFile file;
+    if (auto opened = file.OpenFile(path); !opened) return opened.PassOn();
+    return file.HasDecodableVideo();
+}
+
+Result<> MediaFile::HasDecodableVideo() const {
+    const auto stream = BestStream(StreamKind::Video);
     if (!stream) return Failure{"no video stream"};
-    auto decoder = file.OpenDecoder(*stream, Threading::Single);
+    auto decoder = OpenDecoder(*stream, Threading::Single);
     if (!decoder) return decoder.PassOn();
     avcodec_free_context(&*decoder);
     return {};

@@ -46,12 +46,16 @@ public:
     // Succeeds when the bytes open as a container with a video stream that this build can
     // decode; the failure says why not. The check a downloaded video passes before it is kept.
     static Result<> HoldsVideo(std::span<const std::uint8_t> bytes);
+    // The same check of a file.
+    static Result<> HoldsVideo(const std::string& path);
 
     // FFmpeg's text for an error code.
     static std::string ErrorText(int code);
 
 private:
     Result<> Probe();
+    // Succeeds when the opened container has a video stream whose decoder opens.
+    Result<> HasDecodableVideo() const;
 
     struct MemoryReader;
     AVFormatContext* format = nullptr;

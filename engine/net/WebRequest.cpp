@@ -47,9 +47,17 @@ std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, Bod
     return request;
 }
 
-WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes)
+std::shared_ptr<WebRequest> WebRequest::Download(const std::string& url, const std::filesystem::path& target) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, BodyKind::Bytes, {}, 0, target));
+    WebRequestManager::Start(request);
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes,
+                       std::filesystem::path target)
     : url_(std::move(url)),
-      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional), maxBodyBytes)) {}
+      transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional), maxBodyBytes,
+                                              std::move(target))) {}
 
 WebRequest::~WebRequest() = default;
 
@@ -65,6 +73,7 @@ void WebRequest::Refresh() {
     errorText_ = std::move(outcome->errorText);
     body_ = std::move(outcome->body);
     picture_ = std::move(outcome->picture);
+    file_ = std::move(outcome->file);
     validators_ = std::move(outcome->validators);
     if (result_ == WebRequestResult::Success) progress_ = 1.0f;
     EmitEnd(outcome->bytesReceived);

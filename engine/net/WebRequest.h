@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/media/Texture.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
+#include "engine/store/StagedFile.h"
 
 namespace kesto::engine {
 
@@ -23,7 +25,8 @@ enum class WebRequestResult {
     InProgress,
     Success,
     // Unreachable host, DNS failure, reset, connection-phase timeout, a stall, a body shorter than its
-    // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, or an abort.
+    // Content-Length, a text or picture body past MAX_DECODED_BODY_BYTES, a body that could not be
+    // written to its file (the disk full, the file-size limit), or an abort.
     ConnectionError,
     // The server answered with a status of 400 or above.
     ProtocolError,
@@ -38,7 +41,7 @@ class WebRequest final : public AsyncOperation {
 public:
     // Text and picture bodies are read into memory whole and then parsed or decoded, so a body
     // past this size fails as a connection error, however much the server announced. Byte bodies
-    // (videos) are bounded by memory only.
+    // are bounded by memory only; a body of any size goes to a file (Download).
     static constexpr std::size_t MAX_DECODED_BODY_BYTES = 32u << 20;
 
     // Starts the transfer at once. The manager keeps the request alive until it ends, so a
@@ -53,6 +56,11 @@ public:
     static std::shared_ptr<WebRequest> GetIfChanged(const std::string& url, BodyKind kind,
                                                     const HttpValidators& cached);
     static constexpr long NOT_MODIFIED = 304;
+    // A GET for a body of any size (a video): it is written to a temporary file beside `target`
+    // as it arrives, so memory holds none of it and the write overlaps the transfer. `target`'s
+    // folder must exist. On success TakeFile() gives the whole body, not yet in place; otherwise
+    // the temporary is gone. An error page stays in memory (Body), within MAX_DECODED_BODY_BYTES.
+    static std::shared_ptr<WebRequest> Download(const std::string& url, const std::filesystem::path& target);
 
     // A transfer that receives nothing for this long fails as a connection error; a slow one
     // that keeps receiving goes on for as long as it takes. Applies to requests started later.
@@ -77,6 +85,9 @@ public:
     // Hands the body over without a copy; the request keeps none of it.
     std::vector<std::uint8_t> TakeBody() { return std::exchange(body_, {}); }
     std::string Text() const { return std::string(body_.begin(), body_.end()); }
+    // The body of a Download that succeeded, written whole and not yet in place (StagedFile::
+    // Commit, or Files::CommitInBackground); null otherwise and once taken. Dropped, it is deleted.
+    std::unique_ptr<StagedFile> TakeFile() { return std::move(file_); }
     // The decoded picture of a BodyKind::Picture request that succeeded; null otherwise.
     TexturePtr Picture() const { return picture_; }
     const std::string& Url() const { return url_; }
@@ -94,7 +105,8 @@ public:
 private:
     friend class WebRequestManager;
 
-    WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes);
+    WebRequest(std::string url, BodyKind kind, HttpValidators conditional, std::size_t maxBodyBytes,
+               std::filesystem::path target = {});
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
     // Manager: the network thread has stopped for good; ends the request without a trace event.
@@ -112,6 +124,7 @@ private:
     std::string errorText_;
     std::vector<std::uint8_t> body_;
     TexturePtr picture_;
+    std::unique_ptr<StagedFile> file_;
 };
 
 }  // namespace kesto::engine

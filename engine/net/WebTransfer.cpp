@@ -42,15 +42,18 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 }  // namespace
 
 WebTransfer::WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional,
-                         std::size_t maxBodyBytes)
+                         std::size_t maxBodyBytes, std::filesystem::path target)
     : url_(std::move(url)),
       kind_(kind),
       stallTimeout_(stallTimeout),
       maxBodyBytes_(maxBodyBytes),
-      conditional_(std::move(conditional)) {}
+      conditional_(std::move(conditional)),
+      target_(std::move(target)) {}
 
 std::size_t WebTransfer::BodyLimit() const {
-    const std::size_t own = kind_ == BodyKind::Bytes ? SIZE_MAX : WebRequest::MAX_DECODED_BODY_BYTES;
+    // What stays in memory of a transfer to a file is an error page.
+    const bool inMemoryOnly = kind_ == BodyKind::Bytes && target_.empty();
+    const std::size_t own = inMemoryOnly ? SIZE_MAX : WebRequest::MAX_DECODED_BODY_BYTES;
     return maxBodyBytes_ == 0 ? own : std::min(own, maxBodyBytes_);
 }
 
@@ -63,12 +66,12 @@ CURL* WebTransfer::Open() {
     // libcurl reads the address up to its first NUL, while whoever built it (an extension check,
     // say) saw all of it: such an address is fetched as neither.
     if (url_.find('\0') != std::string::npos) {
-        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr, {}});
+        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr, {}, nullptr});
         return nullptr;
     }
     handle_ = curl_easy_init();
     if (!handle_) {
-        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr, {}});
+        Publish({WebRequestResult::ConnectionError, 0, "Could not create a transfer", {}, 0, nullptr, {}, nullptr});
         return nullptr;
     }
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
@@ -98,6 +101,30 @@ CURL* WebTransfer::Open() {
     return handle_;
 }
 
+bool WebTransfer::WritesToFile() {
+    if (target_.empty()) return false;
+    long status = 0;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+    return status < 400;
+}
+
+bool WebTransfer::AppendToFile(std::span<const std::uint8_t> bytes) {
+    if (!file_) {
+        auto created = StagedFile::Create(target_);
+        if (!created) {
+            writeError_ = created.Error();
+            return false;
+        }
+        file_ = std::move(*created);
+    }
+    if (auto appended = file_->Append(bytes); !appended) {
+        writeError_ = appended.Error();
+        file_.reset();
+        return false;
+    }
+    return true;
+}
+
 void WebTransfer::ReserveFromContentLength() {
     reserved_ = true;
     curl_off_t length = -1;
@@ -115,6 +142,9 @@ void WebTransfer::ReserveFromContentLength() {
 std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<WebTransfer*>(self);
     const std::size_t bytes = size * count;
+    if (transfer.WritesToFile()) {
+        return transfer.AppendToFile({reinterpret_cast<const std::uint8_t*>(data), bytes}) ? bytes : 0;
+    }
     // No exception may cross into curl; running out of memory fails the transfer instead.
     if (bytes > transfer.BodyLimit() - transfer.body_.size()) {
         transfer.tooLarge_ = true;
@@ -178,9 +208,17 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     // A file of the local content folder has no status line; read whole, it is what a server's
     // 200 would be, and the callers that want a whole answer take it as one.
     if (outcome.status == 0 && code == CURLE_OK && HttpClientPolicy::AllowedLocalFile(url_)) outcome.status = 200;
-    outcome.bytesReceived = body_.size();
-    // A part of a body is of no use to anyone; it is freed at once.
-    if (outOfMemory_ || tooLarge_ || code != CURLE_OK) body_ = {};
+    outcome.bytesReceived = file_ ? static_cast<std::size_t>(file_->Size()) : body_.size();
+    // A part of a body is of no use to anyone; it is freed (or its file deleted) at once.
+    if (outOfMemory_ || tooLarge_ || !writeError_.empty() || code != CURLE_OK) {
+        body_ = {};
+        file_.reset();
+    }
+    if (!writeError_.empty()) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = writeError_;
+        return outcome;
+    }
     if (tooLarge_) {
         outcome.result = WebRequestResult::ConnectionError;
         outcome.errorText = "The body is larger than " + std::to_string(BodyLimit()) + " bytes";
@@ -199,11 +237,21 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     outcome.body = std::move(body_);
     outcome.validators = std::move(answerValidators_);
     if (outcome.status >= 400) {
+        file_.reset();
         outcome.result = WebRequestResult::ProtocolError;
         outcome.errorText = statusLine_.empty() ? "HTTP " + std::to_string(outcome.status) : statusLine_;
         return outcome;
     }
     outcome.result = WebRequestResult::Success;
+    if (!target_.empty()) {
+        // An empty body makes no file as it arrives; it is one all the same.
+        if (!file_ && !AppendToFile({})) {
+            outcome.result = WebRequestResult::ConnectionError;
+            outcome.errorText = writeError_;
+            return outcome;
+        }
+        outcome.file = std::move(file_);
+    }
     // "Not modified" has no body by definition; the caller keeps its cached copy.
     if (kind_ == BodyKind::Picture && outcome.status != WebRequest::NOT_MODIFIED) {
         if (auto picture = ImageCodec::Decode(outcome.body)) {
@@ -220,7 +268,8 @@ void WebTransfer::Complete(CURLcode code) { Publish(Judge(code)); }
 
 void WebTransfer::CompleteWithError(const std::string& reason) {
     body_ = {};
-    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr, {}});
+    file_.reset();
+    Publish({WebRequestResult::ConnectionError, 0, reason, {}, 0, nullptr, {}, nullptr});
 }
 
 void WebTransfer::Publish(WebOutcome outcome) {

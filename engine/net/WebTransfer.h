@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ struct WebOutcome {
     TexturePtr picture;
     // The final answer's ETag and Last-Modified.
     HttpValidators validators;
+    // The body of a transfer to a file, whole and not yet in place.
+    std::unique_ptr<StagedFile> file;
 };
 
 // The network thread's side of one request: the curl handle, the body as it arrives and the
@@ -35,9 +40,11 @@ class WebTransfer {
 public:
     // `stallTimeout`: how long the transfer may receive nothing before it fails. `conditional`:
     // the validators of a cached copy, sent so that an unchanged body answers 304 (none: a plain
-    // GET). `maxBodyBytes`: a body past it fails (0: the kind's own bound, none for bytes).
+    // GET). `maxBodyBytes`: a body past it fails (0: the kind's own bound, none for bytes). With a
+    // `target`, a body that is not an error page goes to a temporary file beside it instead of
+    // memory, and only an error page is bound by MAX_DECODED_BODY_BYTES.
     WebTransfer(std::string url, BodyKind kind, std::chrono::seconds stallTimeout, HttpValidators conditional = {},
-                std::size_t maxBodyBytes = 0);
+                std::size_t maxBodyBytes = 0, std::filesystem::path target = {});
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -63,6 +70,11 @@ private:
     static int OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t);
     void ReserveFromContentLength();
     std::size_t BodyLimit() const;
+    // Whether this piece of the body goes to the file: a transfer to a file whose answer is not
+    // an error page.
+    bool WritesToFile();
+    // Network thread: the piece added to the file, made at the first piece; false when it failed.
+    bool AppendToFile(std::span<const std::uint8_t> bytes);
     WebOutcome Judge(CURLcode code);
     void Publish(WebOutcome outcome);
 
@@ -80,6 +92,9 @@ private:
     bool reserved_ = false;
     bool outOfMemory_ = false;
     bool tooLarge_ = false;
+    std::filesystem::path target_;
+    std::unique_ptr<StagedFile> file_;
+    std::string writeError_;
 
     std::atomic<curl_off_t> received_{0};
     std::atomic<curl_off_t> expected_{0};

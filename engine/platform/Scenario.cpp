@@ -1,5 +1,6 @@
 #include "engine/platform/Scenario.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -107,6 +108,15 @@ public:
         std::lock_guard guard(Lock());
         Events().clear();
     }
+    // Forgets the events up to and including the first that matches (all of them when none
+    // does): those after it came later than what the `until` waited for, even in the same frame,
+    // so the next `until` still finds them.
+    static void DropThroughFirstMatch(const UntilSpec& spec) {
+        std::lock_guard guard(Lock());
+        auto& events = Events();
+        const auto match = std::find_if(events.begin(), events.end(), [&](const auto& event) { return Matches(event, spec); });
+        events.erase(events.begin(), match == events.end() ? match : std::next(match));
+    }
     static bool AnyMatches(const UntilSpec& spec) {
         std::lock_guard guard(Lock());
         for (const auto& event : Events()) {
@@ -140,7 +150,7 @@ Result<> RunUntil(const Scenario::Command& command) {
         Engine::GetBackend()->WaitForNextFrame();
     }
     Trace::RemoveListener(token);
-    EventsSinceLastUntil::Clear();
+    EventsSinceLastUntil::DropThroughFirstMatch(*spec);
     if (*seen) return {};
     std::ostringstream message;
     message << "no '" << spec->event << "' event";

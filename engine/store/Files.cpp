@@ -23,6 +23,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/FrameGate.h"
 #include "engine/platform/Application.h"
+#include "engine/store/StagedFile.h"
 
 namespace kesto::engine {
 
@@ -44,8 +45,6 @@ FilesState& State() {
     static FilesState state;
     return state;
 }
-
-std::atomic<unsigned> temporaryCounter{0};
 
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -77,66 +76,24 @@ Failure NotAFile(const fs::path& path) {
     return Failure{"Could not read " + path.string() + (fs::exists(path, error) ? ": not a file" : ": no such file")};
 }
 
-// Writes every byte, resuming after interruptions and short writes.
-bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t written = 0;
-    bool announcedPart = false;
-    while (written < bytes.size()) {
-        const std::size_t slice = std::min(WRITE_SLICE, bytes.size() - written);
-        const ssize_t n = ::write(fd, bytes.data() + written, slice);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        written += static_cast<std::size_t>(n);
-        if (!announcedPart && written < bytes.size()) {
-            announcedPart = true;
-            RunWriteHook(WriteStage::PartlyWritten);
-        }
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a failure here does not undo a finished write.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void EmitFileEvent(const char* op, const fs::path& path) {
     Trace::Emit([&] { return Trace::Json{{"ev", "file"}, {"op", op}, {"path", Files::RelativeToDataFolder(path)}}; });
 }
 
-// The whole-file write without its trace event, which belongs to the UI thread.
+// The whole-file write without its trace event, which belongs to the UI thread. Large writes go
+// out in slices so that a test can stop the process between two of them.
 Result<> WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    if (path.filename().empty()) return Failure{"Could not write " + path.string() + ": no file name"};
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const fs::path temporary =
-        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(temporaryCounter++));
-
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Failure{ErrnoText("Could not write", path)};
-
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
-        const std::string error = ErrnoText("Could not write", path);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Failure{error};
-    }
-    if (::close(fd) != 0) {
-        const std::string error = ErrnoText("Could not write", path);
-        ::unlink(temporary.c_str());
-        return Failure{error};
+    auto file = StagedFile::Create(path);
+    if (!file) return Failure{file.Error()};
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const std::size_t slice = std::min(WRITE_SLICE, bytes.size() - written);
+        if (auto appended = (*file)->Append(bytes.subspan(written, slice)); !appended) return appended;
+        written += slice;
+        if (written < bytes.size() && written == slice) RunWriteHook(WriteStage::PartlyWritten);
     }
     RunWriteHook(WriteStage::BeforeRename);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string error = ErrnoText("Could not replace", path);
-        ::unlink(temporary.c_str());
-        return Failure{error};
-    }
-    SyncFolder(folder);
-    return {};
+    return (*file)->Commit();
 }
 
 // One thread for the background writes, so they end in the order they were asked for.
@@ -229,6 +186,32 @@ void Files::WriteAllBytesInBackground(const Path& path, std::vector<std::uint8_t
     });
 }
 
+void Files::CommitInBackground(std::unique_ptr<StagedFile> file, std::function<Result<>(const Path&)> check,
+                               std::function<void(Result<>)> done) {
+    struct Commit {
+        std::unique_ptr<StagedFile> file;
+        std::function<Result<>(const Path&)> check;
+        std::function<void(Result<>)> done;
+    };
+    auto commit = std::make_shared<Commit>(Commit{std::move(file), std::move(check), std::move(done)});
+    FrameGate::Hold(commit.get(), GateWait::UntilReleased);
+    FileWriter().Post([commit] {
+        Result<> checked = commit->check ? commit->check(commit->file->TemporaryPath()) : Result<>();
+        if (checked) RunWriteHook(WriteStage::BeforeRename);
+        Result<> stored = checked ? commit->file->Commit() : checked;
+        const Path target = commit->file->Target();
+        // A refused or failed file is deleted here, on this thread, not when the UI thread lets go.
+        commit->file.reset();
+        // The owner hears first, so that its own events (a download's end) come before the
+        // file's, in the order they had when the body was written after the transfer.
+        MainThreadQueue::Post([commit, stored, target] {
+            if (commit->done) commit->done(stored);
+            if (stored) EmitFileEvent("write", target);
+        });
+        FrameGate::Release(commit.get());
+    });
+}
+
 void Files::FinishBackgroundWrites() {
     std::promise<void> finished;
     FileWriter().Post([&finished] { finished.set_value(); });
@@ -298,6 +281,28 @@ Result<std::string> Files::ReadAllText(const Path& path) {
     text << in.rdbuf();
     if (in.bad()) return Failure{ErrnoText("Could not read", path)};
     return std::move(text).str();
+}
+
+Result<std::string> Files::ReadAllText(const Path& path, std::uintmax_t maxBytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return NotAFile(path);
+    const auto size = fs::file_size(path, error);
+    if (error) return Failure{"Could not read " + path.string() + ": " + error.message()};
+    if (size > maxBytes) {
+        return Failure{"Could not read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Failure{ErrnoText("Could not read", path)};
+    // At most one byte past the limit, so that a file that grew since its size was taken is
+    // still refused without being read whole.
+    std::string text(static_cast<std::size_t>(maxBytes < size + 1 ? maxBytes + 1 : size + 1), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return Failure{ErrnoText("Could not read", path)};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+        return Failure{"Could not read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
+    }
+    return text;
 }
 
 bool Files::Exists(const Path& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "engine/core/Result.h"
 
 namespace kesto::engine {
+
+class StagedFile;
 
 // The points inside a whole-file write at which a test may stop the process, to show that a
 // crash never leaves a partly written file under the target's name.
@@ -51,6 +54,13 @@ public:
     // thread.
     static void WriteAllBytesInBackground(const Path& path, std::vector<std::uint8_t> bytes,
                                           std::function<void(Result<>)> done);
+    // Puts a file written piece by piece (a video streamed to the disk as it arrived) in place on
+    // the file-writing thread: `check` (may be empty) looks at the finished temporary first and
+    // may refuse it, then the file is flushed and renamed over its target. A refused or failed
+    // file is deleted. `done` gets the outcome as for WriteAllBytesInBackground, in the same
+    // order as those writes. UI thread.
+    static void CommitInBackground(std::unique_ptr<StagedFile> file, std::function<Result<>(const Path&)> check,
+                                   std::function<void(Result<>)> done);
     // Blocks until every background write asked for so far has ended: at shutdown nothing that
     // was downloaded is lost. UI thread.
     static void FinishBackgroundWrites();
@@ -64,6 +74,9 @@ public:
     // Absent or unreadable: a failure that says which.
     static Result<std::vector<std::uint8_t>> ReadAllBytes(const Path& path);
     static Result<std::string> ReadAllText(const Path& path);
+    // The same for a file from outside the app, which could be of any size: one larger than
+    // `maxBytes` is refused before anything is read.
+    static Result<std::string> ReadAllText(const Path& path, std::uintmax_t maxBytes);
 
     static bool Exists(const Path& path);
     static bool IsDirectory(const Path& path);

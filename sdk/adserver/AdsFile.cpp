@@ -73,7 +73,7 @@ void AdsFile::Set(const std::string& network, AdKind kind, AdBehaviour behaviour
 }
 
 AdsFile AdsFile::Load(const std::filesystem::path& path) {
-    const auto text = engine::Files::ReadAllText(path);
+    const auto text = engine::Files::ReadAllText(path, engine::BoundedJson::MAX_BYTES);
     if (!text) {
         Log::Error("[ads] cannot read the ads file " + path.string() + "; every network fills");
         return {};

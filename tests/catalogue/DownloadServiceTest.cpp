@@ -70,16 +70,17 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Downloads as the playlist does: the success callback writes the bytes to the item's file.
+    // Downloads as the playlist does, into the item's file in its folder.
     std::shared_ptr<Transfer> Download(const std::string& path, FakeMedia& media) {
         auto transfer = std::make_shared<Transfer>();
+        const std::string file = FileUtils::GetVideoFilePath(media);
+        EXPECT_TRUE(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(media), file));
         Master::instance()->downloader()->DownloadVideo(
-            server.Url(path),
-            [transfer, &media](std::span<const std::uint8_t> bytes) {
+            server.Url(path), file,
+            [transfer, file] {
                 ++transfer->successes;
                 transfer->endFrame = Time::FrameCount();
-                transfer->body.assign(bytes.begin(), bytes.end());
-                EXPECT_TRUE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), bytes));
+                transfer->body = Files::ReadAllBytes(file).ValueOr({});
             },
             [transfer](const std::string& error) {
                 ++transfer->failures;
@@ -102,15 +103,25 @@ protected:
     TestHttpServer server;
 };
 
-// Reports come at most once a frame, never fall, and the last one is made in the frame the
-// transfer is found to have ended.
+// Reports come at most once a frame, never fall, and none comes after the end (which, for a body
+// that arrived whole, waits for the file to be checked and put in place).
 void ExpectProgressWellFormed(const Transfer& transfer) {
     ASSERT_FALSE(transfer.progress.empty());
     for (std::size_t i = 1; i < transfer.progress.size(); ++i) {
         EXPECT_GT(transfer.progressFrames[i], transfer.progressFrames[i - 1]);
         EXPECT_GE(transfer.progress[i], transfer.progress[i - 1]);
     }
-    EXPECT_EQ(transfer.progressFrames.back(), transfer.endFrame);
+    EXPECT_LE(transfer.progressFrames.back(), transfer.endFrame);
+}
+
+// What a video folder holds besides the video: the temporaries of writes.
+std::vector<std::string> OtherFiles(const fs::path& folder, const fs::path& video) {
+    std::vector<std::string> others;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path() != video) others.push_back(entry.path().filename().string());
+    }
+    return others;
 }
 
 }  // namespace
@@ -181,6 +192,8 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
             EXPECT_FALSE(fs::exists(file));
             EXPECT_EQ(DownloadOps(server.Url(r.c->path)), (std::vector<std::string>{"start", "fail"}));
         }
+        // Whatever the end, the body written as it came leaves no temporary behind.
+        EXPECT_EQ(OtherFiles(FileUtils::GetVideoFolderPath(*r.media), file), std::vector<std::string>{});
         ExpectProgressWellFormed(t);
         // No retry: one web request was made, and one request reached the server. The HTTP
         // client itself sends a GET again when a kept-alive connection it reused dies before any
@@ -210,6 +223,38 @@ TEST_F(DownloadServiceTest, ASlowTransferReportsRisingProgressOncePerFrame) {
     EXPECT_EQ(Files::ReadAllBytes(FileUtils::GetVideoFilePath(media)), bytes);
 }
 
+// The body is on the disk while it arrives, never whole in memory: a temporary beside the video
+// grows during the transfer, and the video appears only once all of it came and opens.
+TEST_F(DownloadServiceTest, TheBodyIsWrittenBesideTheVideoAsItArrivesAndPutInPlaceOnlyWhole) {
+    const auto bytes = VideoBytes(VideoContainer::WebmVp9);
+    server.AddFile("/stream.webm", bytes, Mode::Slow);
+    FakeMedia media("stream", ".webm");
+    const fs::path file = FileUtils::GetVideoFilePath(media);
+    const fs::path folder = FileUtils::GetVideoFolderPath(media);
+
+    const auto transfer = Download("/stream.webm", media);
+    std::uintmax_t seenWhileRunning = 0;
+    bool videoWhileRunning = false;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (transfer->Ended()) return true;
+        const bool video = fs::exists(file);
+        for (const auto& name : OtherFiles(folder, file)) {
+            std::error_code error;
+            const auto size = fs::file_size(folder / name, error);
+            if (error) continue;
+            seenWhileRunning = std::max(seenWhileRunning, size);
+            videoWhileRunning |= video && size < bytes.size();
+        }
+        return false;
+    }));
+    ASSERT_EQ(transfer->successes, 1);
+    EXPECT_GT(seenWhileRunning, 0u);
+    EXPECT_LE(seenWhileRunning, bytes.size());
+    EXPECT_FALSE(videoWhileRunning);
+    EXPECT_EQ(Files::ReadAllBytes(file), bytes);
+    EXPECT_EQ(OtherFiles(folder, file), std::vector<std::string>{});
+}
+
 TEST_F(DownloadServiceTest, ADownloadGoesOnAcrossAReloadOfTheCatalogueScene) {
     const auto bytes = VideoBytes();
     server.AddFile("/reload.mp4", bytes, Mode::Slow);
@@ -234,8 +279,13 @@ TEST_F(DownloadServiceTest, AbsentCallbacksAreSkipped) {
     server.AddFile("/missing.mp4", "gone", Mode::NotFound);
     auto* downloader = Master::instance()->downloader();
 
-    downloader->DownloadVideo(server.Url("/ok.mp4"), nullptr, nullptr, nullptr);
-    downloader->DownloadVideo(server.Url("/missing.mp4"), nullptr, nullptr, nullptr);
+    FakeMedia ok("ok", ".mp4");
+    FakeMedia missing("missing", ".mp4");
+    for (FakeMedia* media : {&ok, &missing}) {
+        ASSERT_TRUE(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(*media), FileUtils::GetVideoFilePath(*media)));
+    }
+    downloader->DownloadVideo(server.Url("/ok.mp4"), FileUtils::GetVideoFilePath(ok), nullptr, nullptr, nullptr);
+    downloader->DownloadVideo(server.Url("/missing.mp4"), FileUtils::GetVideoFilePath(missing), nullptr, nullptr, nullptr);
 
     ASSERT_TRUE(FramesUntil([] { return Trace::Find("download", {{"op", "start"}}).size() == 2 &&
                                         Trace::Find("download", {{"op", "success"}}).size() == 1 &&

@@ -494,32 +494,35 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
     EXPECT_EQ(fs::file_size(file), video.size());
 }
 
-TEST_F(PlaylistTest, ADownloadThatCannotBeStoredIsAFailedDownload) {
-    WriteCatalogue({{"A", "v/a.mp4"}});
-    // Slow, so that the second download is still seen running.
-    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
-    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
-    // The video's folder cannot be made: a file has its name (a full or read-only data folder
-    // fails the same way, at the write).
+// A video that could not be stored is refused before anything is fetched: its folder cannot be
+// made (a file has its name; a full or read-only data folder fails the same way), or its local
+// name would reach outside the storage folder.
+TEST_F(PlaylistTest, ADownloadThatCannotBeStoredIsRefusedBeforeTheRequest) {
+    WriteCatalogue({{"A", "v/a.mp4"}, {"..", "v/up.mp4"}, {"a/b", "v/ab.mp4"}});
+    for (const char* path : {"/v/a.mp4", "/v/up.mp4", "/v/ab.mp4"}) server.AddFile(path, VideoBytes());
     fs::create_directories(dataDir / "PlayLocalFolder");
     ASSERT_TRUE(TestPictures::WriteText(dataDir / "PlayLocalFolder" / "A", "in the way"));
     StartApp();
 
-    Press(0);
-    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
-    Frames(2);
-    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
-    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
-    std::vector<std::string> failures;
-    for (const auto& line : LogLines("error")) {
-        if (line.find("PlayLocalFolder") != std::string::npos) failures.push_back(line);
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE(item);
+        const std::size_t linesBefore = LogLines("error").size();
+        Press(item);
+        Frames(2);
+        EXPECT_EQ(Item(item)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+        EXPECT_TRUE(Item(item)->download_image->gameObject()->activeSelf());
+        std::vector<std::string> failures;
+        const auto lines = LogLines("error");
+        for (std::size_t i = linesBefore; i < lines.size(); ++i) {
+            if (lines[i].starts_with("[download] ")) failures.push_back(lines[i]);
+        }
+        EXPECT_EQ(failures.size(), 1u) << "one line says why the video was not stored";
+        // So the next tap tries again instead of opening a file that is not there.
+        Press(item);
+        EXPECT_TRUE(Player()->paths.empty());
     }
-    EXPECT_EQ(failures.size(), 1u) << "one line says why the video was not stored";
-
-    // So the next tap downloads again instead of opening a file that is not there.
-    Press(0);
-    EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
-    EXPECT_TRUE(Player()->paths.empty());
+    EXPECT_TRUE(Trace::Find("download", {{"op", "start"}}).empty());
+    for (const char* path : {"/v/a.mp4", "/v/up.mp4", "/v/ab.mp4"}) EXPECT_EQ(server.RequestCount(path), 0) << path;
 }
 
 TEST_F(PlaylistTest, AStoredVideoThatCannotBePlayedIsSetAsideAndThePlayerCloses) {
@@ -590,13 +593,14 @@ TEST_F(PlaylistTest, AWriteThatFailsLateIsAFailedDownloadToo) {
     AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
 
     Press(0);
-    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "success"}}).empty(); }));
+    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "fail"}}).empty(); }));
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::DOWNLOAD; }));
     EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
     EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
-    EXPECT_EQ(Trace::Find("log", {{"level", "error"}, {"text", "Could not replace " +
-                                                                  (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string() +
-                                                                  ": Is a directory"}}).size(),
+    EXPECT_EQ(Trace::Find("log", {{"level", "error"},
+                                  {"text", "[download] " + server.Url("/v/a.mp4") + " failed: Could not replace " +
+                                               (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string() +
+                                               ": Is a directory"}}).size(),
               1u);
     Frames(5);
     EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);

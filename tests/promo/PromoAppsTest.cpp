@@ -136,6 +136,7 @@ TEST_F(PromoAppsTest, ACorruptOrEmptyCacheFileGivesTheDefaultListInTheSameRun) {
     const Case cases[] = {
         {R"({"_apps": [{"name": "Fun Rhymes", "thumbnailUrl": "x", "ima)", true},
         {"\x89PNG garbage", true},
+        {R"({"_apps": [{"name": "Fun Rhymes", "thumbnailUrl": "x"}], "size": 1e400})", true},
         {R"({"_apps": []})", false},
         {"", false},
     };

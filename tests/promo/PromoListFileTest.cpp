@@ -72,6 +72,19 @@ TEST(PromoListFileTest, ACatalogueFileWithAnyKeyMissingOrMistypedIsUnreadableAsA
     }
 }
 
+// A number beyond the range of a double is well-formed JSON that the parser still refuses; both
+// file forms report it as unreadable instead of throwing.
+TEST(PromoListFileTest, ANumberOutOfRangeMakesEitherFormUnreadableWithoutThrowing) {
+    for (const std::string text : {R"({"AppsData": [], "x": 1e400})", R"({"_apps": [], "x": -1e400})"}) {
+        std::string catalogueError;
+        std::string cacheError;
+        ASSERT_NO_THROW(catalogueError = PromoListFile::ReadCatalogue(text, nullptr).Error()) << text;
+        ASSERT_NO_THROW(cacheError = PromoListFile::ReadCache(text, nullptr).Error()) << text;
+        EXPECT_NE(catalogueError.find("out_of_range"), std::string::npos) << catalogueError;
+        EXPECT_NE(cacheError.find("out_of_range"), std::string::npos) << cacheError;
+    }
+}
+
 TEST(PromoListFileTest, TheCacheFileHoldsOnlyTheAppsWithTheirSixFieldsInOrderAndReadsBack) {
     const auto apps = *PromoListFile::ReadCatalogue(TWO_APPS, nullptr);
     const std::string cache = PromoListFile::CacheJson(apps);

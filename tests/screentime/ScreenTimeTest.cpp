@@ -85,7 +85,7 @@ TEST_F(ScreenTimeTest, APushLinkOpensOnlyWhileTheAppDoesNotRest) {
     EXPECT_EQ(Trace::Find("url").size(), 1u) << "nothing on the rest screen opens a link";
 }
 
-TEST_F(ScreenTimeTest, TheBackKeyOnTheRestScreenAsksTheGateAsOnTheCatalogue) {
+TEST_F(ScreenTimeTest, TheBackKeyAndLockModesCloseOnTheRestScreenAskTheGateAsOnTheCatalogue) {
     Limit(15);
     PlayedEarlierToday(15 * 60);
     StartApp();
@@ -94,6 +94,12 @@ TEST_F(ScreenTimeTest, TheBackKeyOnTheRestScreenAsksTheGateAsOnTheCatalogue) {
     EXPECT_TRUE(RestShown());
     Script("gate solve\nwait 0.5\ntap Rhyme/DialogCanvas/Dialogs/GenericDialog/B2\nwait 0.5");
     EXPECT_TRUE(RestShown()) << "the quit question's Cancel leaves the rest screen up";
+
+    Application::SetLockMode(LockMode::On);
+    Script("close\nwait 0.5");
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(Trace::Find("gate", {{"op", "show"}}).size(), 2u) << "lock mode's close asks the gate";
+    EXPECT_TRUE(RestShown());
 }
 
 TEST_F(ScreenTimeTest, AnInterstitialBeforeAVideoDoesNotCount) {
@@ -131,6 +137,7 @@ TEST_F(ScreenTimeTest, TheLastVideoPlaysAtMostFiveMoreMinutesThenFadesOut) {
     EXPECT_NEAR(static_cast<double>(fade - limit) / 60, 300, 0.1);
     EXPECT_NEAR(static_cast<double>(rest - fade) / 60, screentime::ScreenTime::FADE_OUT_SECONDS, 0.1);
     EXPECT_TRUE(Trace::Find("video", {{"op", "end"}}).empty()) << "the video was cut before its end";
+    EXPECT_EQ(Trace::Find("sound", {{"clip", "REST"}}).size(), 1u) << "the rest screen's sound after the fade";
     EXPECT_FALSE(ThePlayer()->IsVideoPlayerOpened());
 }
 

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,6 +33,43 @@ int ChildProcess::Run(const std::vector<std::string>& arguments, Output output) 
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ChildProcess::Ending ChildProcess::RunLimited(const std::vector<std::string>& arguments, const Limits& limits,
+                                             Output output) {
+    if (arguments.empty()) return {};
+    // Everything the child needs is made before the fork: between fork and exec a child of a
+    // threaded process may only make plain system calls.
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        if (limits.fileBytes) {
+            const rlimit limit{*limits.fileBytes, *limits.fileBytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        if (limits.addressSpaceBytes) {
+            const rlimit limit{*limits.addressSpaceBytes, *limits.addressSpaceBytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        if (output == Output::Discard) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return {};
+    }
+    Ending ending;
+    if (WIFEXITED(status)) ending.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+    return ending;
 }
 
 }  // namespace kesto::testing

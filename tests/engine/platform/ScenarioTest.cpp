@@ -70,6 +70,23 @@ TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
     EXPECT_GE(Time::FrameCount(), 151);
 }
 
+// Two effects of one frame (a download's end and its file's write): waiting for the first does
+// not lose the second, which came after it. The first one is not found again.
+TEST_F(ScenarioTest, AnEventLaterInTheFrameOfTheOneAwaitedIsFoundByTheNextUntil) {
+    class Pair : public Component {
+    public:
+        void Start() override {
+            Invoke([] {
+                Trace::Emit([&] { return Trace::Json{{"ev", "first"}}; });
+                Trace::Emit([&] { return Trace::Json{{"ev", "second"}}; });
+            }, 0.5);
+        }
+    };
+    GameObject::Create("Pair")->AddComponent<Pair>();
+    EXPECT_EQ(ScenarioFailure("until first timeout 5\nuntil second timeout 1\n"), "");
+    EXPECT_EQ(ScenarioFailure("until first timeout 1\n"), "line 1: until: no 'first' event within 1 s");
+}
+
 TEST_F(ScenarioTest, UntilHearsEventsFromOtherThreadsWhileTheyKeepComing) {
     // Another thread emits before, during and after each `until`, as SDK callbacks do.
     std::atomic<bool> stop = false;

@@ -6,10 +6,10 @@
 # download two rhymes, play one, seek, go to the next, close the player, look at the promoted
 # apps, ask to quit, go through the settings and set a daily limit that ends on the rest screen;
 # the second: an update notice from the push broker, 15 more minutes from a grown-up, the newer
-# promo list of the server, a banner, an interstitial, the house ad offline) and leaves its traces
-# and screenshots in build/demo/. The push broker is a local mosquitto; the notice is published to
-# it between the two starts with `kesto-rhymes --send-push FILE --broker URL`. The stand-in ad
-# networks answer as
+# promo list of the server, a banner, a VAST interstitial served by the content server, the house
+# ad offline) and leaves its traces and screenshots in build/demo/. The push broker is a local
+# mosquitto; the notice is published to it between the two starts with
+# `kesto-rhymes --send-push FILE --broker URL`. The stand-in ad networks answer as
 # scenes/demo-ads.json says.
 set -euo pipefail
 
@@ -48,6 +48,8 @@ mkdir -p "$out/screenshots"
 # The server's promo list names its pictures by the server's address, so it is written now. Its
 # version in the remote settings is higher than the app's own, so the second start fetches it.
 serve_promo_and_settings "$content" "$out/config.json"
+# The SuperAwesome interstitial comes from a VAST tag in the pack, as a real ad server's would.
+serve_vast_interstitial "$content" "$out/config.json"
 jq --arg broker "$broker_url" '. + {pushBrokerUrl: $broker}' "$out/config.json" >"$out/config.json.new"
 mv "$out/config.json.new" "$out/config.json"
 

@@ -53,6 +53,9 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle coroutine;
     std::shared_ptr<ComponentLife> owner;
     std::vector<std::shared_ptr<RoutineState>> waiters;  // routines waiting for this one to end
+    // The routine this one started with `co_await Child(...)` and waits for. It may read this
+    // routine's locals, so it ends before this one does.
+    std::shared_ptr<RoutineState> subRoutine;
     std::uint64_t waitGeneration = 0;                      // bumped at every resume: stale queue entries skip
     bool finished = false;
     bool running = false;

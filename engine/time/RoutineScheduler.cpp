@@ -1,8 +1,9 @@
 #include "engine/time/RoutineScheduler.h"
 
 #include <queue>
-#include <utility>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,6 +60,9 @@ struct Queues {
     std::vector<OperationWaiting> operations;
     std::vector<Waiting> awaitedEnded;  // routines whose awaited routine has ended
     std::uint64_t sequence = 0;
+    // Every routine that has started and not ended, so that Reset can end each one. A routine
+    // waiting for another is held only by the one it waits for, and would otherwise be lost.
+    std::unordered_set<std::shared_ptr<RoutineState>> unfinished;
 };
 
 Queues& RoutineQueues() {
@@ -73,6 +77,8 @@ Waiting Make(RoutineState& state) {
 void Finish(const std::shared_ptr<RoutineState>& state) {
     if (state->finished) return;
     state->finished = true;
+    // The sub-routine may hold references into this frame: it goes first.
+    if (auto subRoutine = std::exchange(state->subRoutine, {})) Finish(subRoutine);
     if (state->coroutine) {
         state->coroutine.destroy();
         state->coroutine = {};
@@ -81,14 +87,25 @@ void Finish(const std::shared_ptr<RoutineState>& state) {
         if (!waiter->finished) RoutineQueues().awaitedEnded.push_back(Waiting{waiter, waiter->waitGeneration, -1});
     }
     state->waiters.clear();
+    RoutineQueues().unfinished.erase(state);
+}
+
+// True while this routine or one of the sub-routines it awaits is in the middle of a step.
+bool ChainRunning(const RoutineState& state) {
+    for (const RoutineState* link = &state; link; link = link->subRoutine.get()) {
+        if (link->running) return true;
+    }
+    return false;
 }
 
 void Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->finished) return;
-    if (!state->owner || !state->owner->alive) {
+    if (state->stopRequested || !state->owner || !state->owner->alive) {
         Finish(state);
         return;
     }
+    // A routine resumes only once what it waited for is over, its sub-routine included.
+    state->subRoutine.reset();
     ++state->waitGeneration;
     state->running = true;
     state->coroutine.resume();
@@ -160,7 +177,14 @@ Routine::SubRoutineAwaiter Routine::operator co_await() && { return SubRoutineAw
 bool Routine::SubRoutineAwaiter::await_suspend(Routine::Handle waiter) {
     RoutineState& state = *waiter.promise().state;
     started = RoutineScheduler::Start(state.owner, std::move(routine));
+    if (state.stopRequested) {
+        // Stopped during the child's first step: the child ends now, this routine as soon as
+        // this step returns to the scheduler.
+        RoutineScheduler::Stop(started.State());
+        return true;
+    }
     if (!started.IsRunning()) return false;  // ended in its first step: carry on at once
+    state.subRoutine = started.State();
     RoutineScheduler::WaitRoutine(state, started.State());
     return true;
 }
@@ -191,14 +215,19 @@ RoutineHandle RoutineScheduler::Start(const std::shared_ptr<ComponentLife>& owne
         return RoutineHandle(state);
     }
     state->coroutine.promise().state = state.get();
+    RoutineQueues().unfinished.insert(state);
     Resume(state);
     return RoutineHandle(state);
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     if (!state || state->finished) return;
-    if (state->running) state->stopRequested = true;
-    else Finish(state);
+    if (!ChainRunning(*state)) {
+        Finish(state);
+        return;
+    }
+    // The running step finishes first; every link ends as soon as it is no longer on the stack.
+    for (RoutineState* link = state.get(); link; link = link->subRoutine.get()) link->stopRequested = true;
 }
 
 void RoutineScheduler::WaitScaled(RoutineState& state, double seconds) {
@@ -255,6 +284,11 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 std::size_t RoutineScheduler::TimedWaitCount() { return RoutineQueues().scaled.size() + RoutineQueues().real.size(); }
 
-void RoutineScheduler::Reset() { RoutineQueues() = Queues{}; }
+void RoutineScheduler::Reset() {
+    std::vector<std::shared_ptr<RoutineState>> unfinished(RoutineQueues().unfinished.begin(),
+                                                          RoutineQueues().unfinished.end());
+    for (const auto& state : unfinished) Finish(state);
+    RoutineQueues() = Queues{};
+}
 
 }  // namespace kesto::engine

@@ -15,7 +15,8 @@ class RoutineScheduler {
 public:
     // Creates the routine's state on `owner` and runs its first step at once.
     static RoutineHandle Start(const std::shared_ptr<ComponentLife>& owner, Routine routine);
-    // Ends the routine; one that is running right now ends at its next wait.
+    // Ends the routine and the sub-routine it awaits, innermost first; when one of them is
+    // running right now, both end at that one's next wait.
     static void Stop(const std::shared_ptr<RoutineState>& state);
 
     static void WaitScaled(RoutineState& state, double seconds);
@@ -33,7 +34,8 @@ public:
 
     // How many routines wait on each kind of wait (benchmarks and tests).
     static std::size_t TimedWaitCount();
-    // Drops every waiting routine without resuming it (tests, shutdown).
+    // Ends every routine that has not ended, without resuming it, and drops the queues (tests,
+    // shutdown). Each routine's frame is destroyed once, a sub-routine's before its parent's.
     static void Reset();
 };
 

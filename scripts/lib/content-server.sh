@@ -55,3 +55,45 @@ serve_promo_and_settings() {
     remoteSettingsUrl: ($base + "settings.json")
   }' >"$config"
 }
+
+# serve_vast_interstitial CONTENT CONFIG: a VAST 4 tag for the SuperAwesome interstitial, with a
+# short generated creative and empty tracking files beside it, served from CONTENT/ads/ at
+# `base`; CONFIG (the operator configuration) gets the tag in its `adTags`. The creative is made
+# once and kept.
+serve_vast_interstitial() {
+  local content="$1" config="$2" ads="$1/ads" event font tracking=""
+  mkdir -p "$ads/track"
+  if [ ! -s "$ads/kesto-ad.mp4" ]; then
+    font="$(fc-match -f '%{file}' 'DejaVu Sans:bold')"
+    printf 'Sunny Day Crayons' >"$ads/title.txt"
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+      -f lavfi -i "testsrc2=s=640x360:r=25:d=5" -f lavfi -i "sine=f=523:d=5" \
+      -vf "drawbox=y=ih/2-50:w=iw:h=100:color=0x2b2f3a@0.8:t=fill,drawtext=fontfile=$font:textfile=$ads/title.txt:fontsize=44:fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2,format=yuv420p" \
+      -c:v libx264 -preset veryfast -crf 28 -c:a aac -b:a 64k -movflags +faststart -shortest \
+      -f mp4 "$ads/kesto-ad.mp4.part"
+    mv -f "$ads/kesto-ad.mp4.part" "$ads/kesto-ad.mp4"
+    rm -f "$ads/title.txt"
+  fi
+  for event in impression start firstQuartile midpoint thirdQuartile complete skip close error; do
+    : >"$ads/track/$event"
+    [ "$event" = impression ] || [ "$event" = error ] && continue
+    tracking+="<Tracking event=\"$event\">${base}ads/track/$event</Tracking>"
+  done
+  cat >"$ads/interstitial.xml" <<XML
+<VAST version="4.1"><Ad id="kesto-demo-1"><InLine>
+  <AdSystem>kesto-cdn</AdSystem><AdTitle>Sunny Day Crayons</AdTitle>
+  <Error><![CDATA[${base}ads/track/error?code=[ERRORCODE]]]></Error>
+  <Impression><![CDATA[${base}ads/track/impression?cb=[CACHEBUSTING]]]></Impression>
+  <Creatives><Creative id="1"><Linear skipoffset="00:00:03"><Duration>00:00:05</Duration>
+    <TrackingEvents>$tracking</TrackingEvents>
+    <VideoClicks><ClickThrough><![CDATA[https://kesto.example/crayons]]></ClickThrough></VideoClicks>
+    <MediaFiles><MediaFile delivery="progressive" type="video/mp4" width="640" height="360" codec="avc1.4d401e">
+      <![CDATA[${base}ads/kesto-ad.mp4]]></MediaFile></MediaFiles>
+  </Linear></Creative></Creatives>
+</InLine></Ad></VAST>
+XML
+  local merged
+  merged=$(jq --arg tag "${base}ads/interstitial.xml?app=[APPBUNDLE]&cb=[CACHEBUSTING]" \
+    '. + {adTags: {superawesome: {interstitial: $tag}}}' "$config")
+  printf '%s\n' "$merged" >"$config"
+}

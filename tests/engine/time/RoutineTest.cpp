@@ -1,8 +1,12 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -27,6 +31,37 @@ protected:
         steps.push_back("first");
         co_await WaitForSeconds(seconds);
         steps.push_back("second");
+    }
+
+    // A parent and the sub-routine it awaits. The child reads the parent's vector by reference
+    // every frame, as a helper routine reads its caller's locals; each frame writes a line when
+    // it is destroyed.
+    struct FrameEnd {
+        std::vector<std::string>& ended;
+        const char* name;
+        ~FrameEnd() { ended.push_back(name); }
+    };
+    std::vector<std::string> ended;
+    std::size_t reads = 0;
+    std::function<void()> inChildStep;  // runs inside the child's second step
+
+    Routine ReadsEveryFrame(const std::vector<int>& numbers, double seconds) {
+        FrameEnd end{ended, "child"};
+        if (seconds > 0) co_await WaitForSeconds(seconds);
+        reads += numbers.size();
+        if (inChildStep) inChildStep();
+        while (true) {
+            co_await NextFrame{};
+            reads += numbers.size();
+        }
+    }
+
+    Routine HoldsAVector(double childWait = 0) {
+        FrameEnd end{ended, "parent"};
+        std::vector<int> numbers{1, 2, 3};
+        co_await NextFrame{};
+        co_await ReadsEveryFrame(numbers, childWait);
+        steps.push_back("parent resumed");
     }
 };
 
@@ -149,6 +184,78 @@ TEST_F(RoutineTest, AwaitingAHandleResumesWhenThatRoutineEndsOrIsStopped) {
     host->StopRoutine(child);
     Frames(1);
     EXPECT_EQ(steps.back(), "parent resumed");
+}
+
+TEST_F(RoutineTest, StoppingTheParentStopsTheSubRoutineItAwaits) {
+    const std::vector<std::pair<const char*, std::function<void(const RoutineHandle&)>>> stops{
+        {"stop the routine", [&](const RoutineHandle& h) { host->StopRoutine(h); }},
+        {"stop all", [&](const RoutineHandle&) { host->StopAllRoutines(); }},
+        {"deactivate", [&](const RoutineHandle&) { host->gameObject()->SetActive(false); }},
+        {"destroy", [&](const RoutineHandle&) { GameObject::Destroy(host->gameObject()); }},
+    };
+    for (const auto& [how, stop] : stops) {
+        SCOPED_TRACE(how);
+        host = GameObject::Create("Host")->AddComponent<Host>();
+        ended.clear();
+        reads = 0;
+        auto parent = host->StartRoutine(HoldsAVector());
+        Frames(3);
+        ASSERT_GT(reads, 0u);
+        const std::size_t readsWhenStopped = reads;
+        stop(parent);
+        EXPECT_FALSE(parent.IsRunning());
+        EXPECT_EQ(ended, (std::vector<std::string>{"child", "parent"}));
+        Frames(3);
+        EXPECT_EQ(reads, readsWhenStopped);
+        EXPECT_EQ(ended.size(), 2u);
+    }
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(RoutineTest, ASubRoutineThatStopsItsParentEndsAtItsNextWait) {
+    const std::vector<std::pair<const char*, double>> childWaits{
+        {"in a later step of the child", 0.1},
+        {"in the child's first step, inside the parent's", 0},
+    };
+    for (const auto& [when, childWait] : childWaits) {
+        SCOPED_TRACE(when);
+        host = GameObject::Create("Host")->AddComponent<Host>();
+        ended.clear();
+        reads = 0;
+        // The child's step goes on to its next wait: neither frame may be destroyed under it.
+        inChildStep = [&] {
+            host->StopAllRoutines();
+            EXPECT_TRUE(ended.empty());
+        };
+        host->StartRoutine(HoldsAVector(childWait));
+        Frames(10);
+        EXPECT_EQ(ended, (std::vector<std::string>{"child", "parent"}));
+        const std::size_t readsWhenStopped = reads;
+        Frames(3);
+        EXPECT_EQ(reads, readsWhenStopped);
+    }
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(RoutineTest, ShutdownDestroysEveryWaitingFrameOnceChildFirst) {
+    const std::vector<std::pair<const char*, std::function<void()>>> shutdowns{
+        {"the scheduler alone", [] { RoutineScheduler::Reset(); }},
+        {"the engine", [] {
+             Engine::Shutdown();
+             Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+         }},
+    };
+    for (const auto& [what, shutdown] : shutdowns) {
+        SCOPED_TRACE(what);
+        host = GameObject::Create("Host")->AddComponent<Host>();
+        ended.clear();
+        host->StartRoutine(HoldsAVector(10));
+        Frames(2);
+        shutdown();
+        EXPECT_EQ(ended, (std::vector<std::string>{"child", "parent"}));
+    }
+    World::Reset();  // the components of the first round stop what is already finished
+    EXPECT_EQ(ended, (std::vector<std::string>{"child", "parent"}));
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesAfterTheFrameBody) {

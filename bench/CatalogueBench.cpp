@@ -162,6 +162,24 @@ static void BM_CatalogueFrame_1000Items_200Animating(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueFrame_1000Items_200Animating)->Unit(benchmark::kMicrosecond);
 
+// A pause and the resume after it with 10,000 items, a tenth of them stored: every item shows
+// whether its file is there (goal: under 0.5 ms).
+static void BM_PauseAndResume_10000Items(benchmark::State& state) {
+    GeneratedAssets assets(10000, 0);
+    App app;
+    for (int i = 0; i < 10000; i += 10) {
+        const fs::path folder = app.data / "PlayLocalFolder" / ("r" + std::to_string(i));
+        fs::create_directories(folder);
+        kesto::testing::TestPictures::WriteText(folder / ("r" + std::to_string(i) + ".mp4"), "v");
+    }
+    for (int i = 0; i < 180; ++i) Engine::RunFrame();
+    for (auto _ : state) {
+        Engine::SetPaused(true);
+        Engine::SetPaused(false);
+    }
+}
+BENCHMARK(BM_PauseAndResume_10000Items)->Unit(benchmark::kMillisecond);
+
 static void BM_EmptySceneFrame(benchmark::State& state) {
     Log::SetEcho(false);
     Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));

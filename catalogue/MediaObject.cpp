@@ -107,6 +107,11 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
 }
 
 void MediaObject::OnCardBuilt() {
+    card.built = true;
+    if (card.iconsStale) {
+        card.iconsStale = false;
+        SetUI();
+    }
     Show(thumbnailImage, card.thumbnail);
     if (mediaNameText) mediaNameText->text = mediaName;
     Show(thumbnailBGImage, card.background);
@@ -267,7 +272,15 @@ void MediaObject::OnMediaPressed() {
     sdk::AnalyticsService::Current()->SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
 }
 
-void MediaObject::OnApplicationPause(bool /*paused*/) { SetUI(); }
+void MediaObject::OnApplicationPause(bool /*paused*/) {
+    // Files may change while the app rests. A card on screen looks at once; the others (most of
+    // a long catalogue) look when their card is built, so a pause costs what is on screen.
+    if (card.built) {
+        SetUI();
+    } else {
+        card.iconsStale = true;
+    }
+}
 
 void MediaObject::TraceStatus() {
     if (tracedStatus == currentStatus) return;

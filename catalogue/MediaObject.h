@@ -109,6 +109,10 @@ private:
         std::string percentage = "0 %";
         float fill = 0;
         PopIn popIn = PopIn::Waiting;
+        // Whether the widgets exist yet; until they do, a pause or resume only marks the icons
+        // for a fresh look at the disk when they are built.
+        bool built = false;
+        bool iconsStale = false;
     };
 
     // Icons from the stored file, the progress container from the status.

@@ -9,6 +9,7 @@
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LinkPolicy.h"
 #include "engine/store/Files.h"
 
 namespace kesto {
@@ -134,8 +135,17 @@ const Field* FindField(const std::string& name) {
     return nullptr;
 }
 
+// The platform opens links of the store-link form's scheme besides the web's and mail's.
+void AllowStoreLinks(const OperatorConfig& config) {
+    engine::LinkPolicy::SetStoreScheme(engine::LinkPolicy::SchemeOf(config.storeLinkForm));
+}
+
 OperatorConfig& CurrentConfig() {
-    static OperatorConfig config;
+    static OperatorConfig config = [] {
+        OperatorConfig defaults;
+        AllowStoreLinks(defaults);
+        return defaults;
+    }();
     return config;
 }
 
@@ -195,6 +205,7 @@ const OperatorConfig& OperatorConfig::Current() { return CurrentConfig(); }
 void OperatorConfig::Set(const OperatorConfig& config) {
     CurrentConfig() = config;
     EndWithSlash(CurrentConfig().contentBaseUrl);
+    AllowStoreLinks(CurrentConfig());
 }
 
 engine::AppIdentity OperatorConfig::Identity() const {

@@ -12,6 +12,7 @@
 #include "engine/media/PictureLoad.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LinkPolicy.h"
 #include "engine/store/Files.h"
 #include "engine/store/Resources.h"
 #include "promo/BatchDownload.h"
@@ -189,6 +190,24 @@ engine::Routine PromoApps::LoadDefault() {
     MakeCurrent(list);
 }
 
+namespace {
+
+// A server's list names its pictures on the web: a "file:" picture link would read the device's
+// own disk (file: is for the built-in list and the cache, which the app writes itself).
+engine::Result<PromoAppList> OnlyWebPictures(PromoAppList apps) {
+    for (const auto& app : apps) {
+        for (const std::string* link : {&app->thumbnailUrl, &app->imageUrl}) {
+            const std::string scheme = engine::LinkPolicy::SchemeOf(*link);
+            if (scheme != "http" && scheme != "https") {
+                return engine::Failure{"the picture link of \"" + app->name + "\" is not an http or https URL"};
+            }
+        }
+    }
+    return apps;
+}
+
+}  // namespace
+
 engine::Routine PromoApps::CheckForNewPromo() {
     const std::string url = OperatorConfig::Current().promoCatalogueUrl;
     const auto request = engine::WebRequest::GetIfChanged(url, engine::BodyKind::Text, CachedListValidators());
@@ -212,6 +231,7 @@ engine::Routine PromoApps::CheckForNewPromo() {
         co_return;
     }
     auto read = PromoListFile::ReadCatalogue(body, this);
+    if (read) read = OnlyWebPictures(std::move(*read));
     if (!read) {
         Log::Error("[promo] Promo file poorly formatted.");
         Log::Error("[promo] " + url + ": " + read.Error() + "; the list on the device is kept");

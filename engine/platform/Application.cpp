@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/LinkPolicy.h"
 
 namespace kesto::engine {
 
@@ -70,9 +71,18 @@ std::string Application::PersistentDataPath() { return AppFacts().persistentData
 void Application::SetPersistentDataPath(std::string path) { AppFacts().persistentDataPath = std::move(path); }
 
 void Application::OpenURL(const std::string& url) {
+    // Every link is checked here, before it is opened or traced as opened, whichever part of the
+    // app asks: the data, the operator's configuration and messages all hold links.
+    if (auto allowed = LinkPolicy::Check(url); !allowed) {
+        Log::Error("A link was not opened: " + allowed.Error());
+        Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"op", "refused"}, {"url", url}, {"reason", allowed.Error()}}; });
+        return;
+    }
     Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"url", url}}; });
     if (AppFacts().hooks.openUrl) AppFacts().hooks.openUrl(url);
 }
+
+Result<> Application::LinkMayOpen(const std::string& url) { return LinkPolicy::Check(url); }
 
 void Application::SendToBackground() {
     Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "background"}}; });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Multicast.h"
+#include "engine/core/Result.h"
 
 namespace kesto::engine {
 
@@ -60,8 +61,11 @@ public:
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
 
-    // Opens a link outside the app (a browser, a mail program, a store).
+    // Opens a link outside the app (a browser, a mail program, a store). A link that LinkPolicy
+    // refuses is not opened: it is logged with the reason and traced as refused.
     static void OpenURL(const std::string& url);
+    // Whether OpenURL would open `url`; the failure says why not (for a caller that tells the user).
+    static Result<> LinkMayOpen(const std::string& url);
     // The app keeps running; on the desktop the window minimises.
     static void SendToBackground();
     // The app's window comes back and to the front (a later start of the app asked for it).

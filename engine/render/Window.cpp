@@ -146,6 +146,7 @@ void Window::CoverScreen() {
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, screen.x, screen.y);
     SDL_SetWindowSize(window_, screen.w, screen.h);
+    SettleSize({screen.w, screen.h});
 }
 
 void Window::UncoverScreen() {
@@ -155,6 +156,18 @@ void Window::UncoverScreen() {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, before.w, before.h);
     SDL_SetWindowPosition(window_, before.x, before.y);
+    SettleSize({before.w, before.h});
+}
+
+void Window::SettleSize(PixelSize wanted) {
+    // Without a window manager the server applies a request at once, but SDL learns of it only
+    // from the events that follow, and a size asked for while those are on their way can be
+    // lost. The size is asked again until the server and SDL agree, a few rounds at most.
+    for (int round = 0; round < SETTLE_ROUNDS; ++round) {
+        SDL_PumpEvents();
+        if (RealSize() == wanted && Size() == wanted) return;
+        SDL_SetWindowSize(window_, wanted.width, wanted.height);
+    }
 }
 
 void Window::GrabKeyboard(bool grabbed) { SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE); }

@@ -83,6 +83,8 @@ private:
     Window(SDL_Window* window, SDL_Renderer* target, std::shared_ptr<Fonts> fonts);
     void CoverScreen();
     void UncoverScreen();
+    void SettleSize(PixelSize wanted);
+    static constexpr int SETTLE_ROUNDS = 3;
 
     SDL_Window* window_;
     SDL_Renderer* target_;

@@ -204,6 +204,24 @@ void LocalMessagingService::Raise(const Message& message) {
     for (const auto& listener : listeners) listener(this, MessageReceivedEventArgs{message});
 }
 
+bool LocalMessagingService::HandleFromInbox(const Message& message) {
+    auto handled = std::make_shared<std::promise<bool>>();
+    std::future<bool> outcome = handled->get_future();
+    gate->Post([this, message, handled] {
+        std::vector<MessageListener> listeners;
+        {
+            std::lock_guard guard(lock);
+            for (const auto& [key, listener] : messageListeners) listeners.push_back(listener);
+        }
+        for (const auto& listener : listeners) listener(this, MessageReceivedEventArgs{message});
+        handled->set_value(!listeners.empty());
+    });
+    // The watcher is joined before the worker goes, so the job runs; should it not, nothing was
+    // handled and the file stays.
+    if (outcome.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return false;
+    return outcome.get();
+}
+
 void LocalMessagingService::CheckInboxNow() {
     {
         std::lock_guard guard(lock);
@@ -231,7 +249,7 @@ void LocalMessagingService::WatchInbox(std::chrono::milliseconds interval) {
         // Files wait on disk until someone listens, so that nothing is lost before then.
         if (messageListeners.empty()) continue;
         guard.unlock();
-        inbox->TakeAll([this](Message message) { Deliver(std::move(message)); });
+        inbox->TakeAll([this](const Message& message) { return HandleFromInbox(message); });
         guard.lock();
     }
 }

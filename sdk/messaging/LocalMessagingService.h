@@ -74,6 +74,9 @@ private:
     void SettleSubscription(const MessagingTask<std::monostate>& task, const std::string& topic, const Answer& answer);
     void SettleCheck(const MessagingTask<DependencyStatus>& task, const Answer& answer);
     void Raise(const Message& message);
+    // The inbox's delivery: raises the message on the service's thread and waits until its
+    // listeners have run; false when nobody listened, so that its file stays for the next look.
+    bool HandleFromInbox(const Message& message);
     void WatchInbox(std::chrono::milliseconds interval);
 
     // Hands jobs to the service's thread for tasks, which may outlive the service: once the

@@ -16,6 +16,9 @@ struct Notification {
 // One push message as the app receives it. `data` keeps its pairs in the order the sender gave
 // them.
 struct Message {
+    // Names this message for its whole life, also when it is delivered again after a kill, so that
+    // a repeat can be told from a new message. Empty when the sender gave none.
+    std::string messageId;
     std::string from;
     std::string link;
     std::optional<Notification> notification;

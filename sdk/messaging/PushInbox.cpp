@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -112,30 +114,73 @@ std::optional<fs::path> PushInbox::Write(const fs::path& folder, const std::stri
     return file;
 }
 
-void PushInbox::TakeAll(const std::function<void(Message)>& deliver) {
+void PushInbox::TakeAll(const std::function<bool(const Message&)>& handle) {
     std::error_code error;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (IsMessageFile(*it) && !stuck.contains(it->path())) files.push_back(it->path());
     }
     // An inbox that does not exist yet has nothing in it.
+    if (files.empty()) return;
+    LoadHandledIds();
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        std::string reason;
-        std::optional<Message> message = Read(file, reason);
-        if (!message) {
-            Reject(file, reason);
-            continue;
+        const std::string id = file.filename().string();
+        if (!handledIds.contains(id)) {
+            std::string reason;
+            std::optional<Message> message = Read(file, reason);
+            if (!message) {
+                Reject(file, reason);
+                continue;
+            }
+            message->messageId = id;
+            if (!handle(*message)) break;
+            // Journalled before the file goes, so that a kill in between repeats nothing.
+            JournalHandled(id);
         }
-        // Removed before it is handed on, so that a file that cannot be removed is never
-        // delivered twice.
         if (const std::string failed = Files::DeleteFile(file).Error(); !failed.empty()) {
-            Log::Error("[messaging] cannot take " + file.filename().string() + " from the inbox: " + failed);
+            Log::Error("[messaging] cannot take " + id + " from the inbox: " + failed);
             stuck.insert(file);
-            continue;
         }
-        deliver(std::move(*message));
     }
+    ForgetHandledThatAreGone();
+}
+
+void PushInbox::ForgetHandledThatAreGone() {
+    std::erase_if(handledIds, [this](const std::string& id) {
+        std::error_code error;
+        return !fs::exists(folder / id, error);
+    });
+    // Nothing left that a kill could repeat: the journal goes too.
+    std::error_code error;
+    if (handledIds.empty()) fs::remove(folder / HANDLED_FILE_NAME, error);
+}
+
+void PushInbox::LoadHandledIds() {
+    if (handledIdsLoaded) return;
+    handledIdsLoaded = true;
+    const fs::path journal = folder / HANDLED_FILE_NAME;
+    const auto text = Files::ReadAllText(journal, MAX_JOURNAL_BYTES);
+    if (!text) return;
+    std::istringstream lines(*text);
+    std::string id;
+    std::string kept;
+    // Only the ids of files still in the inbox matter; the journal shrinks back to those.
+    while (std::getline(lines, id)) {
+        std::error_code error;
+        if (id.empty() || !fs::exists(folder / id, error)) continue;
+        handledIds.insert(id);
+        kept += id + "\n";
+    }
+    if (kept.size() != text->size()) (void)Files::WriteAllText(journal, kept);
+}
+
+void PushInbox::JournalHandled(const std::string& id) {
+    handledIds.insert(id);
+    // Appended without a flush: what a killed process wrote is on the disk all the same.
+    std::ofstream journal(folder / HANDLED_FILE_NAME, std::ios::app | std::ios::binary);
+    journal << id << '\n';
+    if (!journal.flush()) Log::Error("[messaging] cannot note " + id + " as handled: it may be handled again");
 }
 
 std::optional<Message> PushInbox::Read(const fs::path& file, std::string& error) const {

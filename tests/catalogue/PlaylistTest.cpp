@@ -222,18 +222,25 @@ TEST_F(PlaylistTest, ItemStatusAndExtensionFollowTheStoredFiles) {
 }
 
 TEST_F(PlaylistTest, IconsFollowARemovedFileOnPauseAndResume) {
-    WriteCatalogue({{"A", "a.mp4"}});
+    WriteCatalogue({{"A", "a.mp4"}, {"B", "b.mp4"}});
     Store("A", ".mp4");
+    Store("B", ".mp4");
     StartApp();
     ASSERT_TRUE(Item(0)->playImage->gameObject()->activeSelf());
 
     fs::remove(dataDir / "PlayLocalFolder" / "A" / "A.mp4");
     Engine::SetPaused(true);
+    // Removed while the app rests, in the same frame: the resume must not answer from what the
+    // pause saw.
+    fs::remove(dataDir / "PlayLocalFolder" / "B" / "B.mp4");
+    EXPECT_TRUE(Item(1)->playImage->gameObject()->activeSelf());
     Engine::SetPaused(false);
     Frames(1);
 
-    EXPECT_FALSE(Item(0)->playImage->gameObject()->activeSelf());
-    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(Item(i)->playImage->gameObject()->activeSelf()) << i;
+        EXPECT_TRUE(Item(i)->download_image->gameObject()->activeSelf()) << i;
+    }
     // The status is the playlist's business; only the icons follow the file.
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::PLAY);
 }
@@ -761,6 +768,33 @@ protected:
         EXPECT_EQ(item->gameObject()->transform.scale.x, 1) << i;
     }
 };
+
+// A pause or resume looks at the disk only for the cards on screen; a card built later looks then,
+// so a file removed or stored while the app rested shows on every card either way.
+TEST_F(OffScreenCardsTest, FilesChangedWhileTheAppRestedShowWhenAnOffScreenCardIsBuilt) {
+    WriteLongCatalogue();
+    Store("E0", ".mp4");
+    Store("E30", ".mp4");
+    StartApp();
+    ASSERT_EQ(Item(30)->thumbnailImage, nullptr);
+
+    Engine::SetPaused(true);
+    fs::remove(dataDir / "PlayLocalFolder" / "E0" / "E0.mp4");
+    fs::remove(dataDir / "PlayLocalFolder" / "E30" / "E30.mp4");
+    Store("E31", ".mp4");
+    Engine::SetPaused(false);
+    Frames(1);
+    EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf()) << "a card on screen looks at once";
+    EXPECT_FALSE(Item(0)->playImage->gameObject()->activeSelf());
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(30));
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(30));
+    EXPECT_TRUE(Item(30)->download_image->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(30)->playImage->gameObject()->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(ExpectCardOf(31));
+    EXPECT_TRUE(Item(31)->playImage->gameObject()->activeSelf());
+    EXPECT_FALSE(Item(31)->download_image->gameObject()->activeSelf());
+}
 
 TEST_F(OffScreenCardsTest, ACardScrolledIntoViewShowsItsItemAsItIsNow) {
     WriteLongCatalogue();

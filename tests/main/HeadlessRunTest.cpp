@@ -118,6 +118,16 @@ TEST_F(HeadlessRunTest, ASentMessageWithoutADataFolderGoesToTheAppsOwnFolder) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inbox), std::filesystem::directory_iterator()), 1);
 }
 
+// The sender hears of every check the app's inbox would apply, its size limit too: a message it
+// accepts is one the app takes.
+TEST_F(HeadlessRunTest, SendPushRefusesWhatTheInboxWouldRefuse) {
+    const auto data = folder / "data";
+    const auto message = folder / "long.json";
+    std::ofstream(message) << json{{"title", std::string(70000, 't')}}.dump();
+    EXPECT_EQ(RunApp({"--send-push", message.string(), "--data-dir", data.string()}), 2);
+    EXPECT_FALSE(std::filesystem::exists(data / "push-inbox") && !std::filesystem::is_empty(data / "push-inbox"));
+}
+
 TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWithoutStoppingTheNext) {
     const auto data = (folder / "data").string();
     const auto write = [&](const char* name, const char* text) {

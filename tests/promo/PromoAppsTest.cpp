@@ -171,6 +171,9 @@ TEST_F(PromoAppsTest, ABadServerAnswerKeepsTheCacheAndTheStoredVersion) {
 
     Json noStoreLink = App("New");
     noStoreLink.erase("StoreLink");
+    // A picture on the device's own disk is not the server's to name.
+    Json localPicture = App("Local");
+    localPicture["ThumbnailLink"] = "file:///etc/passwd";
     struct Case {
         const char* name;
         std::string body;
@@ -179,6 +182,7 @@ TEST_F(PromoAppsTest, ABadServerAnswerKeepsTheCacheAndTheStoredVersion) {
     };
     const Case cases[] = {
         {"lacks StoreLink", Json{{"AppsData", {App("New"), noStoreLink}}}.dump(), Mode::Ok, "[promo] Promo file poorly formatted."},
+        {"file: picture", Json{{"AppsData", {App("New"), localPicture}}}.dump(), Mode::Ok, "[promo] Promo file poorly formatted."},
         {"truncated", Json{{"AppsData", {App("New")}}}.dump().substr(0, 40), Mode::Ok, "[promo] Promo file poorly formatted."},
         {"not found", "gone", Mode::NotFound, "[promo] Promo file not found at " + server.Url(LIST)},
         {"server error", "oops", Mode::ServerError, "[promo] Promo file not found at " + server.Url(LIST)},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/render/Display.h"
 #include "tests/support/TestVideoFrames.h"
@@ -11,6 +12,16 @@
 using namespace kesto::engine;
 
 namespace {
+// The X server answers a resize with events that may still be on their way: wait for them (a
+// bounded number of rounds, each ending as soon as an event is there).
+void SettleEvents(Window& window) {
+    for (int round = 0; round < 20 && window.RealSize() != window.Size(); ++round) {
+        window.WaitForEvent(std::chrono::milliseconds(50));
+        window.PollEvents();
+    }
+    window.PollEvents();
+}
+
 bool Contains(const std::vector<InputEvent>& events, InputEventKind kind) {
     return std::any_of(events.begin(), events.end(), [&](const InputEvent& e) { return e.kind == kind; });
 }
@@ -110,13 +121,13 @@ TEST_F(WindowTest, FullscreenWithoutAWindowManagerCoversTheScreenAndReportsItsRe
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     window->SetScreenMode(ScreenMode::Fullscreen);
-    window->PollEvents();
+    SettleEvents(*window);
     EXPECT_EQ(window->GetScreenMode(), ScreenMode::Fullscreen);
     EXPECT_EQ(window->RealSize(), window->Size());
     EXPECT_EQ(window->RealSize(), (PixelSize{screen.w, screen.h}));
 
     window->SetScreenMode(ScreenMode::Windowed);
-    window->PollEvents();
+    SettleEvents(*window);
     EXPECT_EQ(window->GetScreenMode(), ScreenMode::Windowed);
     EXPECT_EQ(window->RealSize(), (PixelSize{640, 360}));
     EXPECT_EQ(window->Size(), (PixelSize{640, 360}));
@@ -126,7 +137,7 @@ TEST(WindowOpen, AWindowOpenedFullscreenIsAsLargeAsItReallyIsAndNoSmallerThanRea
     if (!Display::CanOpen()) GTEST_SKIP() << "no display";
     const auto full = Window::Open("Kesto fullscreen test", {640, 360}, nullptr, ScreenMode::Fullscreen);
     ASSERT_TRUE(full);
-    full->PollEvents();
+    SettleEvents(*full);
     EXPECT_EQ(full->RealSize(), full->Size());
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);

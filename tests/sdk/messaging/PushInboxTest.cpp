@@ -1,6 +1,9 @@
 #include "sdk/messaging/PushInbox.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <csignal>
 
 #include <algorithm>
 #include <fstream>
@@ -80,7 +83,10 @@ TEST(PushInboxTest, TakeAllDeliversInNameOrderAndMovesAMalformedFileAsideWithout
 
     PushInbox reader(inbox);
     std::vector<std::string> delivered;
-    reader.TakeAll([&](Message message) { delivered.push_back(message.from); });
+    reader.TakeAll([&](const Message& message) {
+        delivered.push_back(message.from);
+        return true;
+    });
 
     EXPECT_EQ(delivered, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(Names(inbox), (std::vector<std::string>{".3-third.json.tmp-1-0", "notes.txt", "rejected"}));
@@ -88,7 +94,10 @@ TEST(PushInboxTest, TakeAllDeliversInNameOrderAndMovesAMalformedFileAsideWithout
 
     // Nothing is delivered twice, and a later file still arrives.
     WriteFile(inbox / "4-fourth.json", R"({"from": "fourth"})");
-    reader.TakeAll([&](Message message) { delivered.push_back(message.from); });
+    reader.TakeAll([&](const Message& message) {
+        delivered.push_back(message.from);
+        return true;
+    });
     EXPECT_EQ(delivered, (std::vector<std::string>{"first", "second", "fourth"}));
 }
 
@@ -100,7 +109,90 @@ TEST(PushInboxTest, WriteMakesTheInboxAndNamesEachFileAfterTheOnesBefore) {
         ASSERT_TRUE(PushInbox::Write(inbox, std::string(R"({"from": ")") + from + "\"}", error)) << error;
     }
     std::vector<std::string> delivered;
-    PushInbox(inbox).TakeAll([&](Message message) { delivered.push_back(message.from); });
+    PushInbox(inbox).TakeAll([&](const Message& message) {
+        delivered.push_back(message.from);
+        return true;
+    });
     EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(Names(inbox).empty()) << "no temporary file is left behind";
+}
+
+// A message's file goes only once the message was handled: one that was not (nobody listened, or
+// the app was killed on the way) is still there for the next round, in its place in the order.
+// Its id is its file's name.
+TEST(PushInboxTest, AFileStaysUntilItsMessageWasHandled) {
+    kesto::testing::TempFolder folder;
+    const fs::path inbox = folder / PushInbox::FOLDER_NAME;
+    fs::create_directories(inbox);
+    for (const char* from : {"1", "2", "3"}) WriteFile(inbox / (std::string(from) + ".json"), R"({"from": ")" + std::string(from) + "\"}");
+
+    PushInbox reader(inbox);
+    std::vector<std::string> handled;
+    reader.TakeAll([&](const Message& message) {
+        if (message.from == "2") return false;
+        handled.push_back(message.messageId);
+        return true;
+    });
+    EXPECT_EQ(handled, (std::vector<std::string>{"1.json"}));
+    EXPECT_EQ(Names(inbox), (std::vector<std::string>{"2.json", "3.json"}));
+
+    reader.TakeAll([&](const Message& message) {
+        handled.push_back(message.messageId);
+        return true;
+    });
+    EXPECT_EQ(handled, (std::vector<std::string>{"1.json", "2.json", "3.json"}));
+    EXPECT_TRUE(Names(inbox).empty()) << "no journal is left once nothing can repeat";
+}
+
+// Killed inside the handling of a message: the messages before it were handled once, it and the
+// ones after it are handled by the next start, and none is lost.
+TEST(PushInboxTest, AKillWhileAMessageIsHandledLosesNoneAndRepeatsNoneHandledBefore) {
+    kesto::testing::TempFolder folder;
+    const fs::path inbox = folder / PushInbox::FOLDER_NAME;
+    const fs::path log = folder / "handled.txt";
+    fs::create_directories(inbox);
+    for (int i = 1; i <= 6; ++i) WriteFile(inbox / (std::to_string(i) + ".json"), R"({"from": ")" + std::to_string(i) + "\"}");
+    const auto handleInto = [&log](const Message& message) {
+        std::ofstream(log, std::ios::app) << message.from << "\n";
+        return true;
+    };
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PushInbox(inbox).TakeAll([&](const Message& message) {
+            if (message.from == "4") ::kill(::getpid(), SIGKILL);
+            return handleInto(message);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PushInbox(inbox).TakeAll(handleInto);
+    std::ifstream lines(log);
+    std::vector<std::string> handled;
+    for (std::string line; std::getline(lines, line);) handled.push_back(line);
+    EXPECT_EQ(handled, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_TRUE(Names(inbox).empty());
+}
+
+// A kill after a message was handled and noted, before its file went: the next start removes
+// the file without handling the message again.
+TEST(PushInboxTest, AMessageNotedAsHandledIsNotHandledAgain) {
+    kesto::testing::TempFolder folder;
+    const fs::path inbox = folder / PushInbox::FOLDER_NAME;
+    fs::create_directories(inbox);
+    WriteFile(inbox / "1.json", R"({"from": "done"})");
+    WriteFile(inbox / "2.json", R"({"from": "new"})");
+    WriteFile(inbox / PushInbox::HANDLED_FILE_NAME, "1.json\ngone.json\n");
+
+    std::vector<std::string> handled;
+    PushInbox(inbox).TakeAll([&](const Message& message) {
+        handled.push_back(message.from);
+        return true;
+    });
+    EXPECT_EQ(handled, std::vector<std::string>{"new"});
+    EXPECT_TRUE(Names(inbox).empty());
 }

@@ -60,10 +60,16 @@ test-plain: build
 	cd $(BUILD) && $(DISPLAY_RUN) ctest --output-on-failure -j $(JOBS)
 	$(DISPLAY_RUN) bash scripts/run-test-binaries.sh $(BUILD) $(JOBS)
 
+# The sanitizer pass checks for leaks too, with suppressions only for system libraries built
+# without the sanitizer (tests/lsan.supp). Its windows draw with SDL's software renderer and no
+# OpenGL: SDL unloads the OpenGL driver before the leak check runs, and what a driver that is no
+# longer loaded keeps cannot be named, so it could be neither suppressed nor told apart from ours.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		$(DISPLAY_RUN) ctest --output-on-failure -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 $(DISPLAY_RUN) bash scripts/run-test-binaries.sh $(ASAN_BUILD) $(JOBS)
+	cd $(ASAN_BUILD) && $(ASAN_ENV) $(DISPLAY_RUN) ctest --output-on-failure -j $(JOBS)
+	$(ASAN_ENV) $(DISPLAY_RUN) bash scripts/run-test-binaries.sh $(ASAN_BUILD) $(JOBS)
 
 build-tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(notdir $(TSAN_BINARIES))

@@ -71,7 +71,9 @@ UserSetting* Master::usersettings() {
     return _usersettings.get();
 }
 
-void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs = dialogs; }
+ui::dialogs::Dialogs* Master::dialogs() const { return _dialogs.Get(); }
+
+void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs.Set(dialogs); }
 
 void Master::HandOutManagers() {
     ManagerLocator<AnalyticsScript>::Provide([] { return instance()->analytics(); });

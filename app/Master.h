@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/LiveRef.h"
 #include "config/MBSingleton.h"
 #include "engine/time/Routine.h"
 #include "promo/PromoApp.h"
@@ -36,7 +37,7 @@ public:
     // A DownloadService with this master as its routine runner, so transfers survive scene loads.
     IDownloadService* downloader();
     // Absent until the catalogue scene's dialog manager has registered itself.
-    ui::dialogs::Dialogs* dialogs() const { return _dialogs; }
+    ui::dialogs::Dialogs* dialogs() const;
     // The latest list of promoted apps the promo catalogue reported; empty until then.
     const promo::PromoAppList& promoApps() const { return _promoApps; }
     // The promo catalogue made during start-up.
@@ -78,7 +79,8 @@ private:
     AnalyticsScript* _analytics = nullptr;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
-    ui::dialogs::Dialogs* _dialogs = nullptr;
+    // The scene destroys it on the next scene load: a live reference reads absent from then on.
+    LiveRef<ui::dialogs::Dialogs> _dialogs;
     promo::PromoAppList _promoApps;
     std::unique_ptr<promo::PromoApps> _promo;
     std::unique_ptr<Sounds> _sounds;

@@ -15,8 +15,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/AnalyticsService.h"
+#include "config/ManagerLocator.h"
 #include "config/PreferenceKeys.h"
+#include "engagement/AnalyticsScript.h"
 #include "storage/PreferenceCounter.h"
 
 namespace kesto {
@@ -269,7 +270,7 @@ void MediaObject::OnMediaPressed() {
     if (playlist) playlist->OnMediaClicked(this);
     Log::Error("every time video clicked");
     const std::int32_t count = PreferenceCounter::Increment(PreferenceKeys::VIDEO_COUNT);
-    sdk::AnalyticsService::Current()->SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
+    ManagerLocator<AnalyticsScript>::Get().SetUserProperty(PreferenceKeys::VIDEO_COUNT, std::to_string(count));
 }
 
 void MediaObject::OnApplicationPause(bool /*paused*/) {

@@ -31,7 +31,6 @@
 #include "player/IPlaybackGate.h"
 #include "player/IPlayer.h"
 #include "player/VideoSceneUIManager.h"
-#include "sdk/AnalyticsService.h"
 #include "services/KestoInternet.h"
 #include "storage/DateUtils.h"
 #include "storage/LocalStorage.h"
@@ -62,7 +61,7 @@ std::optional<DateUtils::Clock::time_point> TimeFromText(const std::string& text
 }
 
 
-AnalyticsScript* Analytics() { return AnalyticsScript::Instance(); }
+AnalyticsScript& Analytics() { return ManagerLocator<AnalyticsScript>::Get(); }
 
 }  // namespace
 
@@ -161,7 +160,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
         case MediaStatus::PLAY:
         case MediaStatus::PLAYING:
             if (player) player->Stop();
-            ManagerLocator<AnalyticsScript>::Get()->SendEvent("video_start", "Playing", media->GetMediaName());
+            Analytics().SendEvent("video_start", "Playing", media->GetMediaName());
             PauseBackgroundMusic();
             ads::AdCalls::SetBannersVisible(true);
             if (CanShowInterestial()) {
@@ -182,12 +181,10 @@ void Playlist::OnMediaClicked(IMedia* media) {
             break;
     }
     Log::Error("video watched");
-    if (auto* analytics = Analytics()) {
-        analytics->LogEvent("video_watched", media->GetMediaName(), "");
-        analytics->LogEvent("main_activity_name", media->GetMediaName(), "");
-    }
+    Analytics().LogEvent("video_watched", media->GetMediaName(), "");
+    Analytics().LogEvent("main_activity_name", media->GetMediaName(), "");
     const std::int32_t count = PreferenceCounter::Increment(PreferenceKeys::VIDEO_COUNT);
-    sdk::AnalyticsService::Current()->SetUserProperty(media->GetMediaName(), std::to_string(count));
+    Analytics().SetUserProperty(media->GetMediaName(), std::to_string(count));
     Log::Error("video watched after analytics" + media->GetMediaName());
 }
 
@@ -206,7 +203,7 @@ void Playlist::ShowPermissionDenied() {
 }
 
 void Playlist::ShowGenericDialog(const std::string& head, const std::vector<misc::LabelledAction>& actions) {
-    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Find();
     if (!dialogs) {
         Log::Error("No dialog manager: the dialog \"" + head + "\" is not shown");
         return;
@@ -276,7 +273,7 @@ void Playlist::StartVideoDownload(IMedia* media) {
         return;
     }
     auto life = Life();
-    ManagerLocator<IDownloadService>::Get()->DownloadVideo(
+    ManagerLocator<IDownloadService>::Get().DownloadVideo(
         url, file,
         // The item stays downloading until its file is stored, then turns playable.
         [this, life, media] {
@@ -342,10 +339,9 @@ IMedia* Playlist::GetNextMedia() { return WalkFromCurrent(1); }
 IMedia* Playlist::GetPreviousMedia() { return WalkFromCurrent(-1); }
 
 void Playlist::OnVideoEnd() {
-    if (auto* analytics = ManagerLocator<AnalyticsScript>::Get()) {
-        analytics->LogEvent("video_end", "Ended", currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
-    }
-    if (ManagerLocator<UserSetting>::Get()->GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
+    Analytics().LogEvent("video_end", "Ended",
+                                                    currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
+    if (ManagerLocator<UserSetting>::Get().GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
 }
 
 // A stored file that will not open would give a black player at every tap. It is set aside in
@@ -377,14 +373,14 @@ void Playlist::OnMediaPlayerClosed() {
     const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *startTime).count();
     const std::string text = std::to_string(seconds);
     Log::Error("spent time is" + text);
-    if (auto* analytics = Analytics()) analytics->LogEvent("main_activity_spent_time", text, "");
+    Analytics().LogEvent("main_activity_spent_time", text, "");
 }
 
 void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
     for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
 }
 
-void Playlist::PlaySound(SoundClips clip) { ManagerLocator<Sounds>::Get()->PlayAudio(clip); }
+void Playlist::PlaySound(SoundClips clip) { ManagerLocator<Sounds>::Get().PlayAudio(clip); }
 
 void Playlist::PauseBackgroundMusic() {
     if (auto* music = BackGroundMusic::instance()) music->PauseBackGroundMusic();
@@ -396,7 +392,7 @@ void Playlist::ShowToast(const std::string& message) {
 }
 
 void Playlist::CloseLastDialog() {
-    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Find();
     if (dialogs && dialogs->lastDialogOpened) dialogs->lastDialogOpened->Close();
 }
 

@@ -17,14 +17,14 @@ void TraceDialog(const char* op, const engine::Component& dialog) {
 void DialogBase::Close() {
     gameObject()->SetActive(false);
     TraceDialog("close", *this);
-    ManagerLocator<Dialogs>::Get()->OnDialogClosed();
-    ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::CLOSE);
+    if (auto* manager = ManagerLocator<Dialogs>::Find()) manager->OnDialogClosed();
+    ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::CLOSE);
 }
 
 void DialogBase::Show() {
     gameObject()->SetActive(true);
     TraceDialog("show", *this);
-    ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::PLOP);
+    ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::PLOP);
 }
 
 }  // namespace kesto::ui::dialogs

@@ -163,7 +163,7 @@ bool Dialogs::OverlayStatus() const { return overlay->gameObject()->activeSelf()
 void Dialogs::SetOverlayStatus(bool visible) { overlay->gameObject()->SetActive(visible); }
 
 void Dialogs::LogRateUs() {
-    if (auto* analytics = AnalyticsScript::Instance()) analytics->LogEvent(analytics::AnalyticsConst::RATE_US, "1", "");
+    ManagerLocator<AnalyticsScript>::Get().LogEvent(analytics::AnalyticsConst::RATE_US, "1", "");
 }
 
 // The manager stays active while the scene lives, so its copy of the routine always completes.

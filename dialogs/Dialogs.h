@@ -27,6 +27,9 @@ class ParentalDialog;
 // one before. UI thread.
 class Dialogs : public engine::Component {
 public:
+    // The catalogue scene makes it and takes it away again.
+    static constexpr bool COMES_AND_GOES = true;
+
     enum class DialogType { Settings, Feedback, RateUs, Promo };
     static constexpr std::size_t DIALOG_TYPE_COUNT = 4;
 

@@ -13,7 +13,7 @@ void LinkOut::Open(const std::string& url) {
         Application::OpenURL(url);
         return;
     }
-    Dialogs* manager = ManagerLocator<Dialogs>::Get();
+    Dialogs* manager = ManagerLocator<Dialogs>::Find();
     if (!manager) {
         engine::Log::Error("[links] lock mode and no parental gate to ask: the link is not opened");
         return;

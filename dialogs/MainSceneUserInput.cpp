@@ -13,7 +13,7 @@
 namespace kesto {
 
 void MainSceneUserInput::OnEscapePress(int repeatCount) {
-    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Find();
     if (repeatCount > 0 && _exitRequested) {
         // The quick double press: a second back press right after the one that asked to quit.
         SendToBackground();
@@ -26,7 +26,7 @@ void MainSceneUserInput::OnEscapePress(int repeatCount) {
 
 void MainSceneUserInput::RequestExit() {
     _exitRequested = true;
-    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Get();
+    auto* dialogs = ManagerLocator<ui::dialogs::Dialogs>::Find();
     if (!dialogs) {
         engine::Log::Error("MainSceneUserInput: no dialog manager to ask whether to quit");
         return;

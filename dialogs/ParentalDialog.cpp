@@ -18,7 +18,7 @@ void TraceGate(const char* op, const std::string& words) {
 
 void ParentalDialog::Show() {
     DialogBase::Show();
-    ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::CALLGROWNUPS);
+    ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::CALLGROWNUPS);
     Reset();
     TraceGate("show", p_text->text);
 }
@@ -69,13 +69,13 @@ engine::Routine ParentalDialog::Verify() {
         // Closing hides the gate, which ends this routine once this step is over; the rest of
         // the step still runs. Taps stay off until the next Show.
         Close();
-        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::PASSCORRECT);
+        ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::PASSCORRECT);
         if (_requestedAction) {
             const auto action = _requestedAction;
             action();
         }
     } else {
-        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::PASSINCORRECT);
+        ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::PASSINCORRECT);
         Reset();
     }
 }

@@ -67,6 +67,10 @@ void AnalyticsScript::LogEvent(const std::string& a, const std::string& b, const
     LogOn(*sdk::AnalyticsService::Current(), a, b, c);
 }
 
+void AnalyticsScript::SetUserProperty(const std::string& name, const std::string& value) {
+    sdk::AnalyticsService::Current()->SetUserProperty(name, value);
+}
+
 std::int32_t AnalyticsScript::GetCountForEvent(const std::string& eventName) {
     return PreferenceCounter::Increment(eventName);
 }

@@ -25,6 +25,8 @@ public:
     std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
     // The same at once on the calling thread; a failure of the service is logged and dropped.
     void LogEvent(const std::string& a, const std::string& b, const std::string& c);
+    // Sets a property of the user at once on the calling thread. UI thread.
+    void SetUserProperty(const std::string& name, const std::string& value);
 
     // A counter kept in the preference store under `eventName`: adds 1 to the stored integer
     // (0 when absent) and returns the new value. UI thread.

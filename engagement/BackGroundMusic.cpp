@@ -26,7 +26,7 @@ void BackGroundMusic::Initialize() {
     auto clip = engine::Resources::LoadAudioClip(CLIP);
     if (!clip) engine::Log::Error(std::string("[music] the music clip ") + CLIP + " is missing");
     bgMusicSource->SetClip(std::move(clip));
-    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) {
+    if (ManagerLocator<UserSetting>::Get().GetBGMusicVal()) {
         bgMusicSource->Play();
         Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "play"}}; });
     }

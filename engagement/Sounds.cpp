@@ -17,7 +17,7 @@ void Sounds::SetAudioSources() {
 }
 
 void Sounds::PlayAudio(SoundClips soundClip) {
-    if (!ManagerLocator<UserSetting>::Get()->GetSoundsVal()) return;
+    if (!ManagerLocator<UserSetting>::Get().GetSoundsVal()) return;
     auto* source = audioSource.Get();
     if (!source) return;
     const std::string_view name = ToString(soundClip);

@@ -16,8 +16,8 @@ using dialogs::Dialogs;
 using engine::Log;
 
 void MainInteractables::Start() {
-    _dialogs = ManagerLocator<Dialogs>::Get();
-    _promo = ManagerLocator<promo::PromoApps>::Get();
+    _dialogs = ManagerLocator<Dialogs>::Find();
+    _promo = ManagerLocator<promo::PromoApps>::Find();
     SetPromoAfterLoaded();
 }
 
@@ -76,9 +76,7 @@ void MainInteractables::StartRotation() {
 void MainInteractables::ClickSettings() {
     Log::Error("settings button clicked");
     _dialogs->ShowDialog(Dialogs::DialogType::Settings);
-    if (auto* script = ManagerLocator<AnalyticsScript>::Get()) {
-        script->LogEvent(analytics::AnalyticsConst::SETTINGS_CLICKED, "", "");
-    }
+    ManagerLocator<AnalyticsScript>::Get().LogEvent(analytics::AnalyticsConst::SETTINGS_CLICKED, "", "");
     Log::Error("after settings analtics");
 }
 

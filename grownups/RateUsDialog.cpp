@@ -14,7 +14,7 @@ void RateUsDialog::RateUs() {
 
 void RateUsDialog::Feedback() {
     Close();
-    if (auto* dialogs = ManagerLocator<Dialogs>::Get()) dialogs->ShowDialog(Dialogs::DialogType::Feedback);
+    if (auto* dialogs = ManagerLocator<Dialogs>::Find()) dialogs->ShowDialog(Dialogs::DialogType::Feedback);
 }
 
 }  // namespace kesto::ui::dialogs

@@ -34,15 +34,15 @@ namespace {
 const char* Word(bool value) { return value ? "True" : "False"; }
 
 void LogClick(const char* event) {
-    if (auto* script = ManagerLocator<AnalyticsScript>::Get()) script->LogEvent(event, "1", "");
+    ManagerLocator<AnalyticsScript>::Get().LogEvent(event, "1", "");
 }
 
-UserSetting& Settings() { return *ManagerLocator<UserSetting>::Get(); }
+UserSetting& Settings() { return ManagerLocator<UserSetting>::Get(); }
 
 }  // namespace
 
 Dialogs* SettingsDialog::DialogManager() {
-    if (!_dialogs) _dialogs = ManagerLocator<Dialogs>::Get();
+    if (!_dialogs) _dialogs = ManagerLocator<Dialogs>::Find();
     return _dialogs;
 }
 
@@ -149,7 +149,7 @@ void SettingsDialog::ShowVersion() { version_label->text = "v " + Application::V
 
 // The catalogue's current list is the one the master keeps: both follow every promoLoaded.
 void SettingsDialog::InitPromo() {
-    auto* catalogue = ManagerLocator<promo::PromoApps>::Get();
+    auto* catalogue = ManagerLocator<promo::PromoApps>::Find();
     _promoApps = catalogue ? catalogue->apps() : promo::PromoAppList{};
     const auto count = static_cast<std::int32_t>(_promoApps.size());
     if (_currentPromoIndex >= count) _currentPromoIndex = 0;

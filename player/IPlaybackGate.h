@@ -11,17 +11,20 @@ namespace kesto {
 // none is, everything may start. UI thread.
 class IPlaybackGate {
 public:
+    // Screen time installs the gate while it lives; without it everything may start.
+    static constexpr bool COMES_AND_GOES = true;
+
     virtual ~IPlaybackGate() = default;
 
     virtual bool MayStartVideo() = 0;
     virtual bool MayOpenLink() = 0;
 
     static bool VideoMayStart() {
-        auto* gate = ManagerLocator<IPlaybackGate>::Get();
+        auto* gate = ManagerLocator<IPlaybackGate>::Find();
         return !gate || gate->MayStartVideo();
     }
     static bool LinkMayOpen() {
-        auto* gate = ManagerLocator<IPlaybackGate>::Get();
+        auto* gate = ManagerLocator<IPlaybackGate>::Find();
         return !gate || gate->MayOpenLink();
     }
 };

@@ -113,8 +113,8 @@ void VideoSceneUIManager::ConnectPlayer() {
 
 void VideoSceneUIManager::PlayWelcomeSound() {
     // The sound player stays silent when the user has switched sounds off.
-    if (ManagerLocator<UserSetting>::Get()->GetSessionCount() <= Const::playWelcomeSoundCount) {
-        ManagerLocator<Sounds>::Get()->PlayAudio(SoundClips::WELCOME);
+    if (ManagerLocator<UserSetting>::Get().GetSessionCount() <= Const::playWelcomeSoundCount) {
+        ManagerLocator<Sounds>::Get().PlayAudio(SoundClips::WELCOME);
     }
 }
 
@@ -160,7 +160,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
-    if (ManagerLocator<UserSetting>::Get()->GetBGMusicVal()) ResumeBackGroundMusic();
+    if (ManagerLocator<UserSetting>::Get().GetBGMusicVal()) ResumeBackGroundMusic();
     SetObjectActive(userInput, false);
     SetObjectActive(mainSceneUserInput, true);
     if (thumbnailCanvas) thumbnailCanvas->SetEnabled(true);

@@ -24,6 +24,9 @@ namespace kesto::promo {
 // component (the master), so they survive scene loads. UI thread.
 class PromoApps {
 public:
+    // Absent until the master makes it during start-up.
+    static constexpr bool COMES_AND_GOES = true;
+
     // The source of the current list; it decides where a missing large image is looked for.
     enum class PromoType { DEFAULT = 0, CACHED = 1, FRESH = 2 };
 

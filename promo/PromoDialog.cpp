@@ -30,7 +30,7 @@ std::string PromoDialog::LoadingText(float progress) {
 }
 
 void PromoDialog::InitPromo() {
-    _promo = ManagerLocator<promo::PromoApps>::Get();
+    _promo = ManagerLocator<promo::PromoApps>::Find();
     if (!_promo) return;
     _promoHost.Set(_promo->_mono);
     _promo->promoLoaded.Subscribe(this, &PromoDialog::PromoLoaded);

@@ -45,7 +45,7 @@ public:
         if (frameMs > _slowestMs) _slowestMs = frameMs;
 
         std::vector<std::string> breaches;
-        auto* dialogs = ManagerLocator<Dialogs>::Get();
+        auto* dialogs = ManagerLocator<Dialogs>::Find();
         if (dialogs) {
             int shown = 0;
             auto count = [&](const DialogBase* dialog) {

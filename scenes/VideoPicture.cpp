@@ -22,7 +22,9 @@ void VideoPicture::LateUpdate() {
     }
     image->sprite = engine::Sprite::Whole(picture);
     image->color = engine::Color::White();
-    if (fitter) fitter->aspectRatio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    // The shape the video is seen in: wide pixels and a phone's quarter turn change it.
+    const float aspect = videoPlayer->DisplayAspect();
+    if (fitter) fitter->aspectRatio = aspect > 0 ? aspect : static_cast<float>(picture->width) / static_cast<float>(picture->height);
 }
 
 }  // namespace kesto::scenes

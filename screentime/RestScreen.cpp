@@ -60,19 +60,18 @@ void RestScreen::SetAlpha(float alpha) {
 }
 
 void RestScreen::PlaySoundOnce() {
-    auto* settings = ManagerLocator<UserSetting>::Get();
-    if (!source || !sound || (settings && !settings->GetSoundsVal())) return;
+    if (!source || !sound || !ManagerLocator<UserSetting>::Get().GetSoundsVal()) return;
     source->PlayOneShot(sound);
     engine::Trace::Emit([] { return engine::Trace::Json{{"ev", "sound"}, {"clip", SOUND_NAME}}; });
 }
 
 // The O key would show the promo dialog, whose pictures open store links without the gate.
 void RestScreen::SetPromoShortcutHeld(bool held) {
-    if (auto* dialogs = ManagerLocator<Dialogs>::Get()) dialogs->promoShortcutHeld = held;
+    if (auto* dialogs = ManagerLocator<Dialogs>::Find()) dialogs->promoShortcutHeld = held;
 }
 
 void RestScreen::AskGrownUps() {
-    auto* dialogs = ManagerLocator<Dialogs>::Get();
+    auto* dialogs = ManagerLocator<Dialogs>::Find();
     if (!dialogs) return;
     auto life = Life();
     dialogs->ShowGenericDialog(

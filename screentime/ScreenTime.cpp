@@ -224,8 +224,7 @@ void ScreenTime::EndRest() {
     state = State::Free;
     reason = Reason::None;
     if (restScreen) restScreen->Hide();
-    auto* settings = ManagerLocator<UserSetting>::Get();
-    if (settings && settings->GetBGMusicVal()) {
+    if (ManagerLocator<UserSetting>::Get().GetBGMusicVal()) {
         if (auto* music = BackGroundMusic::instance()) music->ResumeBackGroundMusic();
     }
     Emit("rest", {{"shown", false}});

@@ -84,4 +84,6 @@ Result<std::vector<std::uint8_t>> ImageCodec::EncodePng(const Texture& texture) 
     return bytes;
 }
 
+void ImageCodec::EndDecodingThread() { SDL_TLSCleanup(); }
+
 }  // namespace kesto::engine

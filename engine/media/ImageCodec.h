@@ -18,6 +18,10 @@ public:
 
     // A texture as PNG bytes (RGBA, 8 bits a channel); an empty or inconsistent texture fails.
     static Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
+    // Frees what the decoders keep for the calling thread (SDL's text of the last error). A
+    // thread of ours that decoded pictures calls it as it ends; SDL frees it only for its own
+    // threads. Never on the UI thread, whose SDL state (the current GL context) lives there too.
+    static void EndDecodingThread();
 };
 
 }  // namespace kesto::engine

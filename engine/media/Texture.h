@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/media/VideoFrame.h"
+#include "engine/media/VideoOrientation.h"
 
 namespace kesto::engine {
 
@@ -17,6 +18,9 @@ struct Texture {
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes; unused while `video` is set
     std::shared_ptr<const VideoFrame> video;
     std::uint64_t version = 0;
+    // How the pixels are turned to be seen: a video's picture is kept as stored and turned where
+    // it is drawn.
+    VideoOrientation orientation;
 
     Texture() = default;
     Texture(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/media/VideoFrame.h"
+#include "engine/media/VideoOrientation.h"
 
 namespace kesto::engine {
 
@@ -21,6 +22,17 @@ struct VideoInfo {
     int width = 0;
     int height = 0;
     bool hasAudio = false;
+    // Seconds from the first picture to the end of the last one that the data holds.
+    double seconds = 0;
+    // Width over height of one stored pixel as shown (the sample aspect ratio), 1 when square.
+    double pixelAspect = 1;
+    VideoOrientation orientation;
+    // Width over height of the picture as seen: pixel shape and turn applied.
+    double DisplayAspect() const {
+        if (width <= 0 || height <= 0) return 0;
+        const double aspect = width * pixelAspect / height;
+        return orientation.SwapsSides() ? 1.0 / aspect : aspect;
+    }
 };
 
 // One picture from the decoder: the decoded frame itself where renderers take it as it is, RGBA

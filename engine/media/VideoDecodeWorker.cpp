@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/media/AudioFormat.h"
+#include "engine/media/StreamFacts.h"
 #include "engine/core/Log.h"
 
 extern "C" {
@@ -62,6 +63,7 @@ Result<> VideoDecodeWorker::Open() {
         frameRate = 25;
     }
     videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
+    videoSeconds = StreamFacts::VideoSeconds(path, videoStream);
     packet = av_packet_alloc();
     frame = av_frame_alloc();
     soundFrame = av_frame_alloc();
@@ -84,26 +86,20 @@ void VideoDecodeWorker::OpenSound() {
 }
 
 VideoInfo VideoDecodeWorker::Describe() const {
-    const AVFormatContext* format = file.Format();
-    const AVStream* stream = format->streams[videoStream];
+    AVFormatContext* format = file.Format();
+    AVStream* stream = format->streams[videoStream];
     VideoInfo info;
     info.frameRate = frameRate;
     info.width = stream->codecpar->width;
     info.height = stream->codecpar->height;
     info.hasAudio = file.BestStream(MediaFile::StreamKind::Audio).has_value();
-    if (stream->nb_frames > 0) {
-        info.frameCount = stream->nb_frames;
-        return info;
-    }
-    // Containers such as WebM do not count frames; the duration of the picture does.
-    double seconds = 0;
-    if (stream->duration != AV_NOPTS_VALUE) {
-        seconds = stream->duration * av_q2d(stream->time_base);
-    } else if (format->duration != AV_NOPTS_VALUE) {
-        const double formatStart = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / double(AV_TIME_BASE);
-        seconds = formatStart + format->duration / double(AV_TIME_BASE) - videoStart;
-    }
-    info.frameCount = std::max<std::int64_t>(0, std::llround(seconds * frameRate));
+    info.orientation = StreamFacts::Orientation(stream);
+    info.pixelAspect = StreamFacts::PixelAspect(format, stream);
+    info.seconds = videoSeconds;
+    // The frame count is the number of frame times of the stated rate that the pictures' own
+    // timestamps span, so that frame / rate is always a time: with a variable rate the stored
+    // count (nb_frames) would end the video early.
+    info.frameCount = std::max<std::int64_t>(0, std::llround(videoSeconds * frameRate));
     return info;
 }
 
@@ -116,11 +112,24 @@ VideoDecodeWorker::Step VideoDecodeWorker::DecodeNext() {
     const std::int64_t index = FrameIndex(frame);
     lastIndex = std::max(lastIndex, index);
     if (seekTarget && index < *seekTarget) {
-        // Short of the target: keep it in case the data ends before the target is reached.
+        // Short of the target: the picture on screen at the target unless a later one is, and
+        // kept in case the data ends before the target is reached.
         av_frame_unref(seekCandidate);
         av_frame_move_ref(seekCandidate, frame);
         seekCandidateIndex = index;
         return Step::Frame;
+    }
+    if (seekTarget && index > *seekTarget && seekCandidateIndex < 0 && SeekFurtherBack()) {
+        // The first picture that decoded lies past the target: the key frame found was after it
+        // (a file without a full index) or the pictures before it needed an earlier one (an open
+        // GOP). Showing it would show another frame than the one reported.
+        av_frame_unref(frame);
+        return Step::Frame;
+    }
+    if (seekTarget && index > *seekTarget && seekCandidateIndex >= 0) {
+        // The target lies between two pictures (a variable frame rate): the earlier one is on
+        // screen then; this one follows as playback.
+        FinishSeek();
     }
     if (seekTarget) {
         Deliver(frame, index, PictureFor::Seek);
@@ -222,24 +231,46 @@ void VideoDecodeWorker::DoSeek(const VideoDecodeChannel::Seek& seek) {
     seekTarget = seek.target;
     av_frame_unref(seekCandidate);
     seekCandidateIndex = -1;
-    lastIndex = -1;
+    const AVStream* stream = file.Format()->streams[videoStream];
+    const std::int64_t targetPts =
+        StartPts() + std::llround(static_cast<double>(seek.target) / frameRate / av_q2d(stream->time_base));
+    seekStepBack = std::llround(1.0 / av_q2d(stream->time_base));
+    SeekTo(targetPts);
+}
+
+std::int64_t VideoDecodeWorker::StartPts() const {
+    const AVStream* stream = file.Format()->streams[videoStream];
+    return stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+}
+
+void VideoDecodeWorker::SeekTo(std::int64_t pts) {
+    seekFromPts = pts;
+    // Backward: the key frame at or before the point, from which decoding reaches the target.
+    int sought = av_seek_frame(file.Format(), videoStream, pts, AVSEEK_FLAG_BACKWARD);
+    if (sought < 0) {
+        seekFromPts = StartPts();
+        sought = av_seek_frame(file.Format(), videoStream, seekFromPts, AVSEEK_FLAG_BACKWARD);
+    }
+    if (sought < 0) {
+        Log::Error("[video] cannot seek in " + path + ": " + MediaFile::ErrorText(sought));
+    }
+    avcodec_flush_buffers(video);
     if (audioDecoder) {
         audio->Clear();
         resampler.Reset();
         avcodec_flush_buffers(audioDecoder);
     }
-    const AVStream* stream = file.Format()->streams[videoStream];
-    const std::int64_t startPts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const std::int64_t targetPts =
-        startPts + std::llround(static_cast<double>(seek.target) / frameRate / av_q2d(stream->time_base));
-    // Backward: the key frame at or before the target, from which decoding reaches the target.
-    int sought = av_seek_frame(file.Format(), videoStream, targetPts, AVSEEK_FLAG_BACKWARD);
-    if (sought < 0) sought = av_seek_frame(file.Format(), videoStream, startPts, AVSEEK_FLAG_BACKWARD);
-    if (sought < 0) {
-        Log::Error("[video] cannot seek in " + path + ": " + MediaFile::ErrorText(sought));
-    }
-    avcodec_flush_buffers(video);
     drained = false;
+    lastIndex = -1;
+}
+
+// Seeks again from a second earlier than the last try, then two, four...: the start of the
+// file ends the search. False once the last try was from the start already.
+bool VideoDecodeWorker::SeekFurtherBack() {
+    if (seekFromPts <= StartPts()) return false;
+    SeekTo(std::max(StartPts(), seekFromPts - seekStepBack));
+    seekStepBack *= 2;
+    return true;
 }
 
 void VideoDecodeWorker::FinishSeek() {

@@ -53,6 +53,9 @@ private:
     void PushSound(std::vector<float> samples, double startTime);
 
     void DoSeek(const VideoDecodeChannel::Seek& seek);
+    void SeekTo(std::int64_t pts);
+    bool SeekFurtherBack();
+    std::int64_t StartPts() const;
     void FinishSeek();
     // Whether a delivered picture ends a seek or is one more picture of playback.
     enum class PictureFor { Playback, Seek };
@@ -80,6 +83,7 @@ private:
 
     double frameRate = 0;
     double videoStart = 0;  // seconds of the first picture; the media clock counts from it
+    double videoSeconds = 0;  // from the first picture to the end of the last
     std::int64_t lastIndex = -1;
     double nextSoundTime = 0;  // where the next sound block starts when it carries no time
     std::uint64_t generation = 0;
@@ -88,6 +92,8 @@ private:
     std::optional<std::int64_t> seekTarget;
     AVFrame* seekCandidate = nullptr;  // the newest frame short of the target
     std::int64_t seekCandidateIndex = -1;
+    std::int64_t seekFromPts = 0;   // where the last try of the seek started, stream time base
+    std::int64_t seekStepBack = 0;  // how much earlier the next try starts
 };
 
 }  // namespace kesto::engine

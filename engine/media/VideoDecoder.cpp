@@ -127,9 +127,11 @@ void VideoDecoder::RequestSeek(std::int64_t frame) {
     anchorClock.reset();
 }
 
+// Once the data has ended, its last picture is the end, whatever was expected from the file's
+// own figures (a cut-off download ends sooner; timestamps may run a frame past the estimate).
 std::int64_t VideoDecoder::EndFrame() const {
     if (!info) return 0;
-    if (lastFrame && *lastFrame >= 0) return std::min(info->frameCount, *lastFrame + 1);
+    if (lastFrame && *lastFrame >= 0) return *lastFrame + 1;
     return info->frameCount;
 }
 
@@ -211,6 +213,7 @@ void VideoDecoder::HandleReports() {
 void VideoDecoder::HandlePrepared(const VideoInfo& prepared) {
     info = prepared;
     picture = std::make_shared<Texture>(prepared.width, prepared.height);
+    picture->orientation = prepared.orientation;
     for (std::size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4) picture->pixels[alpha] = 255;
     if (seekBeforePrepared) {
         const auto target = *seekBeforePrepared;

@@ -61,6 +61,9 @@ public:
     std::int64_t Frame() const;
     std::int64_t FrameCount() const { return info ? info->frameCount : 0; }
     double FrameRate() const { return info ? info->frameRate : 0; }
+    // Width over height as the picture is seen (pixel shape and turn applied); 0 until prepared.
+    double DisplayAspect() const { return info ? info->DisplayAspect() : 0; }
+    VideoOrientation Orientation() const { return info ? info->orientation : VideoOrientation{}; }
     // Seconds of playback, the same clock as Frame().
     double Time() const;
     bool IsPlaying() const { return playing; }

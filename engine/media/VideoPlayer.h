@@ -48,6 +48,9 @@ public:
     void SetFrame(std::int64_t frame);
     std::uint64_t FrameCount() const { return static_cast<std::uint64_t>(decoder.FrameCount()); }
     float FrameRate() const { return static_cast<float>(decoder.FrameRate()); }
+    // Width over height of the picture as it is seen: the stream's pixel shape and display turn
+    // applied (CurrentPicture keeps the stored pixels and says its turn). 0 until prepared.
+    float DisplayAspect() const { return static_cast<float>(decoder.DisplayAspect()); }
     // Seconds of playback.
     double Time() const { return decoder.Time(); }
     bool IsPlaying() const { return decoder.IsPlaying(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransfer.h"
@@ -113,6 +114,7 @@ void RunNetworkThread(ManagerState& state, CURLM* multi) {
         }
         if (stopping) {
             EndAll(multi, running, starts);
+            ImageCodec::EndDecodingThread();  // pictures are decoded here as transfers end
             return;
         }
         StartTransfers(multi, starts, running);

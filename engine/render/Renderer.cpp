@@ -165,6 +165,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     // A video's picture has no alpha of its own: drawn opaque, nothing below it is read.
     const bool opaque = sprite.texture->video && c.a == 255;
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!sprite.texture->orientation.IsUpright()) return DrawTurned(texture, sprite, destination);
     // The part inside the clip is cut out here: SDL's software renderer mangles the pixels
     // beside its clip rectangle when a scaled picture reaches past it.
     Rect shown = destination;
@@ -182,6 +183,29 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     const SDL_Rect source{left, top, right - left, bottom - top};
     const SDL_FRect target{shown.x, shown.y, shown.width, shown.height};
     SDL_RenderCopyF(target_, texture, &source, &target);
+}
+
+// A picture stored turned (a phone's video) is drawn turned into `destination`, which has the
+// shape it is seen in: SDL mirrors, then turns clockwise about the centre, so the rectangle
+// handed to it is the stored picture's shape around the same centre.
+void Renderer::DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination) {
+    const VideoOrientation orientation = sprite.texture->orientation;
+    const bool swaps = orientation.SwapsSides();
+    const float width = swaps ? destination.height : destination.width;
+    const float height = swaps ? destination.width : destination.height;
+    const SDL_FRect target{destination.x + (destination.width - width) / 2,
+                           destination.y + (destination.height - height) / 2, width, height};
+    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
+    const bool clipped = !clipStack_.empty();
+    if (clipped) {
+        const Rect& clip = clipStack_.back();
+        const SDL_Rect area{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                            static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height))};
+        SDL_RenderSetClipRect(target_, &area);
+    }
+    SDL_RenderCopyExF(target_, texture, &source, &target, 90.0 * orientation.quarterTurns, nullptr,
+                      orientation.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (clipped) SDL_RenderSetClipRect(target_, nullptr);
 }
 
 void Renderer::DrawTexture(const TexturePtr& texture, const Rect& destination, Color tint) {

@@ -71,6 +71,8 @@ public:
     // Draws the sprite's part of its texture stretched over `destination`; every pixel is
     // multiplied by `tint`, whose alpha is the draw's opacity.
     void DrawSprite(const Sprite& sprite, const Rect& destination, Color tint = Color::White());
+    // A texture with an orientation (a turned video picture) is drawn turned, filling
+    // `destination`.
     void DrawTexture(const TexturePtr& texture, const Rect& destination, Color tint = Color::White());
 
     // Draws `amount` (0..1) of the sprite, cut as `method` says; the visible part keeps its
@@ -115,6 +117,7 @@ private:
     bool ClippedAway() const { return clipEmpty_; }
     // While measuring: folds one draw call into the signature.
     void FoldSprite(int kind, const Sprite& sprite, const Rect& destination, Color tint);
+    void DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
 
     SDL_Renderer* target_;
     SDL_Surface* ownedSurface_ = nullptr;  // set for a software target, which this renderer owns

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/ManagerLocator.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Key.h"
 #include "tests/dialogs/DialogsFixture.h"
@@ -189,6 +191,16 @@ TEST_F(DialogsTest, AnActionThatFillsTheDialogAnewDoesNotPullItsOwnCallbackAway)
     EXPECT_EQ(Generic()->head->text, "Again?");
     Tap(std::string(GENERIC) + "/B1");
     EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(DialogsTest, TheMasterForgetsAManagerThatIsDestroyed) {
+    Dialogs* manager = Master::instance()->dialogs();
+    ASSERT_NE(manager, nullptr);
+    GameObject::Destroy(manager->gameObject());
+    EXPECT_EQ(Master::instance()->dialogs(), nullptr);
+    EXPECT_EQ(ManagerLocator<Dialogs>::Find(), nullptr);
+    Frames(1);
+    EXPECT_EQ(ManagerLocator<Dialogs>::Find(), nullptr);
 }
 
 TEST_F(DialogsTest, ANewManagerRegistersItselfWhenTheCatalogueSceneLoadsAgain) {

@@ -43,7 +43,7 @@ protected:
         return dynamic_cast<ui::dialogs::SettingsDialog*>(dialogs->DialogOf(DialogType::Settings));
     }
 
-    static UserSetting& Settings() { return *ManagerLocator<UserSetting>::Get(); }
+    static UserSetting& Settings() { return ManagerLocator<UserSetting>::Get(); }
     static bool Active(const std::string& path) { return engine::World::FindByPath(path) != nullptr; }
 
     // Every link opened so far.

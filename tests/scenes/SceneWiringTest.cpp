@@ -55,7 +55,7 @@ TEST_F(SceneWiringTest, EveryTemplateTheScenesNameIsRegistered) {
 }
 
 TEST_F(SceneWiringTest, EachDialogTypeWithATemplateGetsItsDialogAndTheRestAreTheScreensStillToCome) {
-    Dialogs* dialogs = ManagerLocator<Dialogs>::Get();
+    Dialogs* dialogs = ManagerLocator<Dialogs>::Find();
     ASSERT_NE(dialogs, nullptr);
     EXPECT_TRUE(Prefabs::Exists(dialogs->parentalDialogTemplate));
     EXPECT_TRUE(Prefabs::Exists(dialogs->genericDialogTemplate));
@@ -110,10 +110,10 @@ TEST_F(SceneWiringTest, ThePlaylistThePlayerScreenAndTheBackKeyHandlersKnowEachO
 
 TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheScene) {
     Master* master = Master::instance();
-    EXPECT_EQ(ManagerLocator<UserSetting>::Get(), master->usersettings());
-    EXPECT_EQ(ManagerLocator<Sounds>::Get(), master->sounds());
-    EXPECT_EQ(ManagerLocator<AnalyticsScript>::Get(), master->analytics());
-    EXPECT_EQ(ManagerLocator<IDownloadService>::Get(), master->downloader());
+    EXPECT_EQ(&ManagerLocator<UserSetting>::Get(), master->usersettings());
+    EXPECT_EQ(&ManagerLocator<Sounds>::Get(), master->sounds());
+    EXPECT_EQ(&ManagerLocator<AnalyticsScript>::Get(), master->analytics());
+    EXPECT_EQ(&ManagerLocator<IDownloadService>::Get(), master->downloader());
     auto* layer = World::FindByPath("DialogCanvas/Dialogs");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(master->dialogs(), layer->GetComponent<Dialogs>());
@@ -123,7 +123,7 @@ TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheS
     Frames(2);
     layer = World::FindByPath("DialogCanvas/Dialogs");
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(ManagerLocator<Dialogs>::Get(), layer->GetComponent<Dialogs>());
+    EXPECT_EQ(ManagerLocator<Dialogs>::Find(), layer->GetComponent<Dialogs>());
 }
 
 }  // namespace

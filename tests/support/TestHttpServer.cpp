@@ -106,7 +106,9 @@ bool TestHttpServer::Start() {
     static_cast<WideBacklogServer&>(*server_).WidenBacklog();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // Stop only works on a running server; wait for the accept loop to begin.
-    for (int i = 0; i < 100000 && !server_->is_running(); ++i) std::this_thread::yield();
+    // On a loaded machine the thread may take a while to be scheduled; the bound only guards
+    // against a server that never starts.
+    for (int i = 0; i < 10000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server_->is_running();
 }
 

@@ -152,6 +152,8 @@ TEST(TranscoderTest, DeliversAsItIsOnlyWhatIsAlreadyInForm) {
         {"a.webm", {mkv, "vp8", "vorbis"}, Delivery::Webm, false},
         {"a.mkv", {mkv, "vp9", "opus"}, Delivery::Webm, false},
         {"a.webm", {mkv, "vp9", "opus"}, Delivery::Mp4, false},
+        // A cut-off download is re-encoded to what it holds.
+        {"a.mp4", {.container = mp4, .videoCodec = "h264", .audioCodec = "aac", .cutOff = true}, Delivery::Mp4, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Transcoder::IsAlreadyIn(c.facts, c.file, c.delivery), c.asItIs)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/media/StreamFacts.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -21,9 +23,26 @@ bool IsStillOrTextFormat(const std::string& name) {
 }
 
 double StreamSeconds(const AVFormatContext* format, const AVStream* stream) {
-    if (format->duration > 0) return static_cast<double>(format->duration) / AV_TIME_BASE;
     if (stream->duration > 0) return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    if (format->duration > 0) return static_cast<double>(format->duration) / AV_TIME_BASE;
     return 0;
+}
+
+// Less than this short of the promised length is the usual slack between header and data.
+constexpr double CUT_OFF_SECONDS = 0.5;
+
+// The stored pixels turned as the display matrix says.
+engine::Texture Turned(const engine::Texture& stored, engine::VideoOrientation turn) {
+    if (turn.IsUpright()) return stored;
+    engine::Texture shown(turn.SwapsSides() ? stored.height : stored.width, turn.SwapsSides() ? stored.width : stored.height);
+    for (int y = 0; y < stored.height; ++y) {
+        for (int x = 0; x < stored.width; ++x) {
+            int shownX = 0, shownY = 0;
+            turn.Place(x, y, stored.width, stored.height, shownX, shownY);
+            std::copy_n(stored.Pixel(x, y), 4, shown.Pixel(shownX, shownY));
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -40,10 +59,10 @@ bool SourceVideo::Open(const std::filesystem::path& path, std::string& error) {
         error = opened.Error();
         return false;
     }
-    return Describe(error);
+    return Describe(path, error);
 }
 
-bool SourceVideo::Describe(std::string& error) {
+bool SourceVideo::Describe(const std::filesystem::path& path, std::string& error) {
     const AVFormatContext* format = file.Format();
     facts.container = format->iformat->name;
     const auto video = file.BestStream(engine::MediaFile::StreamKind::Video);
@@ -56,7 +75,12 @@ bool SourceVideo::Describe(std::string& error) {
     facts.videoCodec = avcodec_get_name(videoStream->codecpar->codec_id);
     facts.width = videoStream->codecpar->width;
     facts.height = videoStream->codecpar->height;
-    facts.seconds = StreamSeconds(format, videoStream);
+    // What the pictures' timestamps span, not what the header promises: a cut-off file is packed
+    // for what it holds.
+    facts.seconds = engine::StreamFacts::VideoSeconds(path.string(), stream);
+    facts.cutOff = facts.seconds + CUT_OFF_SECONDS < StreamSeconds(format, videoStream);
+    facts.orientation = engine::StreamFacts::Orientation(videoStream);
+    facts.pixelAspect = engine::StreamFacts::PixelAspect(file.Format(), file.Format()->streams[stream]);
     if (const auto audio = file.BestStream(engine::MediaFile::StreamKind::Audio)) {
         facts.audioCodec = avcodec_get_name(format->streams[*audio]->codecpar->codec_id);
     }
@@ -139,10 +163,12 @@ bool SourceVideo::DecodeUpTo(std::int64_t target, std::string& error) {
     return false;
 }
 
+// At the shape the video is seen in: wide pixels widened, and turned as the display matrix says.
 std::optional<engine::Texture> SourceVideo::ToTexture(const AVFrame* picture) {
-    engine::Texture texture(picture->width, picture->height);
-    if (!converter.Convert(picture, picture->width, picture->height, texture.pixels)) return std::nullopt;
-    return texture;
+    const int width = std::max(1, static_cast<int>(std::lround(picture->width * facts.pixelAspect)));
+    engine::Texture texture(width, picture->height);
+    if (!converter.Convert(picture, width, picture->height, texture.pixels)) return std::nullopt;
+    return Turned(texture, facts.orientation);
 }
 
 }  // namespace kesto::pack

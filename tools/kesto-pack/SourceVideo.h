@@ -7,6 +7,7 @@
 #include "engine/media/MediaFile.h"
 #include "engine/media/PictureConverter.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VideoOrientation.h"
 
 extern "C" {
 struct AVCodecContext;
@@ -23,7 +24,10 @@ struct VideoFacts {
     std::string audioCodec;  // empty when the file has no sound
     int width = 0;
     int height = 0;
-    double seconds = 0;
+    double seconds = 0;    // from the first picture to the end of the last one the file holds
+    double pixelAspect = 1;  // width over height of one stored pixel as shown
+    engine::VideoOrientation orientation = {};  // the display matrix's turn
+    bool cutOff = false;  // the data ends well before the length the header promises
 };
 
 // A video opened for reading: its facts, and the picture shown at any moment. Pictures, still
@@ -38,12 +42,13 @@ public:
     bool Open(const std::filesystem::path& path, std::string& error);
     const VideoFacts& Facts() const { return facts; }
 
-    // The picture on screen at `seconds` from the start (clamped to the video), as RGBA at the
-    // video's own size; std::nullopt and the reason when no picture decodes there.
+    // The picture on screen at `seconds` from the start (clamped to the video), as RGBA as it is
+    // seen: at the display aspect and turned upright; std::nullopt and the reason when no
+    // picture decodes there.
     std::optional<engine::Texture> PictureAt(double seconds, std::string& error);
 
 private:
-    bool Describe(std::string& error);
+    bool Describe(const std::filesystem::path& path, std::string& error);
     // Decodes from the seek point to the first picture at or after `target` (stream time base),
     // keeping the last one seen when the data ends before it.
     bool DecodeUpTo(std::int64_t target, std::string& error);

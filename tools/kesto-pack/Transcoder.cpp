@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/media/AudioFormat.h"
+#include "engine/media/StreamFacts.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -41,8 +42,33 @@ const DeliveryForm& FormOf(Delivery delivery) {
     return delivery == Delivery::Mp4 ? mp4 : webm;
 }
 
+// A jump in the sound's timestamps beyond this is a gap to keep; less is rounding and the
+// resampler's delay.
+constexpr std::int64_t SOUND_GAP_SAMPLES = 1024;
+
 // Seekable in the app within two seconds of any point, whatever the source's key frames were.
 constexpr int KEY_FRAME_SECONDS = 2;
+
+// Copies each plane of a 4:2:0 picture to where the turn shows it.
+void TurnPlanes(const AVFrame* stored, AVFrame* shown, engine::VideoOrientation turn) {
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane == 0 ? stored->width : stored->width / 2;
+        const int height = plane == 0 ? stored->height : stored->height / 2;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = stored->data[plane] + static_cast<std::ptrdiff_t>(y) * stored->linesize[plane];
+            for (int x = 0; x < width; ++x) {
+                int shownX = 0, shownY = 0;
+                turn.Place(x, y, width, height, shownX, shownY);
+                shown->data[plane][static_cast<std::ptrdiff_t>(shownY) * shown->linesize[plane] + shownX] = row[x];
+            }
+        }
+    }
+}
+
+std::int64_t StartOf(const AVStream* stream) {
+    if (stream->start_time == AV_NOPTS_VALUE) return 0;
+    return av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
+}
 
 bool Failed(int result, std::string& error, const std::string& what) {
     if (result >= 0) return false;
@@ -56,12 +82,14 @@ const char* Transcoder::ExtensionOf(Delivery delivery) { return FormOf(delivery)
 
 bool Transcoder::IsAlreadyIn(const VideoFacts& facts, const fs::path& path, Delivery delivery) {
     const DeliveryForm& form = FormOf(delivery);
-    return path.extension() == form.extension && facts.container.find(form.demuxerPart) != std::string::npos &&
+    // A cut-off file is re-encoded: its header promises pictures that are not there.
+    return !facts.cutOff && path.extension() == form.extension && facts.container.find(form.demuxerPart) != std::string::npos &&
            facts.videoCodec == form.videoCodec && (facts.audioCodec.empty() || facts.audioCodec == form.audioCodec);
 }
 
 Transcoder::~Transcoder() {
     av_packet_free(&packet);
+    av_frame_free(&turned);
     av_frame_free(&scaled);
     av_frame_free(&decoded);
     sws_freeContext(scaler);
@@ -110,8 +138,9 @@ bool Transcoder::OpenInput(const fs::path& source, std::string& error) {
     }
     videoDecoder = *openedVideo;
     const AVStream* stream = input.Format()->streams[videoIndex];
-    videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    seconds = input.Format()->duration > 0 ? static_cast<double>(input.Format()->duration) / AV_TIME_BASE : 0;
+    turn = engine::StreamFacts::Orientation(stream);
+    seconds = engine::StreamFacts::VideoSeconds(source.string(), videoIndex);
+    origin = StartOf(stream);
     if (const auto audio = input.BestStream(MediaFile::StreamKind::Audio)) {
         audioIndex = *audio;
         auto openedAudio = input.OpenDecoder(audioIndex, MediaFile::Threading::Single);
@@ -120,6 +149,7 @@ bool Transcoder::OpenInput(const fs::path& source, std::string& error) {
             return false;
         }
         audioDecoder = *openedAudio;
+        origin = std::min(origin, StartOf(input.Format()->streams[audioIndex]));
     }
     decoded = av_frame_alloc();
     scaled = av_frame_alloc();
@@ -154,10 +184,21 @@ bool Transcoder::AddVideoEncoder(Delivery delivery, std::string& error) {
     }
     const AVStream* source = input.Format()->streams[videoIndex];
     videoEncoder = avcodec_alloc_context3(codec);
-    videoEncoder->width = videoDecoder->width & ~1;
-    videoEncoder->height = videoDecoder->height & ~1;
+    const int storedWidth = videoDecoder->width & ~1;
+    const int storedHeight = videoDecoder->height & ~1;
+    videoEncoder->width = turn.SwapsSides() ? storedHeight : storedWidth;
+    videoEncoder->height = turn.SwapsSides() ? storedWidth : storedHeight;
     videoEncoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    videoEncoder->sample_aspect_ratio = videoDecoder->sample_aspect_ratio;
+    // The pixel shape turns with the picture; the muxers take it from the stream (WebM writes
+    // its display size from it).
+    AVRational pixelShape = av_guess_sample_aspect_ratio(input.Format(), const_cast<AVStream*>(source), nullptr);
+    if (pixelShape.num <= 0 || pixelShape.den <= 0) pixelShape = AVRational{1, 1};
+    if (turn.SwapsSides()) pixelShape = av_inv_q(pixelShape);
+    videoEncoder->sample_aspect_ratio = pixelShape;
+    videoEncoder->color_range = AVCOL_RANGE_MPEG;
+    if (videoDecoder->colorspace != AVCOL_SPC_UNSPECIFIED) videoEncoder->colorspace = videoDecoder->colorspace;
+    videoEncoder->color_primaries = videoDecoder->color_primaries;
+    videoEncoder->color_trc = videoDecoder->color_trc;
     videoEncoder->time_base = source->time_base;
     const AVRational rate = av_guess_frame_rate(input.Format(), const_cast<AVStream*>(source), nullptr);
     videoEncoder->framerate = rate.num > 0 ? rate : AVRational{25, 1};
@@ -180,12 +221,19 @@ bool Transcoder::AddVideoEncoder(Delivery delivery, std::string& error) {
     if (Failed(opened, error, form.videoEncoder)) return false;
     videoStream = avformat_new_stream(output, nullptr);
     videoStream->time_base = videoEncoder->time_base;
+    videoStream->sample_aspect_ratio = pixelShape;
     if (Failed(avcodec_parameters_from_context(videoStream->codecpar, videoEncoder), error, "video stream")) return false;
 
     scaled->format = videoEncoder->pix_fmt;
-    scaled->width = videoEncoder->width;
-    scaled->height = videoEncoder->height;
-    return !Failed(av_frame_get_buffer(scaled, 0), error, "picture buffer");
+    scaled->width = storedWidth;
+    scaled->height = storedHeight;
+    if (Failed(av_frame_get_buffer(scaled, 0), error, "picture buffer")) return false;
+    if (turn.IsUpright()) return true;
+    turned = av_frame_alloc();
+    turned->format = videoEncoder->pix_fmt;
+    turned->width = videoEncoder->width;
+    turned->height = videoEncoder->height;
+    return !Failed(av_frame_get_buffer(turned, 0), error, "picture buffer");
 }
 
 bool Transcoder::AddAudioEncoder(Delivery delivery, std::string& error) {
@@ -210,9 +258,9 @@ bool Transcoder::AddAudioEncoder(Delivery delivery, std::string& error) {
 
 bool Transcoder::Convert(const Progress& progress, std::string& error) {
     while (true) {
-        const int read = av_read_frame(input.Format(), packet);
-        if (read == AVERROR_EOF) break;
-        if (Failed(read, error, "reading the source")) return false;
+        // A read error is the end of what the file holds (a cut-off download): what decoded up
+        // to it is packed.
+        if (av_read_frame(input.Format(), packet) < 0) break;
         bool ok = true;
         if (packet->stream_index == videoIndex) ok = DecodePacket(videoDecoder, packet, progress, error);
         if (packet->stream_index == audioIndex) ok = DecodePacket(audioDecoder, packet, progress, error);
@@ -255,26 +303,66 @@ bool Transcoder::DecodePacket(AVCodecContext* decoder, const AVPacket* input, co
 }
 
 bool Transcoder::EncodePicture(const AVFrame* picture, std::string& error) {
+    const AVRational timeBase = input.Format()->streams[videoIndex]->time_base;
     const std::int64_t timestamp = picture->best_effort_timestamp == AV_NOPTS_VALUE
                                        ? lastPicturePts + 1
-                                       : picture->best_effort_timestamp - videoStart;
+                                       : picture->best_effort_timestamp - av_rescale_q(origin, AV_TIME_BASE_Q, timeBase);
     // Pictures must reach the encoder in rising order; a repeated or early one is dropped.
     if (timestamp <= lastPicturePts) return true;
-    scaler = sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
-                                  videoEncoder->width, videoEncoder->height, videoEncoder->pix_fmt, SWS_BICUBIC,
-                                  nullptr, nullptr, nullptr);
-    if (!scaler) {
+    if (!Scale(picture, error)) return false;
+    AVFrame* shown = scaled;
+    if (turned) {
+        if (Failed(av_frame_make_writable(turned), error, "picture buffer")) return false;
+        TurnPlanes(scaled, turned, turn);
+        shown = turned;
+    }
+    shown->pts = timestamp;
+    lastPicturePts = timestamp;
+    return Encode(videoEncoder, videoStream, shown, error);
+}
+
+bool Transcoder::Scale(const AVFrame* picture, std::string& error) {
+    SwsContext* cached = sws_getCachedContext(scaler, picture->width, picture->height,
+                                              static_cast<AVPixelFormat>(picture->format), scaled->width,
+                                              scaled->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!cached) {
         error = "no conversion from the source's picture format";
         return false;
     }
+    const bool fullRange = picture->color_range == AVCOL_RANGE_JPEG ||
+                           picture->format == AV_PIX_FMT_YUVJ420P || picture->format == AV_PIX_FMT_YUVJ422P ||
+                           picture->format == AV_PIX_FMT_YUVJ444P;
+    if (cached != scaler || picture->colorspace != scaledColorspace || fullRange != (scaledRange == 1)) {
+        scaler = cached;
+        scaledColorspace = picture->colorspace;
+        scaledRange = fullRange ? 1 : 0;
+        // The same colour standard on both sides (the output says the source's); only the range
+        // is converted, to the limited range every player expects.
+        const int* coefficients =
+            sws_getCoefficients(scaledColorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : scaledColorspace);
+        sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 0, 0, 1 << 16, 1 << 16);
+    }
     if (Failed(av_frame_make_writable(scaled), error, "picture buffer")) return false;
     sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, scaled->data, scaled->linesize);
-    scaled->pts = timestamp;
-    lastPicturePts = timestamp;
-    return Encode(videoEncoder, videoStream, scaled, error);
+    return true;
 }
 
 bool Transcoder::EncodeSound(const AVFrame* sound, std::string& error) {
+    if (sound->best_effort_timestamp != AV_NOPTS_VALUE) {
+        // The sound keeps its distance from the common origin: it starts where it did, and a
+        // gap in its timestamps (a file cut and joined without an edit list) stays a gap.
+        const AVRational timeBase = input.Format()->streams[audioIndex]->time_base;
+        const std::int64_t fromOrigin =
+            av_rescale_q(sound->best_effort_timestamp, timeBase, AV_TIME_BASE_Q) - origin;
+        const std::int64_t due = std::max<std::int64_t>(0, av_rescale(fromOrigin, AudioFormat::SAMPLE_RATE, AV_TIME_BASE));
+        if (!soundStarted) samplesEncoded = due;
+        const std::int64_t counted =
+            samplesEncoded + static_cast<std::int64_t>(pendingSamples.size() / AudioFormat::CHANNELS);
+        if (due - counted > SOUND_GAP_SAMPLES) {
+            pendingSamples.resize(pendingSamples.size() + static_cast<std::size_t>(due - counted) * AudioFormat::CHANNELS, 0.0f);
+        }
+    }
+    soundStarted = true;
     if (auto converted = resampler.Convert(sound, pendingSamples); !converted) {
         error = converted.Error();
         return false;
@@ -329,6 +417,12 @@ bool Transcoder::Encode(AVCodecContext* encoder, AVStream* stream, const AVFrame
         if (Failed(received, error, "encoding")) {
             ok = false;
             break;
+        }
+        // Without a duration the last picture would last no time, and the index would end
+        // before it: one frame of the stated rate.
+        if (encoder == videoEncoder && encoded->duration <= 0) {
+            encoded->duration =
+                std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(videoEncoder->framerate), encoder->time_base));
         }
         av_packet_rescale_ts(encoded, encoder->time_base, stream->time_base);
         encoded->stream_index = stream->index;

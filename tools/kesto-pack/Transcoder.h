@@ -8,6 +8,7 @@
 
 #include "engine/media/AudioResampler.h"
 #include "engine/media/MediaFile.h"
+#include "engine/media/VideoOrientation.h"
 #include "tools/kesto-pack/SourceVideo.h"
 
 extern "C" {
@@ -25,8 +26,10 @@ namespace kesto::pack {
 enum class Delivery { Mp4, Webm };
 
 // Re-encodes one video (its best picture and sound streams; others are dropped) into a
-// delivery form. Pictures keep their size (rounded down to even numbers) and timing; sound
-// becomes 48 kHz stereo. One thread; one object per file.
+// delivery form. Pictures keep their size (rounded down to even numbers), pixel shape and
+// timing, and are turned upright as the display matrix says (the output has none); sound
+// becomes 48 kHz stereo and keeps its place against the picture. A file whose data ends early
+// gives what decodes. One thread; one object per file.
 class Transcoder {
 public:
     // Called with the share of the video done so far, 0 to 1.
@@ -56,6 +59,9 @@ private:
     bool Convert(const Progress& progress, std::string& error);
     bool DecodePacket(AVCodecContext* decoder, const AVPacket* packet, const Progress& progress, std::string& error);
     bool EncodePicture(const AVFrame* picture, std::string& error);
+    // Converts to the encoder's format, telling the converter the picture's own colour standard
+    // and range (full-range sources stay as bright).
+    bool Scale(const AVFrame* picture, std::string& error);
     bool EncodeSound(const AVFrame* sound, std::string& error);
     // Encodes whole encoder frames of the pending samples; with `final`, pads the rest to one.
     bool EncodePendingSamples(bool final, std::string& error);
@@ -68,7 +74,10 @@ private:
     AVCodecContext* videoDecoder = nullptr;
     AVCodecContext* audioDecoder = nullptr;
     double seconds = 0;
-    std::int64_t videoStart = 0;
+    // The earlier of the two streams' starts, in AV_TIME_BASE units: both keep their distance
+    // from it, so the sound stays where it was against the picture.
+    std::int64_t origin = 0;
+    engine::VideoOrientation turn;
 
     AVFormatContext* output = nullptr;
     AVCodecContext* videoEncoder = nullptr;
@@ -77,13 +86,17 @@ private:
     AVStream* audioStream = nullptr;
     SwsContext* scaler = nullptr;
     AVFrame* decoded = nullptr;
-    AVFrame* scaled = nullptr;
+    AVFrame* scaled = nullptr;  // the source's picture in the encoder's format, as stored
+    AVFrame* turned = nullptr;  // the same turned upright, when the display matrix turns it
+    int scaledColorspace = -1;
+    int scaledRange = -1;
     AVPacket* packet = nullptr;
     std::int64_t lastPicturePts = -1;
 
     engine::AudioResampler resampler;
     std::vector<float> pendingSamples;  // interleaved stereo at 48 kHz, not yet encoded
     std::int64_t samplesEncoded = 0;
+    bool soundStarted = false;
 };
 
 }  // namespace kesto::pack

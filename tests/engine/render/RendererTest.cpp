@@ -531,3 +531,43 @@ TEST(Screenshot, ReportsWhatItCannotWrite) {
     Trace::StopRecording();
     std::filesystem::remove_all(folder);
 }
+
+// A picture stored turned fills its rectangle turned: its stored top left corner lands where
+// the turn puts it, mirrored ones included.
+TEST_F(RendererTest, ATurnedPictureIsDrawnTurnedIntoItsRectangle) {
+    struct Case {
+        VideoOrientation turn;
+        float cornerX, cornerY;  // the shown corner the stored top left lands in, as 0 or 1
+    };
+    const Case cases[] = {
+        {{0, false}, 0, 0}, {{1, false}, 1, 0}, {{2, false}, 1, 1}, {{3, false}, 0, 1},
+        {{0, true}, 1, 0},  {{1, true}, 1, 1},  {{2, true}, 0, 1},  {{3, true}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.turn.quarterTurns) + (c.turn.mirrored ? " mirrored" : ""));
+        renderer->BeginFrame(BACKGROUND);
+        // 4 x 2 stored, blue with a red top left quarter.
+        auto picture = std::make_shared<Texture>(4, 2);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                std::uint8_t* pixel = picture->Pixel(x, y);
+                const bool red = x < 2 && y < 1;
+                pixel[0] = red ? 255 : 0;
+                pixel[2] = red ? 0 : 255;
+                pixel[3] = 255;
+            }
+        }
+        picture->orientation = c.turn;
+        const float width = c.turn.SwapsSides() ? 40 : 80;
+        const float height = c.turn.SwapsSides() ? 80 : 40;
+        renderer->DrawTexture(picture, {100, 50, width, height});
+        const Texture frame = Frame();
+        const int x = static_cast<int>(100 + (c.cornerX == 0 ? 5 : width - 5));
+        const int y = static_cast<int>(50 + (c.cornerY == 0 ? 5 : height - 5));
+        EXPECT_TRUE(Near(frame, x, y, RED));
+        // Filled exactly: the opposite corner is blue and nothing spills out of the rectangle.
+        EXPECT_TRUE(Near(frame, static_cast<int>(100 + width - 1 - (x - 100)), static_cast<int>(50 + height - 1 - (y - 50)), BLUE));
+        EXPECT_TRUE(Near(frame, 98, 52, BACKGROUND));
+        EXPECT_TRUE(Near(frame, static_cast<int>(100 + width + 2), static_cast<int>(50 + height - 2), BACKGROUND));
+    }
+}

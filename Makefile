@@ -21,7 +21,7 @@ FUZZ_SECONDS ?= 60
 TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads|CloudMessagingBroker|MqttMessagingService)
 TSAN_BINARIES := tests/test_engine tests/test_push tests/test_sdk
 
-.PHONY: demo run test deps build build-app build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
+.PHONY: demo run test deps format check-style build build-app build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -105,6 +105,15 @@ bench: demo
 # monkey run of SOAK_FRAMES random frames with the invariants checked on every frame.
 soak: build-app
 	@bash scripts/soak.sh $(BUILD)
+
+# Lays out every tracked C++ file as .clang-format says.
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Every tracked C++ file laid out as .clang-format says, and clang-tidy (.clang-tidy) over the C++
+# files changed against STYLE_BASE (default: the merge-base with main).
+check-style: $(BUILD)/build.ninja
+	@bash scripts/check-style.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

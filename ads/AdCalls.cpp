@@ -1,6 +1,7 @@
 #include "ads/AdCalls.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "ads/BannerService.h"
 #include "ads/InterestialService.h"

@@ -1,5 +1,7 @@
 #include "ads/InterestialService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ads/adapters/InternalAds/InterstitialAd.h"
 #include "config/remote/RemoteService.h"
 #include "engine/core/Log.h"

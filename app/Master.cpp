@@ -1,6 +1,7 @@
 #include "app/Master.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "app/AdServices.h"
 #include "config/AppGlobalConst.h"

@@ -1,6 +1,7 @@
 #include "catalogue/DownloadService.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Trace.h"

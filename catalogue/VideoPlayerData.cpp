@@ -1,5 +1,6 @@
 #include "catalogue/VideoPlayerData.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.h"
@@ -40,7 +41,7 @@ MediaButtonInfo EntryFrom(const Json& entry) {
 
 VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
     VideoPlayerData data;
-    const auto parsed = engine::BoundedJson::Parse(text);
+    const auto parsed = engine::BoundedJson::Parse(text, MAX_BYTES);
     if (!parsed || !parsed->is_object()) {
         engine::Log::Error("thumbnaildata: the catalogue is not a JSON object" + (parsed ? "" : ": " + parsed.Error()));
         return data;
@@ -59,7 +60,13 @@ VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
         engine::Log::Error("thumbnaildata: mediaButtonInfo is not an array");
         return data;
     }
+    if (entries->size() > MAX_ENTRIES) {
+        engine::Log::Error("thumbnaildata: " + std::to_string(entries->size()) + " entries; only the first " +
+                           std::to_string(MAX_ENTRIES) + " are shown");
+    }
+    data.mediaButtonInfo.reserve(std::min(entries->size(), MAX_ENTRIES));
     for (const Json& entry : *entries) {
+        if (data.mediaButtonInfo.size() == MAX_ENTRIES) break;
         if (entry.is_object()) {
             data.mediaButtonInfo.push_back(EntryFrom(entry));
         } else {

@@ -13,6 +13,14 @@ struct VideoPlayerData {
     std::vector<MediaButtonInfo> mediaButtonInfo;
     bool shouldShowSlider = false;
 
+    // A catalogue grows with its videos, so its size limit follows the number of entries it may
+    // hold rather than the 16 MiB of other outside documents: up to MAX_ENTRIES entries of
+    // MAX_BYTES_PER_ENTRY bytes on average (a packed entry takes about 460). Entries past
+    // MAX_ENTRIES are left out with an error line.
+    static constexpr std::size_t MAX_ENTRIES = 200'000;
+    static constexpr std::size_t MAX_BYTES_PER_ENTRY = 1024;
+    static constexpr std::size_t MAX_BYTES = MAX_ENTRIES * MAX_BYTES_PER_ENTRY;
+
     // Reads the catalogue's JSON text. Members not listed are ignored and a missing member takes
     // the empty value of its type; so does a member of the wrong type, and an entry that is not
     // an object is skipped, each with an error line. A text that is not a JSON object gives the

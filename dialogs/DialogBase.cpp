@@ -1,5 +1,7 @@
 #include "dialogs/DialogBase.h"
 
+#include <nlohmann/json.hpp>
+
 #include "config/ManagerLocator.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/Sounds.h"

@@ -1,5 +1,7 @@
 #include "dialogs/ParentalDialog.h"
 
+#include <nlohmann/json.hpp>
+
 #include "config/ManagerLocator.h"
 #include "engagement/Sounds.h"
 #include "engine/platform/Application.h"

@@ -1,6 +1,7 @@
 #include "dialogs/PopUp.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

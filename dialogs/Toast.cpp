@@ -1,5 +1,7 @@
 #include "dialogs/Toast.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"

@@ -1,5 +1,7 @@
 #include "engagement/BackGroundMusic.h"
 
+#include <nlohmann/json.hpp>
+
 #include "config/ManagerLocator.h"
 #include "config/SceneDelegates.h"
 #include "engine/media/AudioSourceComponent.h"

@@ -1,5 +1,6 @@
 #include "engagement/Sounds.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "config/ManagerLocator.h"

@@ -157,7 +157,11 @@ void OpenServices(const Options& options) {
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
     const auto cache = data / "remote-settings.json";
-    engine::RemoteSettings::LoadCache(options.remoteSettingsPath.empty() ? cache : std::filesystem::path(options.remoteSettingsPath));
+    if (options.remoteSettingsPath.empty()) {
+        engine::RemoteSettings::LoadCache(cache);
+    } else {
+        engine::RemoteSettings::LoadCache(options.remoteSettingsPath, engine::SettingsFile::Given);
+    }
     engine::RemoteSettings::StartRefresh(OperatorConfig::Current().remoteSettingsUrl, cache);
     LogWhereThingsAre();
 }
@@ -292,12 +296,6 @@ int main(int argc, char** argv) {
         }
         script = std::move(*loaded);
     }
-    if (!options.tracePath.empty()) {
-        if (auto opened = engine::Trace::OpenFile(options.tracePath); !opened) {
-            std::cerr << "kesto-rhymes: " << opened.Error() << "\n";
-            return 2;
-        }
-    }
     LoadConfiguration(options);
     if (!PrepareDataFolder(options)) return 2;
     const auto lock = engine::DataFolderLock::Acquire(engine::Application::PersistentDataPath());
@@ -308,6 +306,15 @@ int main(int argc, char** argv) {
             if (engine::InstanceFront::Ask(*owner)) std::cerr << "kesto-rhymes: the running one was brought to the front\n";
         }
         return 2;
+    }
+    // Opened only once the data folder is this run's: a refused second instance would otherwise
+    // empty the trace of the instance that runs. What the configuration logged before this went
+    // to the console only.
+    if (!options.tracePath.empty()) {
+        if (auto opened = engine::Trace::OpenFile(options.tracePath); !opened) {
+            std::cerr << "kesto-rhymes: " << opened.Error() << "\n";
+            return 2;
+        }
     }
     engine::InstanceFront::Listen();
     OpenServices(options);

@@ -1,6 +1,7 @@
 #include "player/VideoSceneUIManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "config/Const.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "config/AppGlobalConst.h"
 #include "config/OperatorConfig.h"
@@ -170,7 +171,8 @@ engine::Routine PromoApps::LoadDefault() {
     co_await engine::NextFrame{};
 
     auto read = PromoListFile::ReadCatalogue(text, this);
-    const PromoAppList list = std::move(read).ValueOr({});
+    PromoAppList list;
+    if (read) list = std::move(*read);
     Log::Info(PromoListFile::CacheJson(list));
     if (!read) {
         Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() +

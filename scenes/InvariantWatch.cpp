@@ -1,6 +1,7 @@
 #include "scenes/InvariantWatch.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

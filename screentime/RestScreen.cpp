@@ -1,6 +1,7 @@
 #include "screentime/RestScreen.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "config/ManagerLocator.h"
 #include "dialogs/Dialogs.h"

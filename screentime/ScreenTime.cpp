@@ -1,6 +1,7 @@
 #include "screentime/ScreenTime.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "config/ManagerLocator.h"
@@ -179,7 +180,8 @@ void ScreenTime::Act(Reason due) {
     }
 }
 
-// The time ran out: a video that is on plays to its end; without one the app rests at once.
+// The time ran out: a video that plays goes on to its end; with none playing (the catalogue, a
+// paused or ended video) the app rests at once.
 void ScreenTime::Finish(Reason due) {
     reason = due;
     if (due == Reason::Limit) {
@@ -187,7 +189,7 @@ void ScreenTime::Finish(Reason due) {
     }
     HideNotice();
     Save();
-    if (PlayerOpen()) {
+    if (PlayerOpen() && VideoPlaying()) {
         state = State::Finishing;
         finishingSeconds = 0;
     } else {
@@ -270,6 +272,8 @@ void ScreenTime::Save() {
     count.Save();
     unsavedSeconds = 0;
 }
+
+void ScreenTime::Emit(const char* op) { Emit(op, Trace::Json::object()); }
 
 void ScreenTime::Emit(const char* op, Trace::Json fields) {
     Trace::Emit([&] {

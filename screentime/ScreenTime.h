@@ -103,7 +103,8 @@ private:
     void Save();
     void OnNewDay();
 
-    static void Emit(const char* op, engine::Trace::Json fields = engine::Trace::Json::object());
+    static void Emit(const char* op);
+    static void Emit(const char* op, engine::Trace::Json fields);
     static const char* ReasonName(Reason reason);
 
     inline static ScreenTime* current = nullptr;

@@ -18,7 +18,7 @@ PACKAGES=(
   imagemagick sox jq
   time espeak-ng xvfb xauth xdotool
   desktop-file-utils appstream man-db
-  clang-14 libclang-rt-14-dev ccache
+  clang-14 libclang-rt-14-dev ccache clang-format clang-tidy
 )
 
 missing=()

@@ -29,8 +29,8 @@ int BoundedJson::NestingDepth(std::string_view text) {
     return deepest;
 }
 
-Result<> BoundedJson::WithinLimits(std::string_view text) {
-    if (text.size() > MAX_BYTES) return Failure{"larger than " + std::to_string(MAX_BYTES) + " bytes"};
+Result<> BoundedJson::WithinLimits(std::string_view text, std::size_t maxBytes) {
+    if (text.size() > maxBytes) return Failure{"larger than " + std::to_string(maxBytes) + " bytes"};
     if (NestingDepth(text) > MAX_DEPTH) return Failure{"nested deeper than " + std::to_string(MAX_DEPTH) + " levels"};
     return {};
 }

@@ -24,8 +24,8 @@ public:
     // never quoting the text, which may hold secrets). `JsonType` may be nlohmann::ordered_json
     // where the order of members matters.
     template <typename JsonType = nlohmann::json>
-    static Result<JsonType> Parse(std::string_view text) {
-        if (auto within = WithinLimits(text); !within) return within.PassOn();
+    static Result<JsonType> Parse(std::string_view text, std::size_t maxBytes = MAX_BYTES) {
+        if (auto within = WithinLimits(text, maxBytes); !within) return within.PassOn();
         try {
             return JsonType::parse(text);
         } catch (const nlohmann::json::parse_error& failure) {
@@ -34,8 +34,9 @@ public:
             return Failure{"not JSON"};
         }
     }
-    // Succeeds when `text` keeps to both limits; the failure says which it breaks.
-    static Result<> WithinLimits(std::string_view text);
+    // Succeeds when `text` keeps to both limits; the failure says which it breaks. A document
+    // whose size follows its own contents (the catalogue) gives a cap of its own.
+    static Result<> WithinLimits(std::string_view text, std::size_t maxBytes = MAX_BYTES);
     // The deepest nesting of arrays and objects in `text`, counting brackets outside strings.
     static int NestingDepth(std::string_view text);
 };

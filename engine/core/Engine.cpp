@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"

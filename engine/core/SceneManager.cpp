@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"

@@ -1,5 +1,7 @@
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -146,6 +148,8 @@ void Trace::Emit(Json event) {
     // Listeners run outside the lock so that they may emit or remove themselves.
     for (auto& listener : listeners) listener(event);
 }
+
+std::vector<Trace::Json> Trace::Find(const std::string& ev) { return Find(ev, Json::object()); }
 
 std::vector<Trace::Json> Trace::Find(const std::string& ev, const Json& fields) {
     std::vector<Json> found;

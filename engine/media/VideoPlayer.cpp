@@ -1,5 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -103,6 +105,10 @@ void VideoPlayer::OnError(const std::string& reason) {
     // The decoder has logged the reason with the path; the trace gets it as an event of its own.
     Emit("error", {{"path", url}, {"reason", reason}});
     errorReceived.Invoke(this, reason);
+}
+
+void VideoPlayer::Emit(const char* op) const {
+    if (Trace::IsListening()) Emit(op, Trace::Json::object());
 }
 
 void VideoPlayer::Emit(const char* op, Trace::Json fields) const {

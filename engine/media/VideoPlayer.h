@@ -90,7 +90,8 @@ private:
     void OnError(const std::string& reason);
     void ApplyTrackState();
     // One "video" trace event: the operation, the given fields, and the position.
-    void Emit(const char* op, Trace::Json fields = Trace::Json::object()) const;
+    void Emit(const char* op) const;
+    void Emit(const char* op, Trace::Json fields) const;
 
     VideoDecoder decoder;
     VideoSource source = VideoSource::Url;

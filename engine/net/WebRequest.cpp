@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequestManager.h"

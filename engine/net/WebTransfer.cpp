@@ -78,10 +78,11 @@ CURL* WebTransfer::Open() {
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
     HttpClientPolicy::Apply(handle_, url_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
-    // No limit on the whole transfer, so a slow download still finishes; but less than a byte a
-    // second for the whole stall time is a server that stopped sending.
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout_.count()));
+    // No limit on the whole transfer, so a slow download still finishes; but no byte for the
+    // whole stall time is a server that stopped sending. The progress callback watches for that
+    // itself: libcurl's own low-speed check averages over a window of seconds and so fired about
+    // six seconds late.
+    lastReceivedAt_ = std::chrono::steady_clock::now();
     curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
@@ -187,7 +188,12 @@ std::size_t WebTransfer::OnHeader(char* data, std::size_t size, std::size_t coun
 int WebTransfer::OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<WebTransfer*>(self);
     transfer.expected_ = totalDown;
-    transfer.received_ = nowDown;
+    const auto now = std::chrono::steady_clock::now();
+    if (transfer.received_.exchange(nowDown) != nowDown) transfer.lastReceivedAt_ = now;
+    if (now - transfer.lastReceivedAt_ >= transfer.stallTimeout_) {
+        transfer.stalled_ = true;
+        return 1;
+    }
     return 0;
 }
 
@@ -210,13 +216,18 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     if (outcome.status == 0 && code == CURLE_OK && HttpClientPolicy::AllowedLocalFile(url_)) outcome.status = 200;
     outcome.bytesReceived = file_ ? static_cast<std::size_t>(file_->Size()) : body_.size();
     // A part of a body is of no use to anyone; it is freed (or its file deleted) at once.
-    if (outOfMemory_ || tooLarge_ || !writeError_.empty() || code != CURLE_OK) {
+    if (outOfMemory_ || tooLarge_ || stalled_ || !writeError_.empty() || code != CURLE_OK) {
         body_ = {};
         file_.reset();
     }
     if (!writeError_.empty()) {
         outcome.result = WebRequestResult::ConnectionError;
         outcome.errorText = writeError_;
+        return outcome;
+    }
+    if (stalled_) {
+        outcome.result = WebRequestResult::ConnectionError;
+        outcome.errorText = "Nothing received for " + std::to_string(stallTimeout_.count()) + " s";
         return outcome;
     }
     if (tooLarge_) {

@@ -92,6 +92,9 @@ private:
     bool reserved_ = false;
     bool outOfMemory_ = false;
     bool tooLarge_ = false;
+    // Network thread: when the last byte came, and whether nothing came for the stall time.
+    std::chrono::steady_clock::time_point lastReceivedAt_;
+    bool stalled_ = false;
     std::filesystem::path target_;
     std::unique_ptr<StagedFile> file_;
     std::string writeError_;

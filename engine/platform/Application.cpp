@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/Log.h"

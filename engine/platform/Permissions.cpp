@@ -1,5 +1,6 @@
 #include "engine/platform/Permissions.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 

@@ -311,7 +311,10 @@ std::optional<double> Scenario::ParseNumber(const std::string& text) {
     try {
         std::size_t used = 0;
         double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+        // Far past any wait, count or position a scenario names, and within the range every
+        // command converts its numbers to (frame counts, pixels as float): a conversion of a
+        // number beyond the target's range is undefined.
+        if (used != text.size() || !std::isfinite(value) || std::fabs(value) > MAX_NUMBER) return std::nullopt;
         return value;
     } catch (...) {
         return std::nullopt;

@@ -43,7 +43,9 @@ public:
     static Result<> CheckUsage(bool argumentsFit, const std::string& usage);
     static void RunFrames(long long count);
     static void RunSeconds(double seconds);
+    // A finite number of the whole text, at most MAX_NUMBER either way; absent otherwise.
     static std::optional<double> ParseNumber(const std::string& text);
+    static constexpr double MAX_NUMBER = 1e12;
 };
 
 }  // namespace kesto::engine

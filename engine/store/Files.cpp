@@ -1,6 +1,7 @@
 #include "engine/store/Files.h"
 
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <pwd.h>
 #include <unistd.h>

@@ -230,7 +230,7 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
 
 }  // namespace
 
-void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
+void RemoteSettings::LoadCache(const std::filesystem::path& cachePath, SettingsFile whose) {
     Clear();
     std::error_code error;
     if (!std::filesystem::exists(cachePath, error)) {
@@ -240,7 +240,7 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
     }
     const auto size = std::filesystem::file_size(cachePath, error);
     if (!error && size > BoundedJson::MAX_BYTES) {
-        MoveAside(cachePath, "larger than " + std::to_string(BoundedJson::MAX_BYTES) + " bytes");
+        Refuse(cachePath, whose, "larger than " + std::to_string(BoundedJson::MAX_BYTES) + " bytes");
         return;
     }
     const auto text = Files::ReadAllText(cachePath);
@@ -251,7 +251,7 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
     }
     auto parsed = BoundedJson::Parse(*text);
     if (!parsed || !parsed->is_object()) {
-        MoveAside(cachePath, parsed ? "not a JSON object" : parsed.Error());
+        Refuse(cachePath, whose, parsed ? "not a JSON object" : parsed.Error());
         return;
     }
     Values() = std::move(*parsed);
@@ -259,7 +259,11 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath) {
 
 // A cache that can never load would fail every start the same way; moved aside, it is kept for
 // a look and the next refresh writes a fresh one.
-void RemoteSettings::MoveAside(const std::filesystem::path& cachePath, const std::string& reason) {
+void RemoteSettings::Refuse(const std::filesystem::path& cachePath, SettingsFile whose, const std::string& reason) {
+    if (whose == SettingsFile::Given) {
+        Log::Error(std::string(LOG_PREFIX) + "settings " + cachePath.string() + " are " + reason + "; defaults apply");
+        return;
+    }
     const std::filesystem::path aside = cachePath.string() + ".broken";
     std::error_code error;
     std::filesystem::rename(cachePath, aside, error);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace kesto::engine {
@@ -12,12 +12,17 @@ namespace kesto::engine {
 // that file for the next run, so the values never change while the app runs. Lookups give the
 // caller's default for a key without a value of the asked type.
 // Lookups, LoadCache, SetValuesForTest and Clear: UI thread.
+// Whose file the settings of a run are read from: the app's own cache, or one the operator named
+// (`--remote-settings`), which the app never renames.
+enum class SettingsFile { OwnCache, Given };
+
 class RemoteSettings {
 public:
     // Replaces the values of this run with the cache file's object. An absent, unreadable or
-    // malformed file leaves no values (malformed or unreadable: one error line). A file that is
-    // not a JSON object, or breaks the limits of BoundedJson, is renamed to "<name>.broken".
-    static void LoadCache(const std::filesystem::path& cachePath);
+    // malformed file leaves no values (malformed or unreadable: one error line). The app's own
+    // cache that is not a JSON object, or breaks the limits of BoundedJson, is renamed to
+    // "<name>.broken"; a given file stays as it is.
+    static void LoadCache(const std::filesystem::path& cachePath, SettingsFile whose = SettingsFile::OwnCache);
 
     static bool GetBool(const std::string& key, bool defaultValue);
     // A JSON integer within the 32-bit range.
@@ -44,7 +49,9 @@ public:
     static void Clear();
 
 private:
-    static void MoveAside(const std::filesystem::path& cachePath, const std::string& reason);
+    // The file cannot load: the app's own cache is renamed, so that the next refresh writes a
+    // fresh one; a given file is only reported.
+    static void Refuse(const std::filesystem::path& cachePath, SettingsFile whose, const std::string& reason);
 };
 
 }  // namespace kesto::engine

@@ -1,6 +1,7 @@
 #include "engine/time/WallClock.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/Trace.h"

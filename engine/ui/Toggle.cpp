@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 

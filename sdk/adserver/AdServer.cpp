@@ -217,6 +217,10 @@ std::shared_ptr<vast::VastCreative> AdServer::TakeVastAd(const std::string& netw
 
 void AdServer::SetFill(const std::string& network, bool on) { State().forcedFill[network] = on; }
 
+void AdServer::TraceAd(const std::string& network, AdKind kind, const char* op) {
+    TraceAd(network, kind, op, json::object());
+}
+
 void AdServer::TraceAd(const std::string& network, AdKind kind, const char* op, const json& fields) {
     json event = {{"ev", "ads"}, {"network", network}, {"kind", ToString(kind)}, {"op", op}};
     for (const auto& [key, value] : fields.items()) event[key] = value;

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "sdk/adserver/AdKind.h"
 #include "sdk/adserver/AdsFile.h"
-#include "sdk/vast/VastCreative.h"
+
+namespace kesto::sdk::vast {
+struct VastCreative;
+}
 
 namespace kesto::sdk::adserver {
 
@@ -54,8 +57,8 @@ public:
     static void SetFill(const std::string& network, bool on);
 
     // One trace event {"ev":"ads","network":..,"kind":..,"op":..} with `fields` added.
-    static void TraceAd(const std::string& network, AdKind kind, const char* op,
-                        const nlohmann::json& fields = nlohmann::json::object());
+    static void TraceAd(const std::string& network, AdKind kind, const char* op);
+    static void TraceAd(const std::string& network, AdKind kind, const char* op, const nlohmann::json& fields);
 
     // Frame loop (the delivery host): runs the deliveries that are due.
     static void RunDue();

@@ -1,5 +1,7 @@
 #include "sdk/googleads/AdRequest.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kesto::sdk::googleads {
 
 AdRequest::Builder& AdRequest::Builder::TagForChildDirectedTreatment(bool tag) {

@@ -1,5 +1,7 @@
 #include "sdk/googleads/BannerView.h"
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/adserver/AdScreen.h"
 #include "sdk/adserver/AdServer.h"
 #include "sdk/googleads/MobileAds.h"

@@ -1,5 +1,7 @@
 #include "sdk/googleads/InterstitialAd.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "sdk/adserver/AdScreen.h"
 #include "sdk/adserver/AdServer.h"

@@ -1,5 +1,7 @@
 #include "sdk/googleads/MobileAds.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace kesto::sdk::googleads {

@@ -1,6 +1,7 @@
 #include "sdk/review/LocalReviewStore.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/GameObject.h"

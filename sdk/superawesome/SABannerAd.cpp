@@ -1,5 +1,6 @@
 #include "sdk/superawesome/SABannerAd.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "sdk/adserver/AdScreen.h"

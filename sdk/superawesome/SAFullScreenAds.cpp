@@ -1,5 +1,6 @@
 #include "sdk/superawesome/SAFullScreenAds.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace kesto::sdk::superawesome {

@@ -1,5 +1,7 @@
 #include "services/appstate/AppStateService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Trace.h"
 
 namespace kesto::appstate {

@@ -1,5 +1,7 @@
 #include "services/netStatus/NetStatusService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Application.h"
 #include "engine/core/Trace.h"
 #include "services/routines/RoutineHost.h"

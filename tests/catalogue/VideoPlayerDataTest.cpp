@@ -1,10 +1,12 @@
 #include "catalogue/VideoPlayerData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
 #include "catalogue/MediaObject.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -93,6 +95,26 @@ TEST_F(CatalogueFormat, CatalogueErrorsAreLoggedAndGiveEmptyValues) {
 
 // Stored catalogues write "#" and "0x" anywhere in a code; the digits left once they are removed
 // make the colour, and only exactly eight of them carry an alpha.
+// A catalogue grows with its videos: one of 60,000 packed entries (about 28 MB, past the 16 MiB of
+// other outside documents) loads whole.
+TEST_F(CatalogueFormat, ALargeCatalogueLoadsWithinALimitThatFollowsItsEntries) {
+    const std::string entry =
+        R"({"mediaDownloadableUrl":"videos/rhyme_00000/rhyme_00000.mp4","mediaName":"Rhyme 00000",)"
+        R"("fileDownloadName":"rhyme_00000","thumbnailPath":"thumbnails/rhyme_00000",)"
+        R"("thumbnailBGPath":"thumbnailbg/Card","downloadButtonSpritPath":"icons/Download",)"
+        R"("playButtonSprite":"icons/Play","colorCodeForThumbBG":"#66CBFE",)"
+        R"("mediaAnimationSpritesPath":"frames/rhyme_00000"})";
+    const auto catalogueOf = [&](std::size_t entries) {
+        std::string text = R"({"mediaButtonInfo":[)";
+        text.reserve(entries * (entry.size() + 1) + 64);
+        for (std::size_t i = 0; i < entries; ++i) text += (i ? "," : "") + entry;
+        return text + "]}";
+    };
+    const std::string large = catalogueOf(60'000);
+    ASSERT_GT(large.size(), engine::BoundedJson::MAX_BYTES);
+    EXPECT_EQ(VideoPlayerData::FromJson(large).mediaButtonInfo.size(), 60'000u);
+}
+
 TEST(ColorCode, PrefixesAnywhereAreRemovedAndOnlyEightDigitsCarryAlpha) {
     struct Case {
         const char* code;

@@ -1,6 +1,7 @@
 #include "config/OperatorConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>

@@ -87,6 +87,15 @@ TEST_F(HeadlessRunTest, NewerRemotePromoVersionLogsGotNew) {
     EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "Got new"}}).size(), 1u);
 }
 
+// Only the app's own cache is renamed when it cannot load; the operator's file is theirs.
+TEST_F(HeadlessRunTest, AGivenSettingsFileThatCannotLoadIsLeftAsItIs) {
+    const auto settings = folder / "remote.json";
+    std::ofstream(settings) << "[1, 2]";
+    Run("given", {"--remote-settings", settings.string()});
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    EXPECT_FALSE(std::filesystem::exists(folder / "remote.json.broken"));
+}
+
 TEST_F(HeadlessRunTest, MalformedScenarioStopsBeforeAnyFrame) {
     const auto script = folder / "bad.scenario";
     std::ofstream(script) << "wait 1\nfly 2\n";
@@ -344,6 +353,9 @@ TEST_F(TwoStoredAdsRunTest, AFullScreenAdTakesEveryKeyAndTapUntilItCloses) {
     EXPECT_TRUE(Matching(events, {{"ev", "gate"}, {"op", "show"}}).empty());
     for (const auto& e : events) {
         if (T(e) <= T(shown[0]) || T(e) >= T(closed[0])) continue;
+        // A seek the player asked for as it stopped for the ad may finish on the decoding thread
+        // after the ad is up, later on a loaded machine: its completion is no key reaching it.
+        if (e["ev"] == "video" && e["op"] == "seek_completed") continue;
         EXPECT_NE(e["ev"], "video") << e.dump();
         EXPECT_NE(e["ev"], "controls") << e.dump();
         EXPECT_NE(e["ev"], "dialog") << e.dump();
@@ -436,9 +448,11 @@ TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStartAndCalls
         EXPECT_EQ(kesto::engine::DataFolderLock::Owner(data), static_cast<int>(getpid()));
         kesto::engine::InstanceFront::Listen();
         EXPECT_FALSE(kesto::engine::InstanceFront::Take());
-        const auto trace = folder / "second.jsonl";
+        // The running instance's trace, which the refused one names too, keeps what it holds.
+        const auto trace = folder / "first.jsonl";
+        std::ofstream(trace) << R"({"ev":"scene","frame":1})" << "\n";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
-        EXPECT_TRUE(kesto::testing::ReadJsonLines(trace).empty());
+        EXPECT_EQ(kesto::testing::ReadJsonLines(trace).size(), 1u);
         EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
         EXPECT_TRUE(kesto::engine::InstanceFront::Take()) << "the running instance was asked to come to the front";
     }

@@ -1,6 +1,7 @@
 #include "player/VideoPlayerManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Trace.h"

@@ -7,6 +7,7 @@
 #include "sdk/messaging/LocalMessagingService.h"
 #include "engine/ui/Label.h"
 #include "player/IMedia.h"
+#include "player/IPlayer.h"
 #include "tests/screentime/ScreenTimeFixture.h"
 
 using namespace kesto;
@@ -264,6 +265,22 @@ TEST_F(ScreenTimeTest, BedtimeBeginningDuringAVideoLetsItEndThenSaysGoodNight) {
     EXPECT_EQ(Prepares(), 1u);
     EXPECT_EQ(RestTitle(), "Good night");
     EXPECT_EQ(Events("rest")[0]["reason"], "bedtime");
+}
+
+TEST_F(ScreenTimeTest, BedtimeBeginningWhileTheVideoIsPausedRestsAtOnce) {
+    StoreVideo(FIRST, kesto::testing::TestVideos::LongVideo(60));
+    WallClock::Set(*WallClock::Parse("2026-01-02T19:29:00Z"));
+    Bedtime("19:30", "07:00");
+    StartApp();
+    Play(0);
+    auto* player = World::FindByPath("VideoPlayer")->GetComponent<IPlayer>();
+    ASSERT_TRUE(FramesUntil([&] { return player->IsVideoPlaying(); }));
+    Script("key space\nwait 1");
+    ASSERT_FALSE(player->IsVideoPlaying());
+    Script("clock set 2026-01-02T19:30:30Z\nwait 1");
+    EXPECT_TRUE(RestShown());
+    EXPECT_FALSE(ThePlayer()->IsVideoPlayerOpened());
+    EXPECT_TRUE(Events("fade").empty());
 }
 
 TEST_F(ScreenTimeTest, AGrownUpPastTheGateGivesFifteenMoreMinutesToday) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalogue/MediaObject.h"
+#include "catalogue/VideoPlayerData.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/store/Files.h"
@@ -51,7 +52,7 @@ std::vector<std::string> CatalogueCheck::Run(const fs::path& catalogue, const fs
     const auto text = engine::Files::ReadAllText(catalogue);
     if (!text) return {name + ": cannot be read"};
     // Read within the limits the app reads it with, so what passes here also loads there.
-    const auto parsed = engine::BoundedJson::Parse(*text);
+    const auto parsed = engine::BoundedJson::Parse(*text, VideoPlayerData::MAX_BYTES);
     const Json root = parsed.ValueOr(Json());
     if (!root.is_object()) return {name + ": not a JSON object" + (parsed ? "" : " (" + parsed.Error() + ")")};
     if (root.contains("shouldShowSlider") && !root["shouldShowSlider"].is_boolean()) {

@@ -1,5 +1,7 @@
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "config/OperatorConfig.h"
 #include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using kesto::engine::Trace;
 

@@ -1,6 +1,7 @@
 #include "engine/media/VideoDecoder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <functional>

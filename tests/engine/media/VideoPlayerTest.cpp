@@ -1,6 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <thread>
 #include <vector>

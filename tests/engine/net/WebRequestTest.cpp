@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -325,17 +326,20 @@ TEST_F(WebRequestTest, AStalledTransferFailsAndASlowOneFinishes) {
     const auto bytes = Numbered(128 * 1024, 5);
     server.AddFile("/stalled.mp4", bytes, Mode::Stall);
     server.AddFile("/slow.mp4", bytes, Mode::Slow);
-    // 32 pauses of 100 ms: longer than the stall time in all, and never without a byte for
-    // anything near it, even on a loaded machine.
-    server.SetSlowPace(4 * 1024, std::chrono::milliseconds(100));
+    // 64 pauses of 100 ms: twice the stall time in all, and never without a byte for anything
+    // near it, even on a loaded machine.
+    server.SetSlowPace(2 * 1024, std::chrono::milliseconds(100));
     const auto stalled = WebRequest::Get(server.Url("/stalled.mp4"));
     const auto slow = WebRequest::Get(server.Url("/slow.mp4"));
     ASSERT_TRUE(PollUntilDone(*stalled));
+    // The stall is told when its time is up, not seconds later: the slow transfer, which takes
+    // twice the stall time, is still running.
+    EXPECT_FALSE(slow->IsDone());
     ASSERT_TRUE(PollUntilDone(*slow));
     WebRequest::SetStallTimeout(WebRequest::DEFAULT_STALL_TIMEOUT);
 
     EXPECT_EQ(stalled->Result(), WebRequestResult::ConnectionError);
-    EXPECT_FALSE(stalled->ErrorText().empty());
+    EXPECT_EQ(stalled->ErrorText(), "Nothing received for 3 s");
     EXPECT_TRUE(stalled->Body().empty());
     EXPECT_EQ(slow->Result(), WebRequestResult::Success);
     EXPECT_TRUE(slow->Body() == bytes);

@@ -1,6 +1,7 @@
 #include "engine/platform/Scenario.h"
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,16 @@ TEST(ScenarioParse, MalformedLinesStopWithTheirLineNumber) {
     const auto commands = Scenario::Load("wait 0.5 # half a second\nuntil scene name=Rhyme timeout 3\nquit\n");
     ASSERT_TRUE(commands) << commands.Error();
     EXPECT_EQ(commands->size(), 3u);
+}
+
+// Numbers past any a scenario needs are refused when the scenario is read, before a command
+// converts them to a frame count or a position (beyond the target's range that is undefined).
+TEST(ScenarioParse, NumbersBeyondAnyUseAreRefused) {
+    for (const char* text : {"77777e68", "-1e300", "1e13", "inf", "nan"}) {
+        EXPECT_FALSE(Scenario::ParseNumber(text)) << text;
+    }
+    for (const char* text : {"1e12", "-3.5", "250"}) EXPECT_TRUE(Scenario::ParseNumber(text)) << text;
+    EXPECT_FALSE(Scenario::Load("frames 77777e68\n"));
 }
 
 TEST_F(ScenarioTest, WaitAndFramesAdvanceTheVirtualClock) {

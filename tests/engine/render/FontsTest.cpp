@@ -1,6 +1,7 @@
 #include "engine/render/Fonts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
 

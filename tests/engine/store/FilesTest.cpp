@@ -1,6 +1,7 @@
 #include "engine/store/Files.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <pwd.h>

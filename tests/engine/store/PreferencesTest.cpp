@@ -1,6 +1,7 @@
 #include "engine/store/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <chrono>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "sdk/messaging/MqttMessagingService.h"
 
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>

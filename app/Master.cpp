@@ -1,10 +1,13 @@
 #include "app/Master.h"
 
 #include <charconv>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/AdServices.h"
 #include "config/AppGlobalConst.h"
+#include "engine/store/Files.h"
+#include "sdk/messaging/PushInbox.h"
 #include "config/ManagerLocator.h"
 #include "config/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
@@ -96,6 +99,21 @@ engine::RoutineHandle Master::StartRoutine(engine::Routine routine) {
 
 void Master::StopRoutine(const engine::RoutineHandle& routine) { Component::StopRoutine(routine); }
 
+namespace {
+
+// Whole-file writes of the data folder, the promo cache and the push inbox cut short by a kill
+// leave their temporaries there too; the video folders are FileUtils' own.
+void RemoveOtherStaleTemporaries() {
+    const std::filesystem::path data = Application::PersistentDataPath();
+    for (const auto& folder : {data, data / "promo", data / sdk::messaging::PushInbox::FOLDER_NAME}) {
+        for (const auto& removed : engine::Files::RemoveStaleTemporaries(folder)) {
+            Log::Info("Removed the temporary file of an unfinished write: " + removed.string());
+        }
+    }
+}
+
+}  // namespace
+
 void Master::Start() {
     Log::SetEnabled(false);
     Log::Info("Persistent path: " + Application::PersistentDataPath());
@@ -105,6 +123,7 @@ void Master::Start() {
     // not stored, and every other event, are logged before anything has played.
     analytics();
     FileUtils::RemoveStaleTemporaries();
+    RemoveOtherStaleTemporaries();
     InitializeManagers();
 
     TraceStep("background_music");

@@ -3,7 +3,7 @@
 #include "config/AppConstants.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "storage/CounterMath.h"
+#include "storage/SaturatingCounter.h"
 #include "storage/PreferenceCounter.h"
 
 namespace kesto {
@@ -18,7 +18,7 @@ void LocalStorage::IncreaseCounter(const std::string& key, std::int32_t val) {
         Log::Error("Local Data Save error");
         return;
     }
-    const std::int32_t value = CounterMath::Add(Preferences::GetInt(key, 0), val);
+    const std::int32_t value = SaturatingCounter::Add(Preferences::GetInt(key, 0), val);
     Preferences::SetInt(key, value);
     Log::Error("Saving Local Data : " + key + " : " + std::to_string(value));
     Preferences::Save();

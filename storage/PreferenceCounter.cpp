@@ -3,7 +3,7 @@
 #include "config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "storage/CounterMath.h"
+#include "storage/SaturatingCounter.h"
 #include "storage/DateUtils.h"
 
 namespace kesto {
@@ -21,7 +21,7 @@ void PreferenceCounter::Set(const std::string& key, std::int32_t val, LogLine re
 }
 
 std::int32_t PreferenceCounter::Increment(const std::string& key) {
-    const std::int32_t count = CounterMath::Add(Preferences::GetInt(key, 0), 1);
+    const std::int32_t count = SaturatingCounter::Add(Preferences::GetInt(key, 0), 1);
     Preferences::SetInt(key, count);
     return count;
 }

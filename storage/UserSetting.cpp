@@ -6,7 +6,7 @@
 #include "sdk/AnalyticsService.h"
 #include "storage/DateUtils.h"
 #include "storage/PreferenceCounter.h"
-#include "storage/CounterMath.h"
+#include "storage/SaturatingCounter.h"
 
 namespace kesto {
 
@@ -19,7 +19,7 @@ void UserSetting::Initialize() {
 }
 
 void UserSetting::IncrementSession() {
-    appSessionCount(CounterMath::Add(appSessionCount(), 1));
+    appSessionCount(SaturatingCounter::Add(appSessionCount(), 1));
     Log::Error("user session count calculate" + std::to_string(appSessionCount()));
     const std::string now = DateUtils::ToLocalText(DateUtils::UtcNow());
     Log::Error("current time " + now);

@@ -96,6 +96,27 @@ TEST_F(HeadlessRunTest, AGivenSettingsFileThatCannotLoadIsLeftAsItIs) {
     EXPECT_FALSE(std::filesystem::exists(folder / "remote.json.broken"));
 }
 
+// What writes killed half way left in the data folder, the promo cache and the push inbox goes
+// at the next start, as in the video folders; a temporary of a writer still running stays.
+TEST_F(HeadlessRunTest, AStartRemovesTheTemporariesOfWritesThatWereKilled) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const auto data = folder / "data";
+    const std::string stale = ".promo.json.tmp-" + std::to_string(gone) + "-0";
+    const std::string live = ".promo.json.tmp-" + std::to_string(getpid()) + "-0";
+    for (const auto& sub : {data, data / "promo", data / "push-inbox"}) {
+        std::filesystem::create_directories(sub);
+        std::ofstream(sub / stale) << "half";
+        std::ofstream(sub / live) << "still being written";
+    }
+    Run("stale");
+    for (const auto& sub : {data, data / "promo", data / "push-inbox"}) {
+        EXPECT_FALSE(std::filesystem::exists(sub / stale)) << sub;
+        EXPECT_TRUE(std::filesystem::exists(sub / live)) << sub;
+    }
+}
+
 TEST_F(HeadlessRunTest, MalformedScenarioStopsBeforeAnyFrame) {
     const auto script = folder / "bad.scenario";
     std::ofstream(script) << "wait 1\nfly 2\n";

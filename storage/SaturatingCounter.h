@@ -7,7 +7,7 @@ namespace kesto {
 
 // Counters kept in 32-bit preferences stop at the ends of the range instead of overflowing,
 // which is undefined and would turn a long-lived count negative.
-class CounterMath {
+class SaturatingCounter {
 public:
     static std::int32_t Add(std::int32_t value, std::int32_t step) {
         std::int32_t sum = 0;

@@ -10,7 +10,7 @@ namespace kesto {
 
 // The operator's accounts and links: one JSON file whose keys are the field names below, merged
 // over built-in placeholders of the same forms. Only types are checked, not forms.
-// `kidozAppKey` is a secret: it is never logged, traced or printed.
+// `kidozAppKey` and `pushPassword` are secrets: they are never logged, traced or printed.
 struct OperatorConfig {
     // Base of every video download; always ends with "/" when set.
     std::string contentBaseUrl = "http://127.0.0.1:8080/content/";
@@ -66,6 +66,15 @@ struct OperatorConfig {
     std::map<std::string, std::map<std::string, std::string>> adTags;
     // Seconds each VAST tag (and each wrapper's) may take to answer; a whole number from 1 to 60.
     std::string vastTimeoutSeconds = "5";
+
+    // The MQTT broker of push messages: "mqtt://HOST:PORT" or "mqtts://HOST:PORT" (TLS); empty:
+    // none, messages come through the inbox folder only. A CA file (PEM) for mqtts, else the
+    // system's store; a login; a prefix put before the topic "kesto_all".
+    std::string pushBrokerUrl;
+    std::string pushBrokerCaFile;
+    std::string pushUsername;
+    std::string pushPassword;
+    std::string pushTopicPrefix;
 
     static std::string DefaultPromoCatalogueUrl(const std::string& contentBaseUrl) {
         return contentBaseUrl + PROMO_APP_FOLDER + "/moreapps.json";

@@ -108,9 +108,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--screenshot-dir", options.screenshotDir, "Folder for the scenario's screenshots");
     app.add_option("--assets", options.assetsDir, "Built-in resources folder (default: the installed assets)")
         ->check(AssetsFolder());
-    app.add_option("--send-push", options.sendPushPath,
-                   "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
-        ->check(CLI::ExistingFile);
+    auto* sendPush = app.add_option("--send-push", options.sendPushPath,
+                                    "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
+                         ->check(CLI::ExistingFile);
+    app.add_option("--broker", options.brokerUrl,
+                   "With --send-push: publish the message to this MQTT broker (mqtt://HOST:PORT, mqtts://HOST:PORT) instead")
+        ->needs(sendPush);
     app.add_option("--ads", options.adsPath, "Ads file: fill, latency and failure per ad network (JSON)")
         ->check(CLI::ExistingFile);
     app.add_option("--seed", options.seed, "Seed of the random source, to repeat a run (default: fresh each run)")

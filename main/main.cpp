@@ -32,6 +32,7 @@
 #include "engine/ui/UiScenarioCommands.h"
 #include "engine/ui/UiScreenshot.h"
 #include "main/CommandLine.h"
+#include "main/PushBroker.h"
 #include "main/SendPush.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/adserver/AdServer.h"
@@ -151,6 +152,7 @@ void OpenServices(const Options& options) {
     engine::WebRequest::SetStallTimeout(std::chrono::seconds(OperatorConfig::Current().TransferStallSeconds()));
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
+    sdk::messaging::MessagingService::Configure(PushBroker(OperatorConfig::Current()));
     ConfigureVast();
     const std::filesystem::path data = engine::Application::PersistentDataPath();
     engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(data / "prefs.db"));
@@ -275,7 +277,7 @@ int main(int argc, char** argv) {
     if (!options.sendPushPath.empty()) {
         // The data folder's default name is the operator's identity, so it is loaded first.
         LoadConfiguration(options);
-        return SendPush(options.sendPushPath, DataFolder(options));
+        return SendPush(options.sendPushPath, DataFolder(options), options.brokerUrl);
     }
     // An ordinary start shows errors only; --verbose shows what start-up does as well.
     engine::Log::SetVerbosity(options.verbose ? engine::LogVerbosity::Verbose : engine::LogVerbosity::Quiet);

@@ -17,6 +17,8 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "player/IPlaybackGate.h"
+#include "services/appstate/AppStateService.h"
+#include "services/netStatus/NetStatusService.h"
 
 namespace kesto {
 
@@ -79,11 +81,16 @@ CloudMessaging::~CloudMessaging() {
         life->owner = nullptr;
     }
     if (auto service = registeredWith.lock()) service->RemoveListeners(life.get());
+    if (followingAppState) {
+        appstate::AppStateService::UnsubscribeAppStatusChange(this, &CloudMessaging::AppStatusChange);
+        netStatus::NetStatusService::UnsubscribeNetStatusChange(this, &CloudMessaging::NetStatusChange);
+    }
 }
 
 void CloudMessaging::Initialize() {
     if (hasBeenInitialized) return;
     const std::shared_ptr<MessagingService> service = MessagingService::Current();
+    FollowAppState(service);
     // Both run side by side: the subscription does not wait for the check.
     service->SubscribeAsync(TOPIC).ContinueWith([life = life](const MessagingTask<std::monostate>& task) {
         WithOwner(life, [&](CloudMessaging& self) {
@@ -95,6 +102,23 @@ void CloudMessaging::Initialize() {
         [life = life, service = std::weak_ptr(service)](const MessagingTask<DependencyStatus>& task) {
             WithOwner(life, [&](CloudMessaging& self) { self.OnDependencyCheck(task, service.lock()); });
         });
+}
+
+void CloudMessaging::FollowAppState(const std::shared_ptr<MessagingService>& service) {
+    followedBy = service;
+    if (followingAppState) return;
+    followingAppState = true;
+    appstate::AppStateService::SubscribeAppStatusChange(this, &CloudMessaging::AppStatusChange);
+    // Calls back at once with the current status.
+    netStatus::NetStatusService::SubscribeNetStatusChange(this, &CloudMessaging::NetStatusChange);
+}
+
+void CloudMessaging::AppStatusChange(appstate::APPSTATETYPE state) {
+    if (auto service = followedBy.lock()) service->OnApplicationPause(state == appstate::APPSTATETYPE::PAUSE_OR_QUIT);
+}
+
+void CloudMessaging::NetStatusChange(netStatus::NETSTATUS status) {
+    if (auto service = followedBy.lock()) service->OnNetworkChanged(status == netStatus::NETSTATUS::AVAILABLE);
 }
 
 void CloudMessaging::OnDependencyCheck(const MessagingTask<DependencyStatus>& task,

@@ -9,6 +9,8 @@
 #include "sdk/messaging/Message.h"
 #include "sdk/messaging/MessagingService.h"
 #include "sdk/messaging/MessagingTask.h"
+#include "services/appstate/APPSTATETYPE.h"
+#include "services/netStatus/NETSTATUS.h"
 
 namespace kesto {
 
@@ -55,6 +57,12 @@ public:
 
 private:
     struct Life;
+    // Tells the messaging service when the app goes to the background or loses the network, as
+    // the other services follow them, so that it holds a connection only while one is of use.
+    void FollowAppState(const std::shared_ptr<sdk::messaging::MessagingService>& service);
+    void AppStatusChange(appstate::APPSTATETYPE state);
+    void NetStatusChange(netStatus::NETSTATUS status);
+
     // Runs `work` with the messaging object unless it is gone; it cannot go while `work` runs.
     template <typename Work>
     static void WithOwner(const std::shared_ptr<Life>& life, Work work);
@@ -72,6 +80,9 @@ private:
     // going while that work runs.
     std::shared_ptr<Life> life;
     std::weak_ptr<sdk::messaging::MessagingService> registeredWith;
+    // The service that hears of pauses and net-status changes; UI thread.
+    std::weak_ptr<sdk::messaging::MessagingService> followedBy;
+    bool followingAppState = false;
 };
 
 }  // namespace kesto

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Scenario.h"
 #include "sdk/messaging/LocalMessagingService.h"
+#include "sdk/messaging/MqttMessagingService.h"
 
 namespace kesto::scenes {
 
@@ -53,7 +54,10 @@ std::optional<LocalMessagingService::Answer> ParseAnswer(Operation operation, co
 }
 
 std::shared_ptr<LocalMessagingService> StandIn(std::string& error) {
-    auto service = std::dynamic_pointer_cast<LocalMessagingService>(sdk::messaging::MessagingService::Current());
+    const auto current = sdk::messaging::MessagingService::Current();
+    auto service = std::dynamic_pointer_cast<LocalMessagingService>(current);
+    // With a broker, the stand-in sits behind it and still delivers the scenario's messages.
+    if (auto broker = std::dynamic_pointer_cast<sdk::messaging::MqttMessagingService>(current)) service = broker->Local();
     if (!service) error = "the messaging service of this run is not the local stand-in";
     return service;
 }

@@ -5,9 +5,11 @@
 # it opens the window; without one it takes a headless tour in two starts of the app (the first:
 # download two rhymes, play one, seek, go to the next, close the player, look at the promoted
 # apps, ask to quit, go through the settings and set a daily limit that ends on the rest screen;
-# the second: 15 more minutes from a grown-up, the newer promo list of the server, a banner, a
-# VAST interstitial served by the content server, the house ad offline) and leaves
-# its traces and screenshots in build/demo/. The stand-in ad networks answer as
+# the second: an update notice from the push broker, 15 more minutes from a grown-up, the newer
+# promo list of the server, a banner, a VAST interstitial served by the content server, the house
+# ad offline) and leaves its traces and screenshots in build/demo/. The push broker is a local
+# mosquitto; the notice is published to it between the two starts with
+# `kesto-rhymes --send-push FILE --broker URL`. The stand-in ad networks answer as
 # scenes/demo-ads.json says.
 set -euo pipefail
 
@@ -25,6 +27,8 @@ bash "$root/scripts/make-content.sh" "$videos"
 source "$root/scripts/lib/promo-art.sh"
 # shellcheck source=scripts/lib/content-server.sh
 source "$root/scripts/lib/content-server.sh"
+# shellcheck source=scripts/lib/push-broker.sh
+source "$root/scripts/lib/push-broker.sh"
 # Packed on every run, so the operator's tool is exercised with the demo.
 "$build/kesto-pack" "$videos" "$pack" >"$out/pack.log" || { cat "$out/pack.log"; exit 1; }
 bash "$root/scripts/link-builtin-videos.sh" "$videos" "$pack"
@@ -34,6 +38,9 @@ tail -n 1 "$out/pack.log"
 start_content_server "$content" "$out/cdn.log" --port 0 --delay-ms 1500
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 echo "Content server: $base (serving $content)"
+start_push_broker "$out/broker"
+trap 'kill "$server" "$broker_pid" 2>/dev/null || true; wait "$server" "$broker_pid" 2>/dev/null || true' EXIT
+echo "Push broker: $broker_url"
 
 # A fresh data folder each time, so the tour starts as a first run.
 rm -rf "$out/data" "$out/screenshots"
@@ -43,6 +50,8 @@ mkdir -p "$out/screenshots"
 serve_promo_and_settings "$content" "$out/config.json"
 # The SuperAwesome interstitial comes from a VAST tag in the pack, as a real ad server's would.
 serve_vast_interstitial "$content" "$out/config.json"
+jq --arg broker "$broker_url" '. + {pushBrokerUrl: $broker}' "$out/config.json" >"$out/config.json.new"
+mv "$out/config.json.new" "$out/config.json"
 
 app=("$build/kesto-rhymes" --config "$out/config.json" --data-dir "$out/data" --assets "$pack/assets" --net on
   --ads "$root/scenes/demo-ads.json")
@@ -51,6 +60,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   "${app[@]}" --headless --script "$root/scenes/demo-tour.scenario" --trace "$out/trace.jsonl" \
     --screenshot-dir "$out/screenshots"
+  # The first start subscribed this install at the broker; the broker keeps what is published
+  # meanwhile until the second start connects.
+  printf '%s\n' '{"title": "Kesto Rhymes", "from": "demo", "data": {"update": "99.0"}}' >"$out/update.json"
+  "$build/kesto-rhymes" --send-push "$out/update.json" --broker "$broker_url" --config "$out/config.json"
   "${app[@]}" --headless --script "$root/scenes/demo-tour-2.scenario" --trace "$out/trace-2.jsonl" \
     --screenshot-dir "$out/screenshots"
   echo

@@ -10,6 +10,9 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libcurl4-openssl-dev curl ca-certificates openssl
   libsqlite3-dev
+  # The MQTT client library of push messages, and the broker the tests and the demo start on a
+  # loopback port of their own (the package's system service, where one starts, is not used).
+  libmosquitto-dev mosquitto
   libpng-dev libsdl2-image-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libpugixml-dev
   imagemagick sox jq

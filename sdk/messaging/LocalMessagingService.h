@@ -63,8 +63,10 @@ public:
     // Empty when there is no inbox.
     std::filesystem::path InboxFolder() const { return inbox ? inbox->Folder() : std::filesystem::path(); }
 
-private:
+    // Runs a job on the service's thread; tasks of a service in front of this one end there.
     TaskScheduler Scheduler() const;
+
+private:
     // Ends `task` on the service's thread as `answer` says (not for Hold). `complete` ends it
     // as completed.
     template <typename T, typename Complete>

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "sdk/messaging/BrokerSettings.h"
 #include "sdk/messaging/DependencyStatus.h"
 #include "sdk/messaging/Message.h"
 #include "sdk/messaging/MessagingTask.h"
@@ -32,11 +33,21 @@ public:
     virtual void AddTokenReceived(const void* key, TokenListener listener) = 0;
     virtual void RemoveListeners(const void* key) = 0;
 
-    // The service of this run: a LocalMessagingService over the persistent data folder, made at
-    // the first call, unless another one was chosen.
+    // What the app's state means for a connection to the service: in the background, or without
+    // a network, none is held; back again, it is made at once. The local stand-in has no
+    // connection to hold. UI thread.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnNetworkChanged(bool /*available*/) {}
+
+    // The service of this run, made at the first call unless another one was chosen: a
+    // LocalMessagingService over the persistent data folder, behind an MqttMessagingService when
+    // a broker is configured.
     static std::shared_ptr<MessagingService> Current();
     // Chooses the service (tests, the demo); nullptr goes back to the default, made anew.
     static void Use(std::shared_ptr<MessagingService> service);
+    // The broker the default service connects to (start-up, before the first Current); an empty
+    // URL: none.
+    static void Configure(BrokerSettings settings);
 };
 
 }  // namespace kesto::sdk::messaging

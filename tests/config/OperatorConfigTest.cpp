@@ -147,12 +147,13 @@ TEST_F(OperatorConfigTest, AnUnusableFileGivesTheDefaultsWithAnErrorLine) {
     EXPECT_EQ(LogLines("error").size(), 1u);
 }
 
-TEST_F(OperatorConfigTest, TheAppKeyNeverReachesALogLineTheTraceOrTheConsole) {
+TEST_F(OperatorConfigTest, TheSecretsNeverReachALogLineTheTraceOrTheConsole) {
     Log::SetEcho(true);
     testing::internal::CaptureStderr();
     const std::string files[] = {
-        R"({"kidozAppKey": ")" + SECRET + R"(", "colour": "blue", "saVideoId": 1})",
+        R"({"kidozAppKey": ")" + SECRET + R"(", "pushPassword": ")" + SECRET + R"(", "colour": "blue", "saVideoId": 1})",
         R"({"kidozAppKey": [")" + SECRET + R"("]})",
+        R"({"pushPassword": [")" + SECRET + R"("]})",
         // A parse error's usual message quotes the text around it.
         R"({"kidozAppKey": ")" + SECRET + R"(" "saVideoId": "54321"})",
         R"({"kidozAppKey": ")" + SECRET,
@@ -167,6 +168,7 @@ TEST_F(OperatorConfigTest, TheAppKeyNeverReachesALogLineTheTraceOrTheConsole) {
     const std::string console = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(OperatorConfig::Current().kidozAppKey, SECRET);
+    EXPECT_EQ(OperatorConfig::Current().pushPassword, SECRET);
     EXPECT_FALSE(LogLines("info").empty());
     EXPECT_NE(console.find("saVideoId"), std::string::npos);
     EXPECT_EQ(console.find(SECRET), std::string::npos);

@@ -12,6 +12,7 @@
 #include "engine/platform/InstanceFront.h"
 #include "engine/store/DataFolderLock.h"
 #include "tests/support/JsonLines.h"
+#include "tests/support/MosquittoProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestVideos.h"
@@ -478,6 +479,36 @@ TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStartAndCalls
     }
     EXPECT_FALSE(kesto::engine::DataFolderLock::Owner(data)) << "a lock nobody holds has no owner";
     EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);
+}
+
+TEST_F(HeadlessRunTest, AMessageSentToTheBrokerWhileTheAppWasClosedReachesItsNextStart) {
+    kesto::testing::MosquittoProcess broker;
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    const auto config = folder / "config.json";
+    std::ofstream(config) << R"({"pushBrokerUrl": ")" << broker.Url() << R"(", "pushTopicPrefix": "e2e/"})";
+    const auto write = [&](const char* name, const std::string& text) {
+        const auto path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    };
+    // The first start makes the install's session at the broker.
+    const auto subscribe = write("subscribe.scenario", "until broker op=subscribed granted=true timeout 20\n");
+    const auto first = Run("first", {"--config", config.string(), "--script", subscribe});
+    ASSERT_EQ(Matching(first, {{"ev", "push"}, {"op", "subscribed"}, {"result", "completed"}}).size(), 1u);
+
+    const auto message = write("update.json", R"({"from": "broker", "data": {"update": "99.0"}})");
+    EXPECT_EQ(RunApp({"--send-push", message, "--broker", broker.Url(), "--config", config.string()}), 0);
+    EXPECT_EQ(RunApp({"--send-push", write("bad.json", R"({"from": 7})"), "--broker", broker.Url()}), 2)
+        << "a malformed message is refused before it reaches the broker";
+    kesto::testing::MosquittoProcess down;
+    EXPECT_EQ(RunApp({"--send-push", message, "--broker", down.Url()}), 2) << "nobody listens on that port";
+    EXPECT_EQ(RunApp({"--send-push", message, "--broker", "http://127.0.0.1:1"}), 2);
+    EXPECT_NE(RunApp({"--broker", broker.Url(), "--headless", "--frames", "1"}), 0) << "--broker goes with --send-push only";
+
+    const auto receive = write("receive.scenario", "until push op=received from=broker timeout 20\nwait 0.5\n");
+    const auto second = Run("second", {"--config", config.string(), "--script", receive});
+    EXPECT_EQ(Matching(second, {{"ev", "push"}, {"op", "received"}}).size(), 1u);
+    EXPECT_EQ(Matching(second, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
 }
 
 // A parent keeps settings such as lock mode without a terminal: the user's configuration file is

@@ -1,6 +1,7 @@
 #include "tests/support/ConformanceSet.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -96,9 +97,14 @@ fs::path ConformanceSet::File(const std::string& name) {
         const std::string script = std::string(KESTO_SOURCE_DIR) + "/tests/support/make-conformance-set.sh";
         std::ifstream in(script);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        folder = fs::path(KESTO_BUILD_DIR) / ("conformance-" + std::to_string(std::hash<std::string>{}(text)));
+        // KESTO_CONFORMANCE_LARGE=1 makes and checks the long, large set instead (a run by hand).
+        const bool large = std::getenv("KESTO_CONFORMANCE_LARGE") != nullptr;
+        folder = fs::path(KESTO_BUILD_DIR) /
+                 ((large ? "conformance-large-" : "conformance-") + std::to_string(std::hash<std::string>{}(text)));
         const std::string lock = folder.string() + ".lock";
-        if (ChildProcess::Run({"flock", lock, "bash", script, folder.string()}, ChildProcess::Output::Inherit) != 0) {
+        std::vector<std::string> command = {"flock", lock, "bash", script, folder.string()};
+        if (large) command.push_back("--large");
+        if (ChildProcess::Run(command, ChildProcess::Output::Inherit) != 0) {
             throw std::runtime_error("the conformance set could not be made");
         }
     });

@@ -292,6 +292,9 @@ bool Transcoder::DecodePacket(AVCodecContext* decoder, const AVPacket* input, co
     while (true) {
         const int received = avcodec_receive_frame(decoder, decoded);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
+        // A picture the decoder cannot finish (the last, cut-off packet of a download) is
+        // skipped like a damaged packet.
+        if (received == AVERROR_INVALIDDATA) return true;
         if (Failed(received, error, "decoding")) return false;
         const bool ok = decoder == videoDecoder ? EncodePicture(decoded, error) : EncodeSound(decoded, error);
         if (ok && decoder == videoDecoder && progress && seconds > 0 && lastPicturePts >= 0) {

@@ -1,5 +1,6 @@
 # The entry points: `make demo` runs the app's main job, `make run` opens the app in its window
-# with the demo content as a user runs it, `make test` builds and runs every test, then the
+# with the demo content as a user runs it, `make test` checks the style (check-style), builds and
+# runs every test, then the
 # same suite again under the address and undefined-behaviour sanitizers (each pass runs every
 # test in a process of its own (ctest), then each test binary once as a whole; without a display
 # the window tests run under Xvfb), the threaded tests under the thread sanitizer, and every fuzz
@@ -89,7 +90,7 @@ test-fuzz-corpus: build-fuzz
 fuzz: build-fuzz
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) run $(FUZZ_SECONDS)
 
-test: test-plain test-asan test-tsan test-fuzz-corpus
+test: check-style test-plain test-asan test-tsan test-fuzz-corpus
 
 demo: build-app
 	@bash scripts/demo.sh $(BUILD)

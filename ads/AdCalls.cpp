@@ -22,7 +22,9 @@ void AdCalls::ShowInterstitialIfReady(const std::function<void()>& onClosed) {
         if (onClosed) onClosed();
     });
     call->returned = true;
-    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "ads"}, {"op", "interstitial"}, {"shown", !call->ranAtOnce}}; });
+    engine::Trace::Emit([&] {
+        return engine::Trace::Json{{"ev", "ads"}, {"op", "interstitial"}, {"shown", !call->ranAtOnce}};
+    });
 }
 
 void AdCalls::SetBannersVisible(bool visible) {

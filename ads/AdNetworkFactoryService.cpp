@@ -51,16 +51,16 @@ std::vector<std::unique_ptr<Ad>> BuildAds(const std::vector<std::string>& items,
 
 const std::map<std::string, AdNetworkFactoryService::ADNETWORK>& AdNetworkFactoryService::networkMapping() {
     static const std::map<std::string, ADNETWORK> mapping = {
-        {"admob", ADNETWORK::ADMOB},   {"adex", ADNETWORK::ADEX},   {"readadex", ADNETWORK::READADEX},
-        {"superawesome", ADNETWORK::SUPERAWESOME}, {"kidoz", ADNETWORK::KIDOZ}, {"local", ADNETWORK::LOCAL},
+        {"admob", ADNETWORK::ADMOB},       {"adex", ADNETWORK::ADEX},
+        {"readadex", ADNETWORK::READADEX}, {"superawesome", ADNETWORK::SUPERAWESOME},
+        {"kidoz", ADNETWORK::KIDOZ},       {"local", ADNETWORK::LOCAL},
     };
     return mapping;
 }
 
 AdNetworkFactoryService::BannerAds AdNetworkFactoryService::GetBannerAds(const std::string& networks,
                                                                          const OnBannerReady& onBannerReady) {
-    return BuildAds<IBannerAd>(SplitNetworks(networks),
-                               [&](ADNETWORK type) { return GetBanner(type, onBannerReady); });
+    return BuildAds<IBannerAd>(SplitNetworks(networks), [&](ADNETWORK type) { return GetBanner(type, onBannerReady); });
 }
 
 AdNetworkFactoryService::InterestialAds AdNetworkFactoryService::GetInterestialAds(const std::string& networks,
@@ -87,7 +87,8 @@ std::unique_ptr<IBannerAd> AdNetworkFactoryService::GetBanner(ADNETWORK type, co
     }
 }
 
-std::unique_ptr<IInterestialAd> AdNetworkFactoryService::GetInterestial(ADNETWORK type, const AdCompletion& OnComplete) {
+std::unique_ptr<IInterestialAd> AdNetworkFactoryService::GetInterestial(ADNETWORK type,
+                                                                        const AdCompletion& OnComplete) {
     switch (type) {
         case ADNETWORK::ADMOB: return std::make_unique<admob::InterestialAd>(OnComplete);
         case ADNETWORK::ADEX: return std::make_unique<adex::InterestialAd>(OnComplete);

@@ -19,7 +19,15 @@ namespace kesto::ads {
 // adapters; creating some of them starts their first request at once.
 class AdNetworkFactoryService {
 public:
-    enum class ADNETWORK : std::int32_t { ADMOB = 0, ADEX = 1, READADEX = 2, SUPERAWESOME = 3, YODO = 4, KIDOZ = 5, LOCAL = 6 };
+    enum class ADNETWORK : std::int32_t {
+        ADMOB = 0,
+        ADEX = 1,
+        READADEX = 2,
+        SUPERAWESOME = 3,
+        YODO = 4,
+        KIDOZ = 5,
+        LOCAL = 6
+    };
 
     using BannerAds = std::vector<std::unique_ptr<IBannerAd>>;
     using InterestialAds = std::vector<std::unique_ptr<IInterestialAd>>;

@@ -24,8 +24,8 @@ void BannerService::EnsureCreated() {
     S().created = true;
     engine::Log::Info("[ads] setting up the banner service");
     S().bannerAdEnabled = false;
-    S()._bannerAds = AdNetworkFactoryService::GetBannerAds(remote::RemoteService::BANNER_NETWORKS_KEY(),
-                                                       &BannerService::OnAdReady);
+    S()._bannerAds =
+        AdNetworkFactoryService::GetBannerAds(remote::RemoteService::BANNER_NETWORKS_KEY(), &BannerService::OnAdReady);
     netStatus::NetStatusService::SubscribeNetStatusChange(&SUBSCRIBER, &BannerService::NetStatusChange);
     InterestialService::SubscribeInterestialStatusChange(&SUBSCRIBER, &BannerService::InterestialStatusChange);
     appstate::AppStateService::SubscribeAppStatusChange(&SUBSCRIBER, &BannerService::AppStatusChange);

@@ -29,10 +29,10 @@ void InterestialService::EnsureCreated() {
     S().created = true;
     Log::Info("[ads] setting up the interstitial service");
     S().interestialAds = AdNetworkFactoryService::GetInterestialAds(remote::RemoteService::INTERESTIAL_NETWORKS_KEY(),
-                                                                &InterestialService::OnComplete);
-    S().rewardAds = AdNetworkFactoryService::GetRewardAds(remote::RemoteService::REWARD_NETWORKS_KEY(),
-                                                      &InterestialService::OnComplete,
-                                                      &InterestialService::OnInComplete);
+                                                                    &InterestialService::OnComplete);
+    S().rewardAds =
+        AdNetworkFactoryService::GetRewardAds(remote::RemoteService::REWARD_NETWORKS_KEY(),
+                                              &InterestialService::OnComplete, &InterestialService::OnInComplete);
     S().runner = routines::RoutineHost::GetGenericInstance();
     NetStatusService::SubscribeNetStatusChange(&SUBSCRIBER, &InterestialService::NetStatusChange);
 }

@@ -5,23 +5,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AdServices.h"
-#include "config/AppGlobalConst.h"
-#include "engine/store/Files.h"
-#include "sdk/messaging/PushInbox.h"
-#include "config/ManagerLocator.h"
-#include "config/SceneDelegates.h"
 #include "catalogue/DownloadService.h"
 #include "catalogue/FileUtils.h"
+#include "config/AppGlobalConst.h"
+#include "config/ManagerLocator.h"
+#include "config/SceneDelegates.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/AnalyticsScript.h"
 #include "engagement/BackGroundMusic.h"
 #include "engagement/Sounds.h"
-#include "push/CloudMessaging.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Files.h"
 #include "promo/PromoApps.h"
+#include "push/CloudMessaging.h"
+#include "sdk/messaging/PushInbox.h"
 #include "storage/LocalStorage.h"
 #include "storage/UserSetting.h"
 
@@ -40,7 +40,9 @@ std::string FloatText(float value) {
 }
 
 // Marks each step of start-up in the trace, so its order can be followed in a run.
-void TraceStep(const char* step) { engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "startup"}, {"step", step}}; }); }
+void TraceStep(const char* step) {
+    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "startup"}, {"step", step}}; });
+}
 
 }  // namespace
 
@@ -83,9 +85,8 @@ void Master::HandOutManagers() {
     ManagerLocator<AnalyticsScript>::Provide([] { return instance()->analytics(); });
     ManagerLocator<IDownloadService>::Provide([] { return instance()->downloader(); });
     ManagerLocator<ui::dialogs::Dialogs>::Provide([] { return instance()->dialogs(); });
-    ManagerLocator<ui::dialogs::Dialogs>::OnAnnounce([](ui::dialogs::Dialogs* dialogs) {
-        instance()->RegisterDialogs(dialogs);
-    });
+    ManagerLocator<ui::dialogs::Dialogs>::OnAnnounce(
+        [](ui::dialogs::Dialogs* dialogs) { instance()->RegisterDialogs(dialogs); });
     ManagerLocator<Sounds>::Provide([] { return instance()->sounds(); });
     ManagerLocator<UserSetting>::Provide([] { return instance()->usersettings(); });
     ManagerLocator<promo::PromoApps>::Provide([] { return instance()->promo(); });

@@ -2,8 +2,8 @@
 
 #include "app/AdServices.h"
 #include "config/AppGlobalConst.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace kesto {
 

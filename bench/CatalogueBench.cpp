@@ -5,21 +5,21 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/AppGlobalConst.h"
 #include "config/SceneDelegates.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
-#include "engine/store/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/store/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiScreenshot.h"
@@ -44,8 +44,8 @@ struct GeneratedAssets {
         for (const char* part : {"thumbnails", "thumbnailbg", "icons", "frames", "backgrounds"}) {
             fs::create_directory_symlink(demo / part, folder / part);
         }
-        const char* ids[] = {"twinkle_star", "baa_baa", "humpty_dumpty", "hickory_dock", "itsy_spider", "row_boat",
-                             "hey_diddle"};
+        const char* ids[] = {"twinkle_star", "baa_baa",  "humpty_dumpty", "hickory_dock",
+                             "itsy_spider",  "row_boat", "hey_diddle"};
         nlohmann::json list = nlohmann::json::array();
         for (int i = 0; i < items; ++i) {
             const std::string id = ids[i % 7];

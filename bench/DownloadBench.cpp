@@ -37,8 +37,9 @@ double SecondsOfCurl() {
     if (curl > 0) waitpid(curl, &status, 0);
     const auto end = Clock::now();
     close(devNull);
-    return curl > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::chrono::duration<double>(end - start).count()
-                                                                     : -1.0;
+    return curl > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0
+               ? std::chrono::duration<double>(end - start).count()
+               : -1.0;
 }
 
 double SecondsOfWebRequest() {
@@ -79,7 +80,8 @@ static void BM_DownloadLargeFile(benchmark::State& state) {
     state.counters["curl_MBps"] = megabytes / bestCurl;
     state.counters["throughput_ratio_to_curl"] = bestCurl / bestOurs;
     state.counters["rss_before_MB"] = residentBefore / (1 << 20);
-    state.counters["peak_rss_ratio_to_file"] = LoopbackDownload::PeakResidentBytes() / static_cast<double>(loopback.FileBytes());
+    state.counters["peak_rss_ratio_to_file"] =
+        LoopbackDownload::PeakResidentBytes() / static_cast<double>(loopback.FileBytes());
 }
 BENCHMARK(BM_DownloadLargeFile)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,8 @@
 // message's link. Reports the slowest frame and the 99th percentile in milliseconds (goal: no
 // frame over 50 ms) and the seconds from the first publish until the last message was handled.
 
-#include <nlohmann/json.hpp>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>

@@ -23,8 +23,9 @@ static void BM_SoftwareCatalogueFrame(benchmark::State& state) {
     const TexturePtr ring = Picture(128);
     for (auto _ : state) {
         renderer->BeginFrame(Color{1, 0.95f, 0.85f, 1});
-        renderer->DrawText("Nursery rhymes", {0, 20, 1280, 80},
-                           TextStyle{.pixelSize = 56, .weight = FontWeight::Bold, .horizontal = HorizontalAlign::Center});
+        renderer->DrawText(
+            "Nursery rhymes", {0, 20, 1280, 80},
+            TextStyle{.pixelSize = 56, .weight = FontWeight::Bold, .horizontal = HorizontalAlign::Center});
         for (int i = 0; i < 12; ++i) {
             const Rect area{20.0f + (i % 6) * 210.0f, 140.0f + (i / 6) * 280.0f, 190, 190};
             renderer->DrawTexture(thumbnail, area, Color{1, 1, 1, 1});

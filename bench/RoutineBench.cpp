@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessBackend.h"
 
 using namespace kesto::engine;
 

@@ -24,11 +24,11 @@
 #include "bench/LoopbackDownload.h"
 #include "catalogue/DownloadService.h"
 #include "catalogue/FileUtils.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequestManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "services/RoutineService.h"
 #include "tests/support/FakeMedia.h"
 
@@ -102,7 +102,8 @@ double SecondsOfDownloadAndWrite() {
     while (!ended) {
         const auto frameStart = Clock::now();
         Engine::RunFrame();
-        longestFrameSeconds = std::max(longestFrameSeconds, std::chrono::duration<double>(Clock::now() - frameStart).count());
+        longestFrameSeconds =
+            std::max(longestFrameSeconds, std::chrono::duration<double>(Clock::now() - frameStart).count());
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const auto end = Clock::now();
@@ -144,9 +145,11 @@ static void BM_DownloadServiceAndWriteFile(benchmark::State& state) {
     state.counters["curl_to_file_and_sync_MBps"] = megabytes / curlSeconds;
     state.counters["throughput_ratio_to_curl"] = curlSeconds / seconds;
     state.counters["rss_before_MB"] = residentBefore / (1 << 20);
-    state.counters["peak_rss_ratio_to_file"] = LoopbackDownload::PeakResidentBytes() / static_cast<double>(loopback.FileBytes());
+    state.counters["peak_rss_ratio_to_file"] =
+        LoopbackDownload::PeakResidentBytes() / static_cast<double>(loopback.FileBytes());
     // What the transfer and the write added to what the process held before them.
-    state.counters["added_rss_ratio_to_file"] = (LoopbackDownload::PeakResidentBytes() - residentBefore) / static_cast<double>(loopback.FileBytes());
+    state.counters["added_rss_ratio_to_file"] =
+        (LoopbackDownload::PeakResidentBytes() - residentBefore) / static_cast<double>(loopback.FileBytes());
 }
 BENCHMARK(BM_DownloadServiceAndWriteFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -48,8 +48,8 @@ DownloadService::DownloadService(IRoutineService& routineService) : routineServi
 
 void DownloadService::DownloadVideo(const std::string& url, const std::string& file, SuccessCallback OnSuccess,
                                     FailCallback OnFail, ProgressCallback OnDownloading) {
-    routineService.StartRoutine(
-        Download(url, file, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading), generation, *generation));
+    routineService.StartRoutine(Download(url, file, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading),
+                                         generation, *generation));
 }
 
 void DownloadService::CancelAll() { ++*generation; }
@@ -82,17 +82,17 @@ engine::Routine DownloadService::Download(std::string url, std::string file, Suc
     }
     // Probing the file and flushing it to the disk take longer than a frame: they run on the
     // file-writing thread, and the outcome comes back in a later frame.
-    engine::Files::CommitInBackground(request->TakeFile(), OpensAsVideo,
-                                      [url, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail), cancelled](
-                                          engine::Result<> stored) {
-                                          if (cancelled()) {
-                                              TraceDownload("cancel", url);
-                                              return;
-                                          }
-                                          TraceDownload(stored ? "success" : "fail", url);
-                                          if (stored && OnSuccess) OnSuccess();
-                                          if (!stored && OnFail) OnFail(stored.Error());
-                                      });
+    engine::Files::CommitInBackground(
+        request->TakeFile(), OpensAsVideo,
+        [url, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail), cancelled](engine::Result<> stored) {
+            if (cancelled()) {
+                TraceDownload("cancel", url);
+                return;
+            }
+            TraceDownload(stored ? "success" : "fail", url);
+            if (stored && OnSuccess) OnSuccess();
+            if (!stored && OnFail) OnFail(stored.Error());
+        });
 }
 
 }  // namespace kesto

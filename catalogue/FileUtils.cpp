@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Files.h"
-#include "engine/core/Log.h"
 #include "engine/store/Resources.h"
 
 namespace kesto {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "player/IMedia.h"
 #include "engine/core/Result.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Sprite.h"
+#include "player/IMedia.h"
 
 namespace kesto {
 

@@ -7,7 +7,9 @@
 
 #include "catalogue/FileUtils.h"
 #include "catalogue/StoredVideoListing.h"
-#include "player/IPlaylist.h"
+#include "config/ManagerLocator.h"
+#include "config/PreferenceKeys.h"
+#include "engagement/AnalyticsScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -16,9 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
-#include "config/ManagerLocator.h"
-#include "config/PreferenceKeys.h"
-#include "engagement/AnalyticsScript.h"
+#include "player/IPlaylist.h"
 #include "storage/PreferenceCounter.h"
 
 namespace kesto {
@@ -97,7 +97,9 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
     card.background = std::move(thumbnailBGSprite);
     Show(thumbnailBGImage, card.background);
     const auto tint = ParseColorCode(colorCode);
-    if (!tint) Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName + " is not a colour (six or eight hexadecimal digits)");
+    if (!tint)
+        Log::Error("thumbnaildata: colour code \"" + colorCode + "\" of " + mediaName +
+                   " is not a colour (six or eight hexadecimal digits)");
     card.tint = tint.value_or(engine::Color::White());
     if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
 
@@ -287,7 +289,9 @@ void MediaObject::OnApplicationPause(bool /*paused*/) {
 void MediaObject::TraceStatus() {
     if (tracedStatus == currentStatus) return;
     tracedStatus = currentStatus;
-    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "media"}, {"name", mediaName}, {"status", StatusName(currentStatus)}}; });
+    engine::Trace::Emit([&] {
+        return engine::Trace::Json{{"ev", "media"}, {"name", mediaName}, {"status", StatusName(currentStatus)}};
+    });
 }
 
 }  // namespace kesto

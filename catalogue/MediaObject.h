@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "player/IMedia.h"
 #include "engine/core/Component.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Color.h"
+#include "player/IMedia.h"
 
 namespace kesto::engine {
 class Animator;

@@ -6,13 +6,14 @@
 #include <chrono>
 
 #include "ads/AdCalls.h"
-#include "config/AppConstants.h"
-#include "config/AppGlobalConst.h"
-#include "config/ManagerLocator.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
 #include "catalogue/StoredVideoListing.h"
+#include "config/AppConstants.h"
+#include "config/AppGlobalConst.h"
+#include "config/ManagerLocator.h"
+#include "config/PreferenceKeys.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/Toast.h"
@@ -21,11 +22,11 @@
 #include "engagement/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Permissions.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Permissions.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"
-#include "engine/core/Trace.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/ScrollView.h"
 #include "player/IPlaybackGate.h"
@@ -34,9 +35,8 @@
 #include "services/KestoInternet.h"
 #include "storage/DateUtils.h"
 #include "storage/LocalStorage.h"
-#include "config/PreferenceKeys.h"
-#include "storage/UserSetting.h"
 #include "storage/PreferenceCounter.h"
+#include "storage/UserSetting.h"
 
 namespace kesto {
 
@@ -59,7 +59,6 @@ std::optional<DateUtils::Clock::time_point> TimeFromText(const std::string& text
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return DateUtils::Clock::time_point(std::chrono::duration_cast<DateUtils::Clock::duration>(Micros(micros)));
 }
-
 
 AnalyticsScript& Analytics() { return ManagerLocator<AnalyticsScript>::Get(); }
 
@@ -100,14 +99,14 @@ std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
 
 std::vector<engine::Sprite> Playlist::Frames(const std::string& folder) {
     auto found = frameSets.find(folder);
-    if (found == frameSets.end()) found = frameSets.emplace(folder, FileUtils::GetAllAssets<engine::Sprite>(folder)).first;
+    if (found == frameSets.end())
+        found = frameSets.emplace(folder, FileUtils::GetAllAssets<engine::Sprite>(folder)).first;
     return found->second;
 }
 
 void Playlist::CreateItem(const MediaButtonInfo& info) {
-    engine::GameObject* content = bigThumbnailParent && bigThumbnailParent->content
-                                      ? bigThumbnailParent->content->gameObject()
-                                      : gameObject();
+    engine::GameObject* content =
+        bigThumbnailParent && bigThumbnailParent->content ? bigThumbnailParent->content->gameObject() : gameObject();
     engine::GameObject* copy = engine::Prefabs::Instantiate(itemTemplate, content);
     auto* item = copy ? copy->GetComponent<MediaObject>() : nullptr;
     if (!item) {
@@ -120,9 +119,8 @@ void Playlist::CreateItem(const MediaButtonInfo& info) {
         frames = Frames(info.mediaAnimationSpritesPath);
     }
     item->SetMediaData(Picture(info.thumbnailPath), Picture(info.thumbnailBGPath), this,
-                       Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite),
-                       info.mediaDownloadableUrl, info.mediaName, info.colorCodeForThumbBG, std::move(frames),
-                       info.fileDownloadName);
+                       Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite), info.mediaDownloadableUrl,
+                       info.mediaName, info.colorCodeForThumbBG, std::move(frames), info.fileDownloadName);
     copy->SetActive(true);
     videoThumbnails.push_back(item);
 }
@@ -177,9 +175,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
                 ShowPermissionInfo(media);
             }
             break;
-        case MediaStatus::DOWNLOADING:
-            ShowToast("Video Download In Progress !!");
-            break;
+        case MediaStatus::DOWNLOADING: ShowToast("Video Download In Progress !!"); break;
     }
     Log::Error("video watched");
     Analytics().LogEvent("video_watched", media->GetMediaName(), "");
@@ -222,12 +218,8 @@ engine::Routine Playlist::AskForStoragePermission(IMedia* media) {
             DownloadVideo(media);
             CloseLastDialog();
             break;
-        case engine::PermissionResult::ShouldAsk:
-            CloseLastDialog();
-            break;
-        case engine::PermissionResult::Denied:
-            ShowPermissionDenied();
-            break;
+        case engine::PermissionResult::ShouldAsk: CloseLastDialog(); break;
+        case engine::PermissionResult::Denied: ShowPermissionDenied(); break;
     }
 }
 
@@ -355,8 +347,7 @@ IMedia* Playlist::GetNextMedia() { return WalkFromCurrent(1); }
 IMedia* Playlist::GetPreviousMedia() { return WalkFromCurrent(-1); }
 
 void Playlist::OnVideoEnd() {
-    Analytics().LogEvent("video_end", "Ended",
-                                                    currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
+    Analytics().LogEvent("video_end", "Ended", currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "");
     if (ManagerLocator<UserSetting>::Get().GetAutoPlayVal()) OnMediaClicked(GetNextMedia());
 }
 

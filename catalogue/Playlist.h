@@ -1,19 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "player/IPlaylist.h"
-#include "dialogs/LabelledAction.h"
-#include "engagement/SoundClips.h"
 #include "catalogue/VideoPlayerData.h"
 #include "config/LiveRef.h"
+#include "dialogs/LabelledAction.h"
+#include "engagement/SoundClips.h"
 #include "engine/core/Component.h"
 #include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
+#include "player/IPlaylist.h"
 
 namespace kesto::engine {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "config/AppGlobalConst.h"
 
 #include "config/OperatorConfig.h"
+#include "config/PreferenceKeys.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
-#include "config/PreferenceKeys.h"
 
 namespace kesto {
 

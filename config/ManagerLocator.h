@@ -27,19 +27,13 @@ public:
     // A manager that exists for the whole run, made on first use by the provider. Without one the
     // app stops here, naming the manager: a part wired without its manager is a fault to see at
     // once, not a null to trip over later.
-    static T& Get()
-        requires(!ComesAndGoes<T>)
-    {
+    static T& Get() requires(!ComesAndGoes<T>) {
         T* manager = provider ? provider() : nullptr;
         if (!manager) NoManager();
         return *manager;
     }
     // A manager that comes and goes with a scene: absent while there is none. Callers check.
-    static T* Find()
-        requires ComesAndGoes<T>
-    {
-        return provider ? provider() : nullptr;
-    }
+    static T* Find() requires ComesAndGoes<T> { return provider ? provider() : nullptr; }
     static void Provide(Provider newProvider) { provider = std::move(newProvider); }
 
     // A manager made by its scene tells whoever hands it out that it exists.

@@ -114,8 +114,8 @@ std::map<std::string, std::map<std::string, std::string>> ReadAdTags(const nlohm
             const std::string name = where + "." + network + "." + kind + "\"";
             if (!OneOf(AD_TAG_KINDS, kind)) {
                 Log::Error(name + " is no ad kind; ignored");
-            } else if (!tag.is_string() ||
-                       !(tag.get<std::string>().starts_with("http://") || tag.get<std::string>().starts_with("https://"))) {
+            } else if (!tag.is_string() || !(tag.get<std::string>().starts_with("http://") ||
+                                             tag.get<std::string>().starts_with("https://"))) {
                 Log::Error(name + " must be an http or https URL; ignored");
             } else {
                 tags[network][kind] = tag.get<std::string>();
@@ -177,8 +177,7 @@ OperatorConfig OperatorConfig::Load(const std::filesystem::path& path, OperatorC
         if (name == AD_TAGS) {
             config.adTags = ReadAdTags(value, path.string());
         } else if (!field) {
-            Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name +
-                      "\" ignored");
+            Log::Info(std::string(LOG_PREFIX) + path.string() + ": unknown key \"" + name + "\" ignored");
         } else if (!value.is_string()) {
             Log::Error(std::string(LOG_PREFIX) + path.string() + ": \"" + name +
                        "\" must be a string; keeping the default");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/analytics/AnalyticsConst.h"
 #include "config/AppConstants.h"
+#include "config/analytics/AnalyticsConst.h"
 
 namespace kesto {
 

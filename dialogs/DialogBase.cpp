@@ -12,7 +12,9 @@ namespace kesto::ui::dialogs {
 
 namespace {
 void TraceDialog(const char* op, const engine::Component& dialog) {
-    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "dialog"}, {"op", op}, {"name", dialog.gameObject()->name()}}; });
+    engine::Trace::Emit([&] {
+        return engine::Trace::Json{{"ev", "dialog"}, {"op", op}, {"name", dialog.gameObject()->name()}};
+    });
 }
 }  // namespace
 

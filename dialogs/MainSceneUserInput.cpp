@@ -6,9 +6,9 @@
 #include "dialogs/DialogBase.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/core/Log.h"
 
 namespace kesto {
 

@@ -4,8 +4,8 @@
 
 #include "config/ManagerLocator.h"
 #include "engagement/Sounds.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialogs/DialogBase.h"
-#include "engine/time/Routine.h"
 #include "engine/render/Color.h"
+#include "engine/time/Routine.h"
 
 namespace kesto::engine {
 class Animator;

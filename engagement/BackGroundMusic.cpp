@@ -4,10 +4,10 @@
 
 #include "config/ManagerLocator.h"
 #include "config/SceneDelegates.h"
-#include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Log.h"
-#include "engine/store/Resources.h"
 #include "engine/core/Trace.h"
+#include "engine/media/AudioSourceComponent.h"
+#include "engine/store/Resources.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

@@ -5,8 +5,8 @@
 
 #include "config/ManagerLocator.h"
 #include "engine/core/GameObject.h"
-#include "engine/store/Resources.h"
 #include "engine/core/Trace.h"
+#include "engine/store/Resources.h"
 #include "storage/UserSetting.h"
 
 namespace kesto {

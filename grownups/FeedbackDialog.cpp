@@ -1,9 +1,9 @@
 #include "grownups/FeedbackDialog.h"
 
 #include "config/OperatorConfig.h"
-#include "grownups/MailtoLink.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/InputField.h"
+#include "grownups/MailtoLink.h"
 
 namespace kesto::ui::dialogs {
 

@@ -4,8 +4,8 @@
 #include "config/analytics/AnalyticsConst.h"
 #include "dialogs/Dialogs.h"
 #include "engagement/AnalyticsScript.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "promo/PromoApps.h"
@@ -97,10 +97,9 @@ void MainInteractables::ClickSettings() {
 void MainInteractables::ClickRateUs() { _dialogs->ShowDialog(Dialogs::DialogType::RateUs); }
 
 void MainInteractables::ClickQuit() {
-    _dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
-                                {misc::LabelledAction("Yes", [] { engine::Application::Quit(); }),
-                                 misc::LabelledAction("Cancel")},
-                                false);
+    _dialogs->ShowGenericDialog(
+        "Quit?", "Are you sure you want to quit?",
+        {misc::LabelledAction("Yes", [] { engine::Application::Quit(); }), misc::LabelledAction("Cancel")}, false);
 }
 
 void MainInteractables::ClickPromo() {

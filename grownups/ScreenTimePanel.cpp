@@ -35,7 +35,9 @@ namespace {
 // `minute` moved by `steps` quarters of an hour round the clock, stepping over `other`: a start
 // and an end that meet would be no bedtime at all.
 int Stepped(int minute, int steps, int other) {
-    const auto wrap = [](int m) { return ((m % Bedtime::MINUTES_PER_DAY) + Bedtime::MINUTES_PER_DAY) % Bedtime::MINUTES_PER_DAY; };
+    const auto wrap = [](int m) {
+        return ((m % Bedtime::MINUTES_PER_DAY) + Bedtime::MINUTES_PER_DAY) % Bedtime::MINUTES_PER_DAY;
+    };
     int moved = wrap(minute + steps * ScreenTimePanel::STEP_MINUTES);
     if (moved == other) moved = wrap(moved + (steps < 0 ? -1 : 1) * ScreenTimePanel::STEP_MINUTES);
     return moved;

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "catalogue/FileUtils.h"
+#include "catalogue/IDownloadService.h"
 #include "config/ManagerLocator.h"
 #include "config/OperatorConfig.h"
 #include "config/SceneDelegates.h"
 #include "config/analytics/AnalyticsConst.h"
-#include "catalogue/FileUtils.h"
-#include "catalogue/IDownloadService.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/InAppReview.h"
 #include "engagement/AnalyticsScript.h"
@@ -35,9 +35,7 @@ namespace {
 
 const char* Word(bool value) { return value ? "True" : "False"; }
 
-void LogClick(const char* event) {
-    ManagerLocator<AnalyticsScript>::Get().LogEvent(event, "1", "");
-}
+void LogClick(const char* event) { ManagerLocator<AnalyticsScript>::Get().LogEvent(event, "1", ""); }
 
 UserSetting& Settings() { return ManagerLocator<UserSetting>::Get(); }
 
@@ -120,10 +118,9 @@ void SettingsDialog::ToggleAutoplay(engine::Toggle& toggleRef) {
 }
 
 void SettingsDialog::ClickDeleteAllVideos() {
-    DialogManager()->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
-                                             {misc::LabelledAction("Delete", [this] { DeleteAllVideos(); }),
-                                              misc::LabelledAction("Cancel")},
-                                             false);
+    DialogManager()->ShowGenericDialogDirect(
+        "Delete?", "Are you sure you want to delete all videos?",
+        {misc::LabelledAction("Delete", [this] { DeleteAllVideos(); }), misc::LabelledAction("Cancel")}, false);
 }
 
 void SettingsDialog::DeleteAllVideos() {

@@ -111,8 +111,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     auto* sendPush = app.add_option("--send-push", options.sendPushPath,
                                     "Put the push message in FILE (JSON) into the data folder's push inbox, then exit")
                          ->check(CLI::ExistingFile);
-    app.add_option("--broker", options.brokerUrl,
-                   "With --send-push: publish the message to this MQTT broker (mqtt://HOST:PORT, mqtts://HOST:PORT) instead")
+    app.add_option(
+           "--broker", options.brokerUrl,
+           "With --send-push: publish the message to this MQTT broker (mqtt://HOST:PORT, mqtts://HOST:PORT) instead")
         ->needs(sendPush);
     app.add_option("--ads", options.adsPath, "Ads file: fill, latency and failure per ad network (JSON)")
         ->check(CLI::ExistingFile);
@@ -121,7 +122,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     std::string now;
     app.add_option("--now", now, "Set the wall clock at start-up, UTC (2026-01-02T10:00:00Z); it moves on with the run")
         ->check([](const std::string& text) {
-            return engine::WallClock::Parse(text) ? std::string() : std::string("not a UTC date-time like 2026-01-02T10:00:00Z");
+            return engine::WallClock::Parse(text) ? std::string()
+                                                  : std::string("not a UTC date-time like 2026-01-02T10:00:00Z");
         });
     std::string network;
     app.add_option("--net", network, "Force network reachability")->check(CLI::IsMember({"on", "off"}));

@@ -22,10 +22,10 @@ struct Options {
     std::string remoteSettingsPath;
     std::string screenshotDir;
     std::string assetsDir;
-    std::string adsPath;  // how the stand-in ad networks answer
-    std::optional<bool> network;  // forces reachability on or off
-    std::string sendPushPath;     // a message file to put into the push inbox, then exit
-    std::string brokerUrl;        // with sendPushPath: publish it to this broker instead
+    std::string adsPath;           // how the stand-in ad networks answer
+    std::optional<bool> network;   // forces reachability on or off
+    std::string sendPushPath;      // a message file to put into the push inbox, then exit
+    std::string brokerUrl;         // with sendPushPath: publish it to this broker instead
     std::optional<unsigned> seed;  // the random source's seed; absent: the system's entropy
     // The wall clock at start-up ("2026-01-02T10:00:00Z"); absent: the system clock.
     std::optional<std::chrono::system_clock::time_point> now;

@@ -11,6 +11,7 @@ namespace kesto {
 // configured topic prefix + "kesto_all" at that broker, with the login and CA file of the
 // operator's configuration. Returns the exit code: 0, or 2 after a message on standard error
 // (a malformed file, an unreachable or refusing broker).
-int SendPush(const std::string& messageFile, const std::filesystem::path& dataFolder, const std::string& brokerUrl = "");
+int SendPush(const std::string& messageFile, const std::filesystem::path& dataFolder,
+             const std::string& brokerUrl = "");
 
 }  // namespace kesto

@@ -1,33 +1,33 @@
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "config/OperatorConfig.h"
 #include "config/PreferenceKeys.h"
-#include "engine/platform/Application.h"
-#include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/store/DataFolderLock.h"
-#include "engine/store/Files.h"
-#include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/InstanceFront.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Permissions.h"
-#include "engine/store/PreferenceStore.h"
-#include "engine/store/Preferences.h"
-#include "engine/store/RemoteSettings.h"
-#include "engine/store/Resources.h"
-#include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/WallClock.h"
 #include "engine/core/Trace.h"
+#include "engine/media/AudioMixer.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/InstanceFront.h"
+#include "engine/platform/Permissions.h"
+#include "engine/platform/Scenario.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Display.h"
+#include "engine/store/DataFolderLock.h"
+#include "engine/store/Files.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/RemoteSettings.h"
+#include "engine/store/Resources.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiScenarioCommands.h"
 #include "engine/ui/UiScreenshot.h"
@@ -198,7 +198,8 @@ std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
         return std::make_unique<engine::HeadlessBackend>(clock);
     }
     const bool fullscreen = options.fullscreen || engine::Application::GetLockMode() == engine::LockMode::On;
-    if (auto window = engine::WindowBackend::Open(fullscreen ? engine::ScreenMode::Fullscreen : engine::ScreenMode::Windowed)) {
+    if (auto window =
+            engine::WindowBackend::Open(fullscreen ? engine::ScreenMode::Fullscreen : engine::ScreenMode::Windowed)) {
         if (const auto icon = engine::Resources::LoadPicture(APP_ICON)) window->SetIcon(*icon);
         return window;
     }
@@ -237,8 +238,9 @@ int RunApp(const Options& options, const std::vector<engine::Scenario::Command>&
     const bool headless = dynamic_cast<engine::HeadlessBackend*>(engine::Engine::GetBackend()) != nullptr;
     engine::AudioMixer::Init(headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
     if (options.network) {
-        engine::Application::ForceReachability(*options.network ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                 : engine::NetworkReachability::NotReachable);
+        engine::Application::ForceReachability(*options.network
+                                                   ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                   : engine::NetworkReachability::NotReachable);
     }
     SeedRandom(options);
     if (options.now) engine::WallClock::Set(*options.now);
@@ -303,7 +305,8 @@ int main(int argc, char** argv) {
         std::cerr << "kesto-rhymes: " << lock.Error() << "\n";
         // Started from a menu, the user would otherwise see nothing happen.
         if (const auto owner = engine::DataFolderLock::Owner(engine::Application::PersistentDataPath())) {
-            if (engine::InstanceFront::Ask(*owner)) std::cerr << "kesto-rhymes: the running one was brought to the front\n";
+            if (engine::InstanceFront::Ask(*owner))
+                std::cerr << "kesto-rhymes: the running one was brought to the front\n";
         }
         return 2;
     }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "player/MediaStatus.h"
 #include "engine/media/Sprite.h"
+#include "player/MediaStatus.h"
 
 namespace kesto::engine {
 class ParticleEffect;

@@ -30,7 +30,8 @@ public:
     // Registers a listener for the end of preparing.
     virtual void SetPrepared(std::function<void()> onPrepared) = 0;
     // Registers a listener for a video that cannot be played: the path it was given and why.
-    virtual void SetPlaybackFailed(std::function<void(const std::string& path, const std::string& reason)> onFailed) = 0;
+    virtual void SetPlaybackFailed(
+        std::function<void(const std::string& path, const std::string& reason)> onFailed) = 0;
 };
 
 }  // namespace kesto

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/media/AudioSourceComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSourceComponent.h"
 #include "engine/media/VideoPlayer.h"
 
 namespace kesto {
@@ -147,7 +147,9 @@ void VideoPlayerManager::SetPlaybackFailed(
 
 std::string VideoPlayerManager::CurrentTotalTime() { return currentTotalTime; }
 
-void VideoPlayerManager::SetMediaEndReached(std::function<void()> listener) { onEndReached.Subscribe(std::move(listener)); }
+void VideoPlayerManager::SetMediaEndReached(std::function<void()> listener) {
+    onEndReached.Subscribe(std::move(listener));
+}
 
 void VideoPlayerManager::SetCurrentTime(std::function<void(const std::string&)> listener) {
     currentTime.Subscribe(std::move(listener));
@@ -163,6 +165,8 @@ void VideoPlayerManager::SetNormalizedFrameTime(std::function<void(float)> liste
     normalizedFrameTime.Subscribe(std::move(listener));
 }
 
-void VideoPlayerManager::SetSeekCompleted(std::function<void()> listener) { onSeekCompleted.Subscribe(std::move(listener)); }
+void VideoPlayerManager::SetSeekCompleted(std::function<void()> listener) {
+    onSeekCompleted.Subscribe(std::move(listener));
+}
 
 }  // namespace kesto

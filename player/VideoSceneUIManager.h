@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vec3.h"
+#include "engine/media/Sprite.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Routine.h"
-#include "engine/media/Sprite.h"
-#include "engine/core/Vec3.h"
 
 namespace kesto {
 

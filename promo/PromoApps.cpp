@@ -75,7 +75,8 @@ using PictureLoads = std::vector<std::shared_ptr<engine::PictureLoad>>;
 PictureLoads LoadResourcePictures(const PromoAppList& list, const char* suffix) {
     PictureLoads loads;
     for (const auto& app : list) {
-        loads.push_back(engine::Resources::LoadPictureAsync(std::string(PromoApps::CACHE_FOLDER) + "/" + app->name + suffix));
+        loads.push_back(
+            engine::Resources::LoadPictureAsync(std::string(PromoApps::CACHE_FOLDER) + "/" + app->name + suffix));
     }
     return loads;
 }
@@ -175,8 +176,8 @@ engine::Routine PromoApps::LoadDefault() {
     if (read) list = std::move(*read);
     Log::Info(PromoListFile::CacheJson(list));
     if (!read) {
-        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() +
-                  ". File contents:\n" + text);
+        Log::Info("[promo] Failed to parse promo file at " + path + " Error: " + read.Error() + ". File contents:\n" +
+                  text);
     }
     Log::Info("[promo] Found " + std::to_string(list.size()) + " promo apps in default file " + path);
     if (list.empty()) co_return;
@@ -259,8 +260,8 @@ engine::Routine PromoApps::CheckForNewPromo() {
     // fetches it again at the next start.
     const float version = AppGlobalConst::PROMO_VERSION;
     auto batch = std::make_shared<files::BatchDownload>(std::move(urls));
-    auto onComplete = [this, fresh, version, validators = request->Validators()](
-                          const std::vector<engine::TexturePtr>& textures) {
+    auto onComplete = [this, fresh, version,
+                       validators = request->Validators()](const std::vector<engine::TexturePtr>& textures) {
         SaveFreshPromo(fresh, textures, version, validators);
     };
     auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download promo. " + error); };

@@ -74,8 +74,8 @@ private:
     engine::Routine LoadImageResources(std::function<void()> complete, std::function<void(const std::string&)> error);
     // Writes the fetched list's pictures and cache file, then makes it current.
     // `validators`: the list answer's, kept beside the cache file to ask "only if changed" next time.
-    void SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures,
-                        float version, const engine::HttpValidators& validators);
+    void SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures, float version,
+                        const engine::HttpValidators& validators);
     void LoadCachedImages(std::function<void(float)> progress, std::function<void()> complete,
                           std::function<void(const std::string&)> error);
     // `list` becomes the current list: promoLoaded and its trace event.

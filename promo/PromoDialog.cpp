@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "config/LiveRef.h"
-#include "config/OperatorConfig.h"
 #include "config/ManagerLocator.h"
+#include "config/OperatorConfig.h"
 #include "dialogs/LinkOut.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/OperatorConfig.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/LabelledAction.h"
-#include "config/OperatorConfig.h"
 #include "dialogs/LinkOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -44,9 +44,9 @@ const char* ResultName(const MessagingTaskBase& task) {
 }
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char t) { return p == std::tolower(static_cast<unsigned char>(t)); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == std::tolower(static_cast<unsigned char>(t));
+           });
 }
 
 // Only web links are opened: a message must not be able to start whatever program the desktop
@@ -95,7 +95,9 @@ void CloudMessaging::Initialize() {
     service->SubscribeAsync(TOPIC).ContinueWith([life = life](const MessagingTask<std::monostate>& task) {
         WithOwner(life, [&](CloudMessaging& self) {
             self.LogTaskCompletion(task, "SubscribeAsync");
-            Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}}; });
+            Trace::Emit([&] {
+                return Trace::Json{{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}};
+            });
         });
     });
     service->CheckAndFixDependenciesAsync().ContinueWith(
@@ -170,7 +172,9 @@ void CloudMessaging::OnMessageReceived(MessagingService* /*sender*/, const Messa
         }
     }
     // Last, so that whoever waits for it finds the message's UI work already queued.
-    Trace::Emit([&] { return Trace::Json{{"ev", "push"}, {"op", "received"}, {"from", message.from}, {"data", DataPairs(message)}}; });
+    Trace::Emit([&] {
+        return Trace::Json{{"ev", "push"}, {"op", "received"}, {"from", message.from}, {"data", DataPairs(message)}};
+    });
 }
 
 void CloudMessaging::ActOnPair(const std::string& key, const std::string& value) {
@@ -188,9 +192,8 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
             ui::dialogs::LinkOut::Open(value);
         });
     } else if (key == "update") {
-        engine::MainThreadQueue::Post([life = life, value] {
-            WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); });
-        });
+        engine::MainThreadQueue::Post(
+            [life = life, value] { WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); }); });
     }
 }
 

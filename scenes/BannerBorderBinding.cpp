@@ -12,7 +12,9 @@ void BannerBorderBinding::Awake() {
     OnBannerShown(AdScreen::BannerCount() > 0);
 }
 
-void BannerBorderBinding::OnDestroy() { AdScreen::BannerShown().Unsubscribe(this, &BannerBorderBinding::OnBannerShown); }
+void BannerBorderBinding::OnDestroy() {
+    AdScreen::BannerShown().Unsubscribe(this, &BannerBorderBinding::OnBannerShown);
+}
 
 void BannerBorderBinding::OnBannerShown(bool shown) {
     if (screen) screen->OnBannerStatusChanged(shown);

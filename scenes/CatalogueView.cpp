@@ -49,7 +49,8 @@ void BuildMediaCard(GameObject* item) {
     auto* name = Kit::Widget(item, "Name", {0.5f, 1.0f}, {300, 64}, {0, -40});
     media->mediaNameText = Kit::AddLabel(name, "", 26, {Color::Black(), FontWeight::Bold});
 
-    media->download_image = Kit::AddImage(Kit::Widget(item, "DownloadIcon", {1.0f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {-36, 36}));
+    media->download_image =
+        Kit::AddImage(Kit::Widget(item, "DownloadIcon", {1.0f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {-36, 36}));
     media->playImage = Kit::AddImage(Kit::Widget(item, "PlayIcon", {0.5f, 0.0f}, {ICON_SIZE, ICON_SIZE}, {0, 124}));
 
     auto* progress = Kit::Widget(item, "Progress", {0.5f, 0.0f}, {120, 120}, {0, 124});
@@ -61,7 +62,8 @@ void BuildMediaCard(GameObject* item) {
     ring->fillAmount = 0;
     ring->color = Color{0.2f, 0.75f, 0.3f, 1};
     media->downloadProgressRingImage = ring;
-    media->downloadProgressPercentageText = Kit::AddLabel(Kit::Stretched(progress, "Percent"), "0 %", 26, {Color::White()});
+    media->downloadProgressPercentageText =
+        Kit::AddLabel(Kit::Stretched(progress, "Percent"), "0 %", 26, {Color::White()});
     progress->SetActive(false);
 
     // The press fires the moment the finger touches the item.

@@ -25,8 +25,8 @@ void DialogCard::AddFrameAndFace(GameObject* card, const char* frame) {
     face->AddComponent<engine::Image>(SceneKit::Hex(CREAM));
 }
 
-engine::Label* DialogCard::Text(GameObject* card, const std::string& name, float x, float y, float width,
-                                float height, const std::string& text, int size, const char* color) {
+engine::Label* DialogCard::Text(GameObject* card, const std::string& name, float x, float y, float width, float height,
+                                const std::string& text, int size, const char* color) {
     return SceneKit::AddLabel(UiBox::TopLeft(card, name, x, y, width, height), text, size, {SceneKit::Hex(color)});
 }
 

@@ -32,8 +32,7 @@ public:
 
     // The card "name" under `parent` carrying the dialog component T, framed in `frame`.
     template <typename T>
-    static T* Build(engine::GameObject* parent, const std::string& name, float width, float height,
-                    const char* frame) {
+    static T* Build(engine::GameObject* parent, const std::string& name, float width, float height, const char* frame) {
         engine::GameObject* card = HiddenCard(parent, name, width, height);
         auto* dialog = card->AddComponent<T>();
         AddFrameAndFace(card, frame);

@@ -8,9 +8,9 @@
 
 #include "dialogs/ParentalDialog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Scenario.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -55,7 +55,8 @@ std::vector<int> ShownDigits(const ParentalDialog& gate, std::string& error) {
 
 // Taps the centre of a key: down in one frame, up in the next.
 void TapKey(const ParentalDialog& gate, int digit) {
-    const auto* rect = gate.keys[static_cast<std::size_t>(digit - 1)]->gameObject()->GetComponent<engine::RectTransform>();
+    const auto* rect =
+        gate.keys[static_cast<std::size_t>(digit - 1)]->gameObject()->GetComponent<engine::RectTransform>();
     const engine::Rect r = rect->WorldRect();
     engine::Input::QueuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
     engine::Input::QueuePointerUp(r.x + r.width / 2, r.y + r.height / 2);
@@ -99,7 +100,8 @@ void DialogScenarioCommands::Register() {
     Scenario::RegisterCommand(
         "gate",
         [](const std::vector<std::string>& args) {
-            return Scenario::CheckUsage(args.size() == 1 && (args[0] == "solve" || args[0] == "wrong"), "gate solve|wrong");
+            return Scenario::CheckUsage(args.size() == 1 && (args[0] == "solve" || args[0] == "wrong"),
+                                        "gate solve|wrong");
         },
         RunGate);
 }

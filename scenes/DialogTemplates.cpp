@@ -3,11 +3,11 @@
 #include <string>
 
 #include "dialogs/Dialogs.h"
-#include "dialogs/LeaveRequestGate.h"
 #include "dialogs/GenericDialog.h"
+#include "dialogs/LeaveRequestGate.h"
+#include "dialogs/LinkNotOpenedToast.h"
 #include "dialogs/ParentalDialog.h"
 #include "dialogs/PopUp.h"
-#include "dialogs/LinkNotOpenedToast.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -50,8 +50,12 @@ void AddVerdictAnimator(GameObject* gate, ParentalDialog* dialog) {
     animator->AddClip(AnimationClip("Idle", 0));
     animator->AddClip(AnimationClip("correct", 0.3f).Scale({{0, {1, 1}}, {0.15f, {1.05f, 1.05f}}, {0.3f, {1, 1}}}));
     animator->AddClip(AnimationClip("incorrect", 0.3f)
-                          .Position({{0, {0, 0}}, {0.06f, {-24, 0}}, {0.12f, {24, 0}}, {0.18f, {-16, 0}},
-                                     {0.24f, {16, 0}}, {0.3f, {0, 0}}}));
+                          .Position({{0, {0, 0}},
+                                     {0.06f, {-24, 0}},
+                                     {0.12f, {24, 0}},
+                                     {0.18f, {-16, 0}},
+                                     {0.24f, {16, 0}},
+                                     {0.3f, {0, 0}}}));
     animator->AddTransition({Animator::ANY_STATE, "correct", {{"correct"}}});
     animator->AddTransition({Animator::ANY_STATE, "incorrect", {{"incorrect"}}});
     animator->AddTransition({"correct", "Idle", {}, engine::ExitTime::WaitForEnd});
@@ -136,7 +140,8 @@ GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Ve
     rect->pivot = {0.5f, pivotY};
     // Banners are for reading only: taps go through to what lies beneath.
     banner->AddComponent<Image>(color)->raycastTarget = false;
-    SceneKit::AddLabel(SceneKit::Stretched(banner, "Text", inset), "", fontSize, {Color::White(), engine::FontWeight::Bold});
+    SceneKit::AddLabel(SceneKit::Stretched(banner, "Text", inset), "", fontSize,
+                       {Color::White(), engine::FontWeight::Bold});
     return banner;
 }
 
@@ -145,16 +150,15 @@ GameObject* Banner(GameObject* parent, const std::string& name, float pivotY, Ve
 // comes while a dialog is open ("Downloading Video !!" after the storage question) covers none.
 GameObject* BuildToast(GameObject* parent) {
     constexpr float REST_Y = -3, BELOW_Y = 60;
-    GameObject* toast =
-        Banner(parent, "Toast", 1, {900, DialogTemplates::TOAST_HEIGHT}, REST_Y, Color{0.2f, 0.16f, 0.27f, 0.9f}, 24, 2);
+    GameObject* toast = Banner(parent, "Toast", 1, {900, DialogTemplates::TOAST_HEIGHT}, REST_Y,
+                               Color{0.2f, 0.16f, 0.27f, 0.9f}, 24, 2);
     auto* animator = toast->AddComponent<Animator>();
     animator->AddClip(AnimationClip("Hidden", 0).Alpha({{0, 0}}));
     animator->AddClip(AnimationClip("Showing", 0.25f)
                           .Alpha({{0, 0}, {0.25f, 1}})
                           .Position({{0, {0, BELOW_Y}}, {0.25f, {0, REST_Y}}}));
-    animator->AddClip(AnimationClip("Hiding", 0.25f)
-                          .Alpha({{0, 1}, {0.25f, 0}})
-                          .Position({{0, {0, REST_Y}}, {0.25f, {0, BELOW_Y}}}));
+    animator->AddClip(
+        AnimationClip("Hiding", 0.25f).Alpha({{0, 1}, {0.25f, 0}}).Position({{0, {0, REST_Y}}, {0.25f, {0, BELOW_Y}}}));
     animator->AddTransition({Animator::ANY_STATE, "Showing", {{"ShouldNotShow", engine::ConditionMode::If}}});
     animator->AddTransition({"Showing", "Hiding", {{"ShouldNotShow", engine::ConditionMode::IfNot}}});
     toast->AddComponent<ui::dialogs::Toast>();
@@ -169,8 +173,9 @@ GameObject* BuildPopIn(GameObject* parent) {
     GameObject* popIn = Banner(parent, "PopIn", 0, {660, 88}, REST_Y, Hex("#9B7BD9"));
     auto* animator = popIn->AddComponent<Animator>();
     animator->AddClip(AnimationClip("Idle", 0).Position({{0, {0, ABOVE_Y}}}));
-    animator->AddClip(AnimationClip("PopIn", 2.5f).Position(
-        {{0, {0, ABOVE_Y}}, {0.3f, {0, REST_Y}}, {2.2f, {0, REST_Y}}, {2.5f, {0, ABOVE_Y}}}));
+    animator->AddClip(
+        AnimationClip("PopIn", 2.5f)
+            .Position({{0, {0, ABOVE_Y}}, {0.3f, {0, REST_Y}}, {2.2f, {0, REST_Y}}, {2.5f, {0, ABOVE_Y}}}));
     animator->AddTransition({Animator::ANY_STATE, "PopIn", {{"PopIn"}}});
     animator->AddTransition({"PopIn", "Idle", {}, engine::ExitTime::WaitForEnd});
     popIn->AddComponent<ui::dialogs::PopUp>();

@@ -3,11 +3,6 @@
 #include <string>
 
 #include "config/OperatorConfig.h"
-#include "grownups/FeedbackDialog.h"
-#include "grownups/MainInteractables.h"
-#include "grownups/RateUsDialog.h"
-#include "grownups/ScreenTimePanel.h"
-#include "grownups/SettingsDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Animator.h"
@@ -19,6 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBox.h"
+#include "grownups/FeedbackDialog.h"
+#include "grownups/MainInteractables.h"
+#include "grownups/RateUsDialog.h"
+#include "grownups/ScreenTimePanel.h"
+#include "grownups/SettingsDialog.h"
 #include "scenes/DialogCard.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/SceneKit.h"
@@ -114,13 +114,16 @@ void BuildOthersPanel(GameObject* card, SettingsDialog* dialog) {
 // One bedtime row: its caption, the earlier and later buttons around the time they move.
 engine::Label* TimeRow(GameObject* times, const std::string& name, float y, const std::string& caption,
                        ScreenTimePanel* panel, void (ScreenTimePanel::*step)(int)) {
-    Card::Text(times, name + "Label", 20, y, 160, 80, caption, 36, Card::INK)->horizontal = engine::HorizontalAlign::Left;
-    CaptionButton(times, name + "Earlier", 200, y + 5, 90, 70, "-", Card::SKY, 44)
-        ->onClick.Subscribe([panel, step] { (panel->*step)(-1); });
+    Card::Text(times, name + "Label", 20, y, 160, 80, caption, 36, Card::INK)->horizontal =
+        engine::HorizontalAlign::Left;
+    CaptionButton(times, name + "Earlier", 200, y + 5, 90, 70, "-", Card::SKY, 44)->onClick.Subscribe([panel, step] {
+        (panel->*step)(-1);
+    });
     engine::Label* time = Card::Text(times, name + "Time", 300, y, 180, 80, "", 40, Card::PURPLE);
     time->weight = engine::FontWeight::Bold;
-    CaptionButton(times, name + "Later", 490, y + 5, 90, 70, "+", Card::SKY, 44)
-        ->onClick.Subscribe([panel, step] { (panel->*step)(1); });
+    CaptionButton(times, name + "Later", 490, y + 5, 90, 70, "+", Card::SKY, 44)->onClick.Subscribe([panel, step] {
+        (panel->*step)(1);
+    });
     return time;
 }
 
@@ -160,7 +163,8 @@ void BuildScreenTimePanel(GameObject* card, SettingsDialog* dialog) {
 // The promotion area: a thumbnail that pops each time the next app shows, and opens its store
 // page on a tap.
 void BuildSettingsPromo(GameObject* card, SettingsDialog* dialog) {
-    Card::Text(card, "PromoTitle", 760, 150, 300, 50, "More from us", 32, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    Card::Text(card, "PromoTitle", 760, 150, 300, 50, "More from us", 32, Card::PURPLE)->weight =
+        engine::FontWeight::Bold;
     GameObject* area = UiBox::TopLeft(card, "Promo", 760, 210, 300, 225);
     dialog->promo = SceneKit::AddImage(area, Taps::Taken);
     dialog->promo->color = Hex("#FFE8B0");
@@ -168,7 +172,8 @@ void BuildSettingsPromo(GameObject* card, SettingsDialog* dialog) {
     area->AddComponent<Button>()->onClick.Subscribe(dialog, &SettingsDialog::ClickPromo);
     auto* animator = area->AddComponent<Animator>();
     animator->AddClip(AnimationClip("Idle", 0));
-    animator->AddClip(AnimationClip("open", 0.35f).Scale({{0, {0.85f, 0.85f}}, {0.2f, {1.06f, 1.06f}}, {0.35f, {1, 1}}}));
+    animator->AddClip(
+        AnimationClip("open", 0.35f).Scale({{0, {0.85f, 0.85f}}, {0.2f, {1.06f, 1.06f}}, {0.35f, {1, 1}}}));
     animator->AddTransition({Animator::ANY_STATE, "open", {{"open"}}});
     animator->AddTransition({"open", "Idle", {}, engine::ExitTime::WaitForEnd});
 }
@@ -215,8 +220,8 @@ GameObject* BuildFeedbackDialog(GameObject* parent) {
     field->characterLimit = 500;
     field->textComponent = SceneKit::AddLabel(UiBox::TopLeft(box, "Text", 16, 0, 788, 96), "", 32, {Hex(Card::INK)});
     field->textComponent->horizontal = engine::HorizontalAlign::Left;
-    auto* placeholder = SceneKit::AddLabel(UiBox::TopLeft(box, "Placeholder", 16, 0, 788, 96), "Type here", 32,
-                                           {Hex("#9A93A6")});
+    auto* placeholder =
+        SceneKit::AddLabel(UiBox::TopLeft(box, "Placeholder", 16, 0, 788, 96), "Type here", 32, {Hex("#9A93A6")});
     placeholder->horizontal = engine::HorizontalAlign::Left;
     field->placeholder = placeholder;
     dialog->content = field;
@@ -234,7 +239,8 @@ GameObject* BuildRateUsDialog(GameObject* parent) {
         engine::FontWeight::Bold;
     Card::Text(card, "Content", 60, 140, 720, 120, "A few stars on the store help other families find us.", 34,
                Card::INK);
-    CaptionButton(card, "Rate", 70, 320, 320, 104, "Rate", Card::LEAF, 40)->onClick.Subscribe(dialog, &RateUsDialog::RateUs);
+    CaptionButton(card, "Rate", 70, 320, 320, 104, "Rate", Card::LEAF, 40)
+        ->onClick.Subscribe(dialog, &RateUsDialog::RateUs);
     CaptionButton(card, "Feedback", WIDTH - 70 - 320, 320, 320, 104, "Write to us", Card::SKY, 40)
         ->onClick.Subscribe(dialog, &RateUsDialog::Feedback);
     Card::CloseButton(card, WIDTH, dialog);
@@ -242,7 +248,8 @@ GameObject* BuildRateUsDialog(GameObject* parent) {
 }
 
 // A round picture button of the main screen.
-Button* IconButton(GameObject* canvas, const char* name, engine::Vec2 anchor, engine::Vec2 position, const char* picture) {
+Button* IconButton(GameObject* canvas, const char* name, engine::Vec2 anchor, engine::Vec2 position,
+                   const char* picture) {
     constexpr float SIZE = 104;
     GameObject* object = SceneKit::Widget(canvas, name, anchor, {SIZE, SIZE}, position);
     auto* image = SceneKit::AddImage(object, Taps::Taken);
@@ -263,9 +270,12 @@ void GrownupsTemplates::BuildMainScreenControls(GameObject* canvas) {
     auto* controls = GameObject::Create("MainControls", canvas);
     SceneKit::Rect(controls)->SetStretched();
     auto* main = controls->AddComponent<ui::MainInteractables>();
-    IconButton(controls, "Settings", {0, 0}, {80, 80}, "icons/Settings")->onClick.Subscribe(main, &ui::MainInteractables::ClickSettings);
-    IconButton(controls, "RateUs", {0, 0}, {200, 80}, "icons/RateUs")->onClick.Subscribe(main, &ui::MainInteractables::ClickRateUs);
-    IconButton(controls, "Quit", {1, 0}, {-80, 80}, "icons/Quit")->onClick.Subscribe(main, &ui::MainInteractables::ClickQuit);
+    IconButton(controls, "Settings", {0, 0}, {80, 80}, "icons/Settings")
+        ->onClick.Subscribe(main, &ui::MainInteractables::ClickSettings);
+    IconButton(controls, "RateUs", {0, 0}, {200, 80}, "icons/RateUs")
+        ->onClick.Subscribe(main, &ui::MainInteractables::ClickRateUs);
+    IconButton(controls, "Quit", {1, 0}, {-80, 80}, "icons/Quit")
+        ->onClick.Subscribe(main, &ui::MainInteractables::ClickQuit);
 
     // The promotion area sits on the hills, hidden until there is an app to show.
     GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {236, 150}, {-150, -95});

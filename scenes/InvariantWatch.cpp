@@ -65,21 +65,31 @@ public:
         if (player && player->userInput) {
             const bool open = player->IsVideoPlayerOpened();
             const bool handling = player->userInput->gameObject()->activeSelf();
-            if (open != handling) breaches.push_back(open ? "the player open without its input handler" : "the player's input handler active while closed");
+            if (open != handling)
+                breaches.push_back(open ? "the player open without its input handler"
+                                        : "the player's input handler active while closed");
         }
         for (const auto& breach : breaches) {
-            engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "invariant"}, {"ok", false}, {"what", breach}}; });
+            engine::Trace::Emit([&] {
+                return engine::Trace::Json{{"ev", "invariant"}, {"ok", false}, {"what", breach}};
+            });
         }
         if (_checked % REPORT_EVERY == 0 || frameMs > SLOW_FRAME_MS) {
             engine::Trace::Emit([&] {
-                return engine::Trace::Json{{"ev", "invariant"}, {"ok", frameMs <= SLOW_FRAME_MS}, {"frames", _checked}, {"slowest_ms", _slowestMs}};
+                return engine::Trace::Json{{"ev", "invariant"},
+                                           {"ok", frameMs <= SLOW_FRAME_MS},
+                                           {"frames", _checked},
+                                           {"slowest_ms", _slowestMs}};
             });
         }
     }
 
     ~Watch() override {
         if (Enabled() && _checked > 0) {
-            engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "invariant"}, {"ok", true}, {"frames", _checked}, {"slowest_ms", _slowestMs}}; });
+            engine::Trace::Emit([&] {
+                return engine::Trace::Json{
+                    {"ev", "invariant"}, {"ok", true}, {"frames", _checked}, {"slowest_ms", _slowestMs}};
+            });
         }
     }
 
@@ -94,7 +104,10 @@ private:
 void InvariantWatch::RegisterScenarioCommand() {
     engine::Scenario::RegisterCommand(
         "invariants",
-        [](const std::vector<std::string>& args) { return engine::Scenario::CheckUsage(args.size() == 1 && (args[0] == "on" || args[0] == "off"), "invariants on|off"); },
+        [](const std::vector<std::string>& args) {
+            return engine::Scenario::CheckUsage(args.size() == 1 && (args[0] == "on" || args[0] == "off"),
+                                                "invariants on|off");
+        },
         [](const engine::Scenario::Command& command) -> engine::Result<> {
             Enabled() = command.args[0] == "on";
             return {};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/MainSceneUserInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Animator.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "player/PlayerKeyboard.h"
+#include "player/PlayerSceneUserInput.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
@@ -22,8 +24,6 @@
 #include "scenes/PlayerScreenBinding.h"
 #include "scenes/SceneKit.h"
 #include "scenes/VideoPicture.h"
-#include "dialogs/MainSceneUserInput.h"
-#include "player/PlayerSceneUserInput.h"
 
 namespace kesto::scenes {
 
@@ -77,7 +77,9 @@ void BuildPanelAnimator(Animator* animator) {
 
 void BuildControlsAnimator(Animator* animator) {
     // Hidden controls fade out and then fold away, so that invisible buttons take no taps.
-    animator->AddClip(AnimationClip("Hidden", 0.3f).Alpha({{0, 1}, {0.25f, 0}}).Scale({{0, {1, 1}}, {0.25f, {1, 1}}, {0.3f, {0, 0}}}));
+    animator->AddClip(AnimationClip("Hidden", 0.3f)
+                          .Alpha({{0, 1}, {0.25f, 0}})
+                          .Scale({{0, {1, 1}}, {0.25f, {1, 1}}, {0.3f, {0, 0}}}));
     animator->AddClip(AnimationClip("Shown", 0.25f).Alpha({{0, 0}, {0.25f, 1}}).Scale({{0, {1, 1}}}));
     animator->AddTransition({Animator::ANY_STATE, "Shown", {{"VideoPlayerControl", ConditionMode::Equals, 1}}});
     animator->AddTransition({Animator::ANY_STATE, "Hidden", {{"VideoPlayerControl", ConditionMode::Equals, 0}}});
@@ -133,7 +135,8 @@ void BuildControls(GameObject* panel, VideoSceneUIManager* screen) {
     Button* playPause = PictureButton(controls, "PlayPause", {0.5f, 0.5f}, PLAY_BUTTON, {0, 0});
     screen->pause_playImage = playPause->gameObject()->GetComponent<Image>();
     playPause->onClick.Subscribe(screen, [screen] { screen->OnPlayPauseButtonClicked(); });
-    Button* seekForward = PictureButton(controls, "SeekForward", {0.5f, 0.5f}, BUTTON, {230, 0}, "videoplayerui/SeekForward");
+    Button* seekForward =
+        PictureButton(controls, "SeekForward", {0.5f, 0.5f}, BUTTON, {230, 0}, "videoplayerui/SeekForward");
     seekForward->onClick.Subscribe(screen, [screen] { screen->SeekForward(); });
     screen->seekForward = seekForward->gameObject();
     Button* next = PictureButton(controls, "Next", {0.5f, 0.5f}, BUTTON, {440, 0}, "videoplayerui/Next");
@@ -168,7 +171,8 @@ void BuildFrame(GameObject* panel, VideoSceneUIManager* screen, engine::VideoPla
     // The fitter fits the picture into its parent: the dark inside of the border.
     GameObject* inside = Kit::Stretched(border, "Inside", 24);
     GameObject* video = Kit::Stretched(inside, "Video");
-    screen->aspectRatioFitter = video->AddComponent<engine::AspectRatioFitter>(engine::AspectMode::FitInParent, 16.0f / 9.0f);
+    screen->aspectRatioFitter =
+        video->AddComponent<engine::AspectRatioFitter>(engine::AspectMode::FitInParent, 16.0f / 9.0f);
     auto* picture = video->AddComponent<Image>(Color::Black());
     picture->raycastTarget = false;
     auto* shown = video->AddComponent<VideoPicture>();

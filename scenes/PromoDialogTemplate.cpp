@@ -76,7 +76,8 @@ RectTransform* BuildRow(GameObject* card) {
 // only; the panel takes the taps meant for the row beneath it.
 void BuildLoadingPanel(GameObject* card, PromoDialog* dialog) {
     GameObject* panel = UiBox::Panel(card, "Loading", ROW_X, ROW_Y, ROW_WIDTH, ROW_HEIGHT, SceneKit::Hex(Card::CREAM));
-    Card::Text(panel, "Title", 0, 120, ROW_WIDTH, 60, "Loading...", 40, Card::PURPLE)->weight = engine::FontWeight::Bold;
+    Card::Text(panel, "Title", 0, 120, ROW_WIDTH, 60, "Loading...", 40, Card::PURPLE)->weight =
+        engine::FontWeight::Bold;
 
     GameObject* bar = UiBox::Panel(panel, "Bar", (ROW_WIDTH - 700) / 2, 205, 700, 44, SceneKit::Hex("#E9DFC8"));
     bar->GetComponent<Image>()->raycastTarget = false;
@@ -98,8 +99,8 @@ GameObject* BuildPromoDialog(GameObject* parent) {
     GameObject* card = dialog->gameObject();
     // Centred on the card, as every dialog's title is; the close button stays clear of the words.
     constexpr float TITLE_WIDTH = WIDTH - 220;
-    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 34, TITLE_WIDTH, 80, "More apps to play", 48, Card::PURPLE)->weight =
-        engine::FontWeight::Bold;
+    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 34, TITLE_WIDTH, 80, "More apps to play", 48, Card::PURPLE)
+        ->weight = engine::FontWeight::Bold;
     Card::CloseButton(card, WIDTH, dialog);
     dialog->promoContainer = BuildRow(card);
     dialog->promoButtonTemplate = PromoDialogTemplate::PROMO_BUTTON;

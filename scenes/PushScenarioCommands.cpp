@@ -57,7 +57,8 @@ std::shared_ptr<LocalMessagingService> StandIn(std::string& error) {
     const auto current = sdk::messaging::MessagingService::Current();
     auto service = std::dynamic_pointer_cast<LocalMessagingService>(current);
     // With a broker, the stand-in sits behind it and still delivers the scenario's messages.
-    if (auto broker = std::dynamic_pointer_cast<sdk::messaging::MqttMessagingService>(current)) service = broker->Local();
+    if (auto broker = std::dynamic_pointer_cast<sdk::messaging::MqttMessagingService>(current))
+        service = broker->Local();
     if (!service) error = "the messaging service of this run is not the local stand-in";
     return service;
 }

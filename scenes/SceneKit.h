@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/Vec2.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextStyle.h"
+#include "engine/ui/Vec2.h"
 
 namespace kesto::engine {
 class GameObject;

@@ -44,8 +44,8 @@ RestScreen* BuildRestScreen(GameObject* canvas) {
 
     rest->picture = Kit::AddImage(Kit::Widget(panel, "Picture", {0.5f, 0}, {560, 350}, {0, 250}));
     rest->picture->aspect = engine::AspectHandling::Preserve;
-    rest->title = Kit::AddLabel(Kit::Widget(panel, "Title", {0.5f, 0}, {1000, 110}, {0, 500}),
-                                RestScreen::REST_TITLE, 76, {Hex(SOFT_CREAM), engine::FontWeight::Bold});
+    rest->title = Kit::AddLabel(Kit::Widget(panel, "Title", {0.5f, 0}, {1000, 110}, {0, 500}), RestScreen::REST_TITLE,
+                                76, {Hex(SOFT_CREAM), engine::FontWeight::Bold});
 
     // Small and quiet in a corner: it is for grown-ups, who pass the gate behind it.
     GameObject* grownUps = Kit::Widget(panel, "GrownUps", {1, 1}, {220, 64}, {-140, -56});

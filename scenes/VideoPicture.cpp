@@ -24,7 +24,9 @@ void VideoPicture::LateUpdate() {
     image->color = engine::Color::White();
     // The shape the video is seen in: wide pixels and a phone's quarter turn change it.
     const float aspect = videoPlayer->DisplayAspect();
-    if (fitter) fitter->aspectRatio = aspect > 0 ? aspect : static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    if (fitter)
+        fitter->aspectRatio =
+            aspect > 0 ? aspect : static_cast<float>(picture->width) / static_cast<float>(picture->height);
 }
 
 }  // namespace kesto::scenes

@@ -165,9 +165,7 @@ void ScreenTime::Act(Reason due) {
                 }
             }
             break;
-        case State::Fading:
-            StepFade();
-            break;
+        case State::Fading: StepFade(); break;
         case State::Resting:
             if (due == Reason::None) {
                 EndRest();

@@ -31,7 +31,10 @@ void LocalAnalyticsService::LogEvent(const std::string& name, const std::string&
     Guarded("event", [&] {
         if (!collectionEnabled) return;
         Append({{"call", "event"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}});
-        Trace::Emit([&] { return Trace::Json{{"ev", "analytics"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}}; });
+        Trace::Emit([&] {
+            return Trace::Json{
+                {"ev", "analytics"}, {"name", name}, {"param", parameterName}, {"value", parameterValue}};
+        });
     });
 }
 

@@ -13,9 +13,7 @@ IRoutineService* RoutineService::GetGenericInstance() {
 
 IRoutineService* RoutineService::GetNewInstance() { return CreateHost(); }
 
-RoutineService* RoutineService::CreateHost() {
-    return GameObject::Create(HOST_NAME)->AddComponent<RoutineService>();
-}
+RoutineService* RoutineService::CreateHost() { return GameObject::Create(HOST_NAME)->AddComponent<RoutineService>(); }
 
 engine::RoutineHandle RoutineService::StartRoutine(engine::Routine routine) {
     return Component::StartRoutine(std::move(routine));

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <limits>
 
-#include "engine/time/WallClock.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
+#include "engine/time/WallClock.h"
 
 namespace kesto {
 
@@ -43,9 +43,12 @@ void DateUtils::SaveDateTime(const std::string& prefix, Clock::time_point time) 
     const auto midnight = floor<days>(whole);
     const year_month_day date{midnight};
     const hh_mm_ss clock{whole - midnight};
-    const int value[6] = {static_cast<int>(date.year()),          static_cast<int>(unsigned(date.month())),
-                          static_cast<int>(unsigned(date.day())), static_cast<int>(clock.hours().count()),
-                          static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count())};
+    const int value[6] = {static_cast<int>(date.year()),
+                          static_cast<int>(unsigned(date.month())),
+                          static_cast<int>(unsigned(date.day())),
+                          static_cast<int>(clock.hours().count()),
+                          static_cast<int>(clock.minutes().count()),
+                          static_cast<int>(clock.seconds().count())};
     for (int i = 0; i < 6; ++i) Preferences::SetInt(prefix + COMPONENTS[i], value[i]);
     Preferences::Save();
 }

@@ -3,8 +3,8 @@
 #include "config/AppConstants.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "storage/SaturatingCounter.h"
 #include "storage/PreferenceCounter.h"
+#include "storage/SaturatingCounter.h"
 
 namespace kesto {
 
@@ -26,8 +26,12 @@ void LocalStorage::IncreaseCounter(const std::string& key, std::int32_t val) {
 
 std::int32_t LocalStorage::GetSessionCount() { return Preferences::GetInt(AppConstants::SESSIONCOUNTER, 0); }
 
-void LocalStorage::UpdateDaysSinceInstalled() { PreferenceCounter::UpdateDaysSinceInstalled(GetSessionCount(), &Log::Error); }
+void LocalStorage::UpdateDaysSinceInstalled() {
+    PreferenceCounter::UpdateDaysSinceInstalled(GetSessionCount(), &Log::Error);
+}
 
-void LocalStorage::SetCounter(const std::string& key, std::int32_t val) { PreferenceCounter::Set(key, val, &Log::Error); }
+void LocalStorage::SetCounter(const std::string& key, std::int32_t val) {
+    PreferenceCounter::Set(key, val, &Log::Error);
+}
 
 }  // namespace kesto

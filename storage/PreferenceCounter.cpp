@@ -3,8 +3,8 @@
 #include "config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "storage/SaturatingCounter.h"
 #include "storage/DateUtils.h"
+#include "storage/SaturatingCounter.h"
 
 namespace kesto {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/platform/Backend.h"
 #include "engine/core/Multicast.h"
+#include "engine/platform/Backend.h"
 
 namespace kesto::engine {
 

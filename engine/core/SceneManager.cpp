@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/time/Time.h"
 
 namespace kesto::engine {
 

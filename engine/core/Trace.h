@@ -43,8 +43,7 @@ public:
     // lambda, so that an event nobody reads costs one flag check. (A built event is never taken
     // for a builder: this header declares the JSON type only.)
     template <typename Build>
-        requires(!std::same_as<std::remove_cvref_t<Build>, Json>) && std::invocable<Build>
-    static void Emit(Build&& build) {
+    requires(!std::same_as<std::remove_cvref_t<Build>, Json>) && std::invocable<Build> static void Emit(Build&& build) {
         if (IsListening()) Emit(std::forward<Build>(build)());
     }
     // A file, the recording or a listener takes events.

@@ -1,8 +1,8 @@
 #include "engine/media/AudioClip.h"
 
+#include "engine/core/Log.h"
 #include "engine/media/AudioFormat.h"
 #include "engine/media/AudioResampler.h"
-#include "engine/core/Log.h"
 #include "engine/media/MediaFile.h"
 
 extern "C" {

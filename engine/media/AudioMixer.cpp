@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/media/AudioFormat.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioFormat.h"
 
 namespace kesto::engine {
 
@@ -98,7 +98,8 @@ bool OpenDevice(MixerState& mixer) {
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("[audio] no sound: no sound system answered (") + SDL_GetError() + "); playing silently");
+        Log::Error(std::string("[audio] no sound: no sound system answered (") + SDL_GetError() +
+                   "); playing silently");
         return false;
     }
     SDL_AudioSpec wanted{};

@@ -35,9 +35,9 @@ Result<> AudioResampler::Configure(const AVFrame* frame) {
     }
     swr_free(&context);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    const int allocated = swr_alloc_set_opts2(&context, &stereo, AV_SAMPLE_FMT_FLT, AudioFormat::SAMPLE_RATE,
-                                              &layout, static_cast<AVSampleFormat>(frame->format),
-                                              frame->sample_rate, 0, nullptr);
+    const int allocated =
+        swr_alloc_set_opts2(&context, &stereo, AV_SAMPLE_FMT_FLT, AudioFormat::SAMPLE_RATE, &layout,
+                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     const int initialised = allocated < 0 ? allocated : swr_init(context);
     if (initialised < 0) {
         swr_free(&context);

@@ -30,8 +30,8 @@ void AudioStream::MixInto(float* out, int frames, float gain) {
     int written = 0;
     while (written < frames && !blocks.empty()) {
         Block& block = blocks.front();
-        const auto count = std::min<std::size_t>(static_cast<std::size_t>(frames - written),
-                                                 block.Frames() - block.readFrame);
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(frames - written), block.Frames() - block.readFrame);
         const float* from = block.samples.data() + block.readFrame * 2;
         float* to = out + static_cast<std::size_t>(written) * 2;
         for (std::size_t i = 0; i < count * 2; ++i) to[i] += from[i] * gain;

@@ -52,9 +52,7 @@ struct MediaFile::MemoryReader {
 };
 
 namespace {
-int AbortRequested(void* opaque) {
-    return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
-}
+int AbortRequested(void* opaque) { return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
 }  // namespace
 
 MediaFile::MediaFile() = default;
@@ -91,8 +89,8 @@ Result<> MediaFile::OpenBytes(std::span<const std::uint8_t> bytes) {
     memory = std::make_unique<MemoryReader>();
     memory->bytes = bytes;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(BUFFER_SIZE));
-    memory->io = avio_alloc_context(buffer, BUFFER_SIZE, 0, memory.get(), &MemoryReader::Read, nullptr,
-                                    &MemoryReader::Seek);
+    memory->io =
+        avio_alloc_context(buffer, BUFFER_SIZE, 0, memory.get(), &MemoryReader::Read, nullptr, &MemoryReader::Seek);
     if (!memory->io) {
         av_free(buffer);
         return Failure{"out of memory"};

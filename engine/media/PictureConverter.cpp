@@ -15,9 +15,9 @@ PictureConverter::~PictureConverter() {
 
 bool PictureConverter::Convert(const AVFrame* picture, int width, int height, std::span<std::uint8_t> rgba) {
     if (rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
-    SwsContext* cached = sws_getCachedContext(scaler, picture->width, picture->height,
-                                              static_cast<AVPixelFormat>(picture->format), width, height,
-                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext* cached =
+        sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+                             width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!cached) return false;
     if (cached != scaler || picture->colorspace != colorspace || picture->color_range != colorRange) {
         scaler = cached;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/time/AsyncOperation.h"
 #include "engine/media/Texture.h"
+#include "engine/time/AsyncOperation.h"
 
 namespace kesto::engine {
 

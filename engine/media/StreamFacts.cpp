@@ -25,7 +25,8 @@ std::int64_t LatestEndFromHere(AVFormatContext* format, int streamIndex) {
     AVStream* stream = format->streams[streamIndex];
     // Some containers give packets no duration; a picture then lasts one frame of the stream's rate.
     const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
-    const std::int64_t oneFrame = rate.num > 0 ? std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream->time_base)) : 0;
+    const std::int64_t oneFrame =
+        rate.num > 0 ? std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream->time_base)) : 0;
     std::int64_t latest = INT64_MIN;
     AVPacket* packet = av_packet_alloc();
     if (!packet) return latest;

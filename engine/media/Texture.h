@@ -28,9 +28,7 @@ struct Texture {
     bool Empty() const { return width <= 0 || height <= 0; }
     void Touch() { ++version; }
     std::uint8_t* Pixel(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    const std::uint8_t* Pixel(int x, int y) const {
-        return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-    }
+    const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
 
     // The picture as RGBA rows, whichever form it is held in (a video frame is converted, which
     // costs a conversion: for readers such as tests, not for every frame).

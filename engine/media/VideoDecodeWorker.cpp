@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/media/AudioFormat.h"
 #include "engine/media/StreamFacts.h"
-#include "engine/core/Log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -218,8 +218,8 @@ void VideoDecodeWorker::PushSound(std::vector<float> samples, double startTime) 
     if (seekTarget) {
         // Sound before the seek's target is not played: cut it off at the target's time.
         const double targetTime = static_cast<double>(*seekTarget) / frameRate;
-        const auto skip = std::clamp<std::int64_t>(
-            std::llround((targetTime - startTime) * AudioFormat::SAMPLE_RATE), 0, frames);
+        const auto skip =
+            std::clamp<std::int64_t>(std::llround((targetTime - startTime) * AudioFormat::SAMPLE_RATE), 0, frames);
         samples.erase(samples.begin(), samples.begin() + skip * AudioFormat::CHANNELS);
         startTime += static_cast<double>(skip) / AudioFormat::SAMPLE_RATE;
     }

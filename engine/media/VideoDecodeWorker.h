@@ -82,7 +82,7 @@ private:
     bool drained = false;  // the end of the data was sent to the decoders
 
     double frameRate = 0;
-    double videoStart = 0;  // seconds of the first picture; the media clock counts from it
+    double videoStart = 0;    // seconds of the first picture; the media clock counts from it
     double videoSeconds = 0;  // from the first picture to the end of the last
     std::int64_t lastIndex = -1;
     double nextSoundTime = 0;  // where the next sound block starts when it carries no time

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/media/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/VideoDecodeWorker.h"
 
 namespace kesto::engine {

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Multicast.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioStream.h"
-#include "engine/core/Multicast.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecodeChannel.h"
 

@@ -20,13 +20,11 @@ std::optional<YuvColors> ColorsOf(const AVFrame& picture) {
     switch (picture.colorspace) {
         case AVCOL_SPC_UNSPECIFIED:
         case AVCOL_SPC_BT470BG:
-        case AVCOL_SPC_SMPTE170M:
-            return fullRange ? YuvColors::Bt601FullRange : YuvColors::Bt601;
+        case AVCOL_SPC_SMPTE170M: return fullRange ? YuvColors::Bt601FullRange : YuvColors::Bt601;
         case AVCOL_SPC_BT709:
             if (fullRange) return std::nullopt;
             return YuvColors::Bt709;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

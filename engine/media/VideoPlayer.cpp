@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSourceComponent.h"
 #include "engine/time/Time.h"
 
 namespace kesto::engine {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
-#include "engine/media/Texture.h"
 #include "engine/core/Trace.h"
+#include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
 
 namespace kesto::engine {

@@ -97,11 +97,10 @@ void WebRequest::EndByShutdown() {
 }
 
 void WebRequest::EmitEnd(std::size_t bytes) const {
-    Trace::Emit([&] { return Trace::Json{{"ev", "http"},
-                 {"url", url_},
-                 {"result", ResultName(result_)},
-                 {"status", status_},
-                 {"bytes", bytes}}; });
+    Trace::Emit([&] {
+        return Trace::Json{
+            {"ev", "http"}, {"url", url_}, {"result", ResultName(result_)}, {"status", status_}, {"bytes", bytes}};
+    });
 }
 
 }  // namespace kesto::engine

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/time/AsyncOperation.h"
 #include "engine/media/Texture.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
 #include "engine/store/StagedFile.h"
+#include "engine/time/AsyncOperation.h"
 
 namespace kesto::engine {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/net/HttpClientPolicy.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/net/HttpClientPolicy.h"
 
 namespace kesto::engine {
 
@@ -66,7 +66,14 @@ CURL* WebTransfer::Open() {
     // libcurl reads the address up to its first NUL, while whoever built it (an extension check,
     // say) saw all of it: such an address is fetched as neither.
     if (url_.find('\0') != std::string::npos) {
-        Publish({WebRequestResult::ConnectionError, 0, "Not a usable address: it holds a NUL character", {}, 0, nullptr, {}, nullptr});
+        Publish({WebRequestResult::ConnectionError,
+                 0,
+                 "Not a usable address: it holds a NUL character",
+                 {},
+                 0,
+                 nullptr,
+                 {},
+                 nullptr});
         return nullptr;
     }
     handle_ = curl_easy_init();

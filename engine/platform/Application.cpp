@@ -77,7 +77,9 @@ void Application::OpenURL(const std::string& url) {
     // app asks: the data, the operator's configuration and messages all hold links.
     if (auto allowed = LinkPolicy::Check(url); !allowed) {
         Log::Error("A link was not opened: " + allowed.Error());
-        Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"op", "refused"}, {"url", url}, {"reason", allowed.Error()}}; });
+        Trace::Emit([&] {
+            return Trace::Json{{"ev", "url"}, {"op", "refused"}, {"url", url}, {"reason", allowed.Error()}};
+        });
         return;
     }
     Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"url", url}}; });
@@ -121,7 +123,8 @@ bool Application::RequestLeave(LeaveRequest request) {
     Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "leave_request"}, {"request", what}}; });
     if (a.lockMode == LockMode::Off) return true;
     if (a.leaveRequested.Count() == 0) {
-        Log::Info(std::string("Lock mode: the request to ") + what + " the window is refused; nobody can ask a grown-up yet");
+        Log::Info(std::string("Lock mode: the request to ") + what +
+                  " the window is refused; nobody can ask a grown-up yet");
         return false;
     }
     a.leaveRequested.Invoke(request);
@@ -162,7 +165,9 @@ void Application::SetScreen(int width, int height, float dpi) {
     AppFacts().screenDpi = dpi;
 }
 
-void Application::UnloadUnusedAssets() { Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "unload_unused_assets"}}; }); }
+void Application::UnloadUnusedAssets() {
+    Trace::Emit([&] { return Trace::Json{{"ev", "app"}, {"op", "unload_unused_assets"}}; });
+}
 
 void Application::Reset() { AppFacts() = AppState{}; }
 

@@ -32,7 +32,8 @@ void HeadlessBackend::WaitForNextFrame() {
         // work that runs on real time (a transfer).
         // The work that holds the gate releases it when it delivers, so the wait ends then.
         if (waitForDueResults) FrameGate::WaitUntilReleased(std::chrono::steady_clock::now() + MAX_GATE_WAIT);
-        if (waitForDueResults ? FrameGate::WantsPacing() : FrameGate::WantsRealFramePace()) std::this_thread::sleep_until(lastVirtualFrame + REAL_FRAME);
+        if (waitForDueResults ? FrameGate::WantsPacing() : FrameGate::WantsRealFramePace())
+            std::this_thread::sleep_until(lastVirtualFrame + REAL_FRAME);
         lastVirtualFrame = std::chrono::steady_clock::now();
         return;
     }

@@ -80,9 +80,7 @@ bool Apply(InputState& s, const RawEvent& e) {
             s.x = e.x;
             s.y = e.y;
             return true;
-        case EventKind::Text:
-            s.text += e.text;
-            return true;
+        case EventKind::Text: s.text += e.text; return true;
         case EventKind::Wheel:
             if (!s.wheel) s.wheel = Wheel{};
             s.wheel->x = e.x;

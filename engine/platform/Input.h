@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Key.h"
 #include "engine/core/Vec3.h"
+#include "engine/platform/Key.h"
 
 namespace kesto::engine {
 

@@ -10,9 +10,9 @@ namespace {
 constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Right) + 1;
 
 constexpr std::array<std::string_view, KEY_COUNT> KEY_NAMES = {
-    "Back", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S",    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Enter", "Backspace", "Left", "Right",
+    "Back", "A", "B", "C", "D", "E", "F", "G", "H", "I",     "J",     "K",         "L",    "M",
+    "N",    "O", "P", "Q", "R", "S", "T", "U", "V", "W",     "X",     "Y",         "Z",    "0",
+    "1",    "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Enter", "Backspace", "Left", "Right",
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/platform/Scenario.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Scenario.h"
 
 namespace kesto::engine {
 

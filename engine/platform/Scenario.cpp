@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/WindowBackend.h"
-#include "engine/core/Trace.h"
 
 namespace kesto::engine {
 
@@ -43,7 +43,8 @@ nlohmann::json FieldValue(const std::string& text) {
     if (text == "true") return true;
     if (text == "false") return false;
     if (auto number = Scenario::ParseNumber(text)) {
-        if (std::floor(*number) == *number && text.find('.') == std::string::npos) return static_cast<long long>(*number);
+        if (std::floor(*number) == *number && text.find('.') == std::string::npos)
+            return static_cast<long long>(*number);
         return *number;
     }
     return text;
@@ -114,7 +115,8 @@ public:
     static void DropThroughFirstMatch(const UntilSpec& spec) {
         std::lock_guard guard(Lock());
         auto& events = Events();
-        const auto match = std::find_if(events.begin(), events.end(), [&](const auto& event) { return Matches(event, spec); });
+        const auto match =
+            std::find_if(events.begin(), events.end(), [&](const auto& event) { return Matches(event, spec); });
         events.erase(events.begin(), match == events.end() ? match : std::next(match));
     }
     static bool AnyMatches(const UntilSpec& spec) {
@@ -170,13 +172,13 @@ void RegisterBuiltIns(std::map<std::string, Entry>& commands) {
                               Scenario::RunFrames(std::llround(*Scenario::ParseNumber(c.args[0])));
                               return Result<>();
                           }};
-    commands["net"] = {[](auto& a) { return Scenario::CheckUsage(a.size() == 1 && (a[0] == "on" || a[0] == "off"), "net on|off"); },
-                       [](const Scenario::Command& c) {
-                           Application::ForceReachability(c.args[0] == "on"
-                                                              ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                              : NetworkReachability::NotReachable);
-                           return Result<>();
-                       }};
+    commands["net"] = {
+        [](auto& a) { return Scenario::CheckUsage(a.size() == 1 && (a[0] == "on" || a[0] == "off"), "net on|off"); },
+        [](const Scenario::Command& c) {
+            Application::ForceReachability(c.args[0] == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                             : NetworkReachability::NotReachable);
+            return Result<>();
+        }};
     commands["pause"] = {[](auto& a) { return ExpectCount(a, 0, "pause"); },
                          [](const Scenario::Command&) {
                              Engine::SetPaused(true);
@@ -303,9 +305,7 @@ void Scenario::RunFrames(long long count) {
     }
 }
 
-void Scenario::RunSeconds(double seconds) {
-    RunFrames(std::llround(seconds / HeadlessBackend::VIRTUAL_FRAME_SECONDS));
-}
+void Scenario::RunSeconds(double seconds) { RunFrames(std::llround(seconds / HeadlessBackend::VIRTUAL_FRAME_SECONDS)); }
 
 std::optional<double> Scenario::ParseNumber(const std::string& text) {
     try {

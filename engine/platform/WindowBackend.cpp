@@ -22,8 +22,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(ScreenMode mode) {
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(window)));
 }
 
-WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
-    : window(std::move(opened)) {
+WindowBackend::WindowBackend(std::unique_ptr<Window> opened) : window(std::move(opened)) {
     FollowSize(window->Size());
     // A child left alone with the app would otherwise leave it with Alt+Tab or the Super key.
     if (Application::GetLockMode() == LockMode::On) window->GrabKeyboard(true);
@@ -35,7 +34,9 @@ WindowBackend::WindowBackend(std::unique_ptr<Window> opened)
     };
     hooks.bringToFront = [target] { target->Restore(); };
     hooks.openUrl = &DesktopLinks::Open;
-    hooks.applySleepTimeout = [](SleepTimeout timeout) { Window::AllowScreenSaver(timeout != SleepTimeout::NeverSleep); };
+    hooks.applySleepTimeout = [](SleepTimeout timeout) {
+        Window::AllowScreenSaver(timeout != SleepTimeout::NeverSleep);
+    };
     Application::SetPlatformHooks(std::move(hooks));
 }
 
@@ -66,7 +67,7 @@ void WindowBackend::ToggleFullscreen() {
     // In lock mode the window stays fullscreen: leaving it would show the desktop to a child.
     if (Application::GetLockMode() == LockMode::On) return;
     window->SetScreenMode(window->GetScreenMode() == ScreenMode::Fullscreen ? ScreenMode::Windowed
-                                                                              : ScreenMode::Fullscreen);
+                                                                            : ScreenMode::Fullscreen);
 }
 
 void WindowBackend::Deliver(const InputEvent& event) {

@@ -32,9 +32,9 @@ int WrappedAlignOf(HorizontalAlign align) {
 
 std::string CacheKey(const std::string& text, const TextStyle& style, std::optional<int> wrapWidth) {
     // The text goes last so that no text can make two different keys look alike.
-    return std::to_string(static_cast<int>(style.weight)) + '/' + std::to_string(style.pixelSize) +
-           '/' + std::to_string(static_cast<int>(style.horizontal)) + '/' +
-           std::to_string(wrapWidth.value_or(0)) + '/' + text;
+    return std::to_string(static_cast<int>(style.weight)) + '/' + std::to_string(style.pixelSize) + '/' +
+           std::to_string(static_cast<int>(style.horizontal)) + '/' + std::to_string(wrapWidth.value_or(0)) + '/' +
+           text;
 }
 
 // Text from files written elsewhere may break lines with "\r\n" or hold tabs; the font library
@@ -131,13 +131,12 @@ TTF_Font* Fonts::FontFor(const TextStyle& style) {
     const bool wantBold = style.weight == FontWeight::Bold;
     const std::filesystem::path& preferred = wantBold ? files_.bold : files_.regular;
     const bool synthesiseBold = wantBold && preferred.empty();
-    const std::filesystem::path& file = preferred.empty() ? (wantBold ? files_.regular : files_.bold)
-                                                          : preferred;
+    const std::filesystem::path& file = preferred.empty() ? (wantBold ? files_.regular : files_.bold) : preferred;
 
     TTF_Font* font = TTF_OpenFont(file.c_str(), style.pixelSize);
     if (!font) {
-        Log::Error("Font " + file.string() + " could not be opened at " +
-                   std::to_string(style.pixelSize) + " px: " + TTF_GetError());
+        Log::Error("Font " + file.string() + " could not be opened at " + std::to_string(style.pixelSize) +
+                   " px: " + TTF_GetError());
     } else if (synthesiseBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
@@ -164,8 +163,7 @@ TexturePtr Fonts::Render(std::string_view text, const TextStyle& style, std::opt
     return picture;
 }
 
-std::optional<PixelSize> Fonts::Measure(std::string_view text, const TextStyle& style,
-                                        std::optional<int> wrapWidth) {
+std::optional<PixelSize> Fonts::Measure(std::string_view text, const TextStyle& style, std::optional<int> wrapWidth) {
     // Measuring renders: where lines break is only known after laying the text out, and the
     // picture is usually drawn right after it was measured, so the cache pays for both.
     const TexturePtr picture = Render(text, style, wrapWidth);
@@ -178,8 +176,8 @@ TexturePtr Fonts::Rasterise(TTF_Font* font, const std::string& text, HorizontalA
     TTF_SetFontWrappedAlign(font, WrappedAlignOf(align));
     const SDL_Color white{255, 255, 255, 255};
     // A wrap length of zero still breaks lines at '\n'.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), white, static_cast<Uint32>(wrapWidth.value_or(0)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth.value_or(0)));
     if (!surface) {
         Log::Error(std::string("Text could not be rendered: ") + TTF_GetError());
         return nullptr;

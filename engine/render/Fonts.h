@@ -52,8 +52,7 @@ public:
 
     // The size Render's picture has; absent for empty text or when no font is available. Text
     // that wraps onto several lines is as wide as the wrap width.
-    std::optional<PixelSize> Measure(std::string_view text, const TextStyle& style,
-                                     std::optional<int> wrapWidth);
+    std::optional<PixelSize> Measure(std::string_view text, const TextStyle& style, std::optional<int> wrapWidth);
 
     std::size_t CachedTextCount() const { return textCache_.size(); }
 
@@ -67,8 +66,7 @@ private:
     };
 
     TTF_Font* FontFor(const TextStyle& style);
-    TexturePtr Rasterise(TTF_Font* font, const std::string& text, HorizontalAlign align,
-                         std::optional<int> wrapWidth);
+    TexturePtr Rasterise(TTF_Font* font, const std::string& text, HorizontalAlign align, std::optional<int> wrapWidth);
     void Remember(std::string key, TexturePtr picture);
 
     FontFiles files_;

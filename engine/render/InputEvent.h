@@ -16,14 +16,14 @@ enum class InputEventKind {
     PointerMove,  // the pointer moved, pressed or not
     PointerUp,
     TextInput,
-    Wheel,    // the mouse wheel turned over the pointer
+    Wheel,  // the mouse wheel turned over the pointer
     Resized,
-    Exposed,  // the window system lost what the window showed: draw it again
-    Minimized,  // minimised or hidden: the app is in the background
-    Restored,   // shown again after that
+    Exposed,           // the window system lost what the window showed: draw it again
+    Minimized,         // minimised or hidden: the app is in the background
+    Restored,          // shown again after that
     ToggleFullscreen,  // F11 or Alt+Enter
     CloseRequested,    // the window's close button or Alt+F4
-    Quit,  // the program was asked to end (a signal, the session ending)
+    Quit,              // the program was asked to end (a signal, the session ending)
 };
 
 // One platform event as the input layer sees it. Only the fields of its kind are meaningful.

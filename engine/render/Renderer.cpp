@@ -24,8 +24,7 @@ SDL_Color ToSdl(Color color) {
 int ToPixel(float coordinate) { return static_cast<int>(std::lround(coordinate)); }
 
 bool IsFinite(const Rect& rect) {
-    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
-           std::isfinite(rect.height);
+    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height);
 }
 
 // Where a ray from the centre at `turn` (0..1 of a full turn clockwise from straight up) meets
@@ -48,8 +47,7 @@ std::vector<UnitPoint> FilledOutline(FillMethod method, float amount) {
     static constexpr struct {
         float turn;
         UnitPoint point;
-    } CORNERS[] = {{0.125f, {1.0f, 0.0f}}, {0.375f, {1.0f, 1.0f}}, {0.625f, {0.0f, 1.0f}},
-                   {0.875f, {0.0f, 0.0f}}};
+    } CORNERS[] = {{0.125f, {1.0f, 0.0f}}, {0.375f, {1.0f, 1.0f}}, {0.625f, {0.0f, 1.0f}}, {0.875f, {0.0f, 0.0f}}};
     std::vector<UnitPoint> outline{{0.5f, 0.5f}, {0.5f, 0.0f}};
     for (const auto& corner : CORNERS) {
         if (corner.turn < amount) outline.push_back(corner.point);
@@ -59,8 +57,7 @@ std::vector<UnitPoint> FilledOutline(FillMethod method, float amount) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* target, std::shared_ptr<Fonts> fonts)
-    : Renderer(target, nullptr, std::move(fonts)) {}
+Renderer::Renderer(SDL_Renderer* target, std::shared_ptr<Fonts> fonts) : Renderer(target, nullptr, std::move(fonts)) {}
 
 Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface, std::shared_ptr<Fonts> fonts)
     : target_(target), ownedSurface_(ownedSurface), fonts_(fonts ? std::move(fonts) : std::make_shared<Fonts>()) {

@@ -77,8 +77,8 @@ public:
 
     // Draws `amount` (0..1) of the sprite, cut as `method` says; the visible part keeps its
     // place, it is not squeezed.
-    void DrawFilledSprite(const Sprite& sprite, const Rect& destination, FillMethod method,
-                          float amount, Color tint = Color::White());
+    void DrawFilledSprite(const Sprite& sprite, const Rect& destination, FillMethod method, float amount,
+                          Color tint = Color::White());
 
     // Draws text aligned in `area`, wrapping at the area's width. Draws nothing when no font is
     // available.

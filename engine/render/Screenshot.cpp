@@ -12,9 +12,9 @@ Result<> Screenshot::SavePng(const Texture& picture, const std::filesystem::path
         return Failure{"Screenshot: nothing to write to " + file.string()};
     }
     // The surface only borrows the pixels; IMG_SavePNG does not change them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 32, picture.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return Failure{std::string("Screenshot: ") + SDL_GetError()};
     const bool written = IMG_SavePNG(surface, file.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -34,8 +34,8 @@ PixelSize Window::SizeToFit(PixelSize wanted, PixelSize usable) {
     if (wanted.width <= 0 || wanted.height <= 0) return wanted;
     const int roomHeight = usable.height - DECORATION_ALLOWANCE;
     if (usable.width <= 0 || roomHeight <= 0) return wanted;
-    const double scale = std::min({1.0, static_cast<double>(usable.width) / wanted.width,
-                                   static_cast<double>(roomHeight) / wanted.height});
+    const double scale = std::min(
+        {1.0, static_cast<double>(usable.width) / wanted.width, static_cast<double>(roomHeight) / wanted.height});
     return {static_cast<int>(wanted.width * scale), static_cast<int>(wanted.height * scale)};
 }
 
@@ -64,8 +64,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, s
     if (const auto usable = UsableScreen()) size = SizeToFit(size, *usable);
     // Fullscreen is asked for once the window exists, when it can be told whether anybody will
     // honour the request.
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Error(std::string("Window could not be made: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -180,9 +180,9 @@ ScreenMode Window::GetScreenMode() const {
 void Window::SetIcon(const Texture& picture) {
     if (picture.Empty()) return;
     // The surface only borrows the pixels; SDL copies them into the window system's icon.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()),
-                                                              picture.width, picture.height, 32, picture.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("Window: the icon could not be set: ") + SDL_GetError());
         return;

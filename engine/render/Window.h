@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/EventTranslator.h"
 #include "engine/media/Texture.h"
+#include "engine/render/EventTranslator.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/InputEvent.h"
 #include "engine/render/PixelSize.h"
@@ -37,8 +37,7 @@ public:
     // renderer is accelerated with vsync where the machine allows it, in software otherwise.
     // The window is made smaller, keeping its shape, where the screen it opens on cannot hold it.
     static std::unique_ptr<Window> Open(const std::string& title, PixelSize size = DEFAULT_SIZE,
-                                        std::shared_ptr<Fonts> fonts = nullptr,
-                                        ScreenMode mode = ScreenMode::Windowed);
+                                        std::shared_ptr<Fonts> fonts = nullptr, ScreenMode mode = ScreenMode::Windowed);
     // `wanted` scaled down, keeping its shape, so that it and its decorations fit in `usable`
     // (the screen less its panels); `wanted` itself when it fits.
     static PixelSize SizeToFit(PixelSize wanted, PixelSize usable);

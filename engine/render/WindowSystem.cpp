@@ -33,8 +33,8 @@ bool WindowSystem::HasWindowManager(SDL_Window* window) {
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* value = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &items, &after, &value);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &value);
     const bool present = status == Success && type == XA_WINDOW && items == 1;
     if (value) XFree(value);
     return present;

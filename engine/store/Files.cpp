@@ -1,10 +1,10 @@
 #include "engine/store/Files.h"
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
-#include <signal.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cerrno>
@@ -22,8 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/FrameGate.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/store/StagedFile.h"
 
 namespace kesto::engine {

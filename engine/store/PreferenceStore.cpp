@@ -29,8 +29,7 @@ bool IsCorruption(int resultCode) {
 }
 
 int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                             SQLITE_TRANSIENT);
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -61,9 +60,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 
 }  // namespace
 
-void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout) {
     std::error_code error;
@@ -87,8 +84,7 @@ PreferenceStore::~PreferenceStore() { Close(); }
 PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::filesystem::path& path,
                                                       std::chrono::milliseconds busyTimeout) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         LogFailure("open " + path.string());
         Close();
         return OpenResult::CANNOT_OPEN;
@@ -134,10 +130,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::filesystem::pat
 void PreferenceStore::OpenInMemory() {
     Close();
     file.reset();
-    if (sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(database, CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !Prepare()) {
+    if (sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(database, CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare()) {
         // Only out of memory gets here; every call then logs and gives its default.
         LogFailure("open an in-memory store");
         Close();
@@ -185,8 +179,8 @@ bool PreferenceStore::MoveAside(const std::filesystem::path& path) {
         std::filesystem::rename(WithSuffix(path, "-wal"), WithSuffix(target, "-wal"), error);
     }
     std::filesystem::remove(WithSuffix(path, "-shm"), error);
-    Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a preference store; moved it to " +
-               target.string() + " and started a fresh store");
+    Log::Error(std::string(LOG_PREFIX) + path.string() + " is not a preference store; moved it to " + target.string() +
+               " and started a fresh store");
     return true;
 }
 
@@ -232,8 +226,7 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaul
     std::int32_t result = defaultValue;
     ReadValue(key, ValueType::INT, [&](sqlite3_stmt* row) {
         const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-        if (sqlite3_column_type(row, 1) == SQLITE_INTEGER &&
-            value >= std::numeric_limits<std::int32_t>::min() &&
+        if (sqlite3_column_type(row, 1) == SQLITE_INTEGER && value >= std::numeric_limits<std::int32_t>::min() &&
             value <= std::numeric_limits<std::int32_t>::max()) {
             result = static_cast<std::int32_t>(value);
         }
@@ -254,8 +247,7 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
     return result;
 }
 
-std::string PreferenceStore::GetString(const std::string& key,
-                                       const std::string& defaultValue) const {
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     std::string result = defaultValue;
     ReadValue(key, ValueType::STRING, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 1) == SQLITE_TEXT) result = ColumnText(row, 1);
@@ -265,7 +257,7 @@ std::string PreferenceStore::GetString(const std::string& key,
 
 bool PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
     return WriteValue(key, ValueType::INT,
-               [value](sqlite3_stmt* upsert) { return sqlite3_bind_int64(upsert, 3, value); });
+                      [value](sqlite3_stmt* upsert) { return sqlite3_bind_int64(upsert, 3, value); });
 }
 
 bool PreferenceStore::SetFloat(const std::string& key, float value) {
@@ -275,8 +267,7 @@ bool PreferenceStore::SetFloat(const std::string& key, float value) {
 }
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    return WriteValue(key, ValueType::STRING,
-               [&value](sqlite3_stmt* upsert) { return BindText(upsert, 3, value); });
+    return WriteValue(key, ValueType::STRING, [&value](sqlite3_stmt* upsert) { return BindText(upsert, 3, value); });
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -311,8 +302,7 @@ bool PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Flush() {
     if (!database || !file) return;
-    if (sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                  nullptr) != SQLITE_OK) {
+    if (sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
         LogFailure("flush " + file->string());
     }
 }

@@ -67,11 +67,9 @@ private:
     void Close();
     bool MoveAside(const std::filesystem::path& path);
     // Runs `read` on the row of `key` when it holds a value of `type`.
-    void ReadValue(const std::string& key, ValueType type,
-                   const std::function<void(sqlite3_stmt* row)>& read) const;
+    void ReadValue(const std::string& key, ValueType type, const std::function<void(sqlite3_stmt* row)>& read) const;
     // `bindValue` binds the value as parameter 3 of the upsert.
-    bool WriteValue(const std::string& key, ValueType type,
-                    const std::function<int(sqlite3_stmt* upsert)>& bindValue);
+    bool WriteValue(const std::string& key, ValueType type, const std::function<int(sqlite3_stmt* upsert)>& bindValue);
     void LogFailure(const std::string& what) const;
 
     sqlite3* database = nullptr;

@@ -44,9 +44,7 @@ std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultVal
     return Store().GetInt(key, defaultValue);
 }
 
-float Preferences::GetFloat(const std::string& key, float defaultValue) {
-    return Store().GetFloat(key, defaultValue);
-}
+float Preferences::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
@@ -67,7 +65,8 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
 bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (Store().DeleteKey(key)) Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"deleted", true}}; });
+    if (Store().DeleteKey(key))
+        Trace::Emit([&] { return Trace::Json{{"ev", "pref"}, {"key", key}, {"deleted", true}}; });
 }
 
 void Preferences::DeleteAll() {

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/Log.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/HttpValidators.h"
-#include "engine/core/Log.h"
 #include "engine/store/Files.h"
 
 namespace kesto::engine {
@@ -183,8 +183,7 @@ Answer Fetch(const std::string& url, const HttpValidators& cached, std::atomic<b
     return answer;
 }
 
-void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
-                std::atomic<bool>& abort) {
+void RunRefresh(const std::string& url, const std::filesystem::path& cachePath, std::atomic<bool>& abort) {
     const Answer answer = Fetch(url, CachedValidators(cachePath), abort);
     if (answer.code == CURLE_ABORTED_BY_CALLBACK) {
         Log::Info(std::string(LOG_PREFIX) + "refresh stopped before it finished; cache unchanged");
@@ -204,8 +203,8 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
         return;
     }
     if (answer.status != 200) {
-        Log::Error(std::string(LOG_PREFIX) + "refresh failed: HTTP " +
-                   std::to_string(answer.status) + "; cache unchanged");
+        Log::Error(std::string(LOG_PREFIX) + "refresh failed: HTTP " + std::to_string(answer.status) +
+                   "; cache unchanged");
         return;
     }
     const auto parsed = BoundedJson::Parse(answer.body);
@@ -215,8 +214,7 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
         return;
     }
     if (!ReplaceFileAtomically(cachePath, answer.body)) {
-        Log::Error(std::string(LOG_PREFIX) + "cannot write " + cachePath.string() +
-                   "; cache unchanged");
+        Log::Error(std::string(LOG_PREFIX) + "cannot write " + cachePath.string() + "; cache unchanged");
         return;
     }
     // Written after the cache, so validators never describe a body that is not there; a failed
@@ -224,8 +222,7 @@ void RunRefresh(const std::string& url, const std::filesystem::path& cachePath,
     if (const auto kept = HttpValidators::Write(ValidatorsPath(cachePath), answer.validators); !kept) {
         Log::Error(std::string(LOG_PREFIX) + "cannot keep the answer's validators: " + kept.Error());
     }
-    Log::Info(std::string(LOG_PREFIX) + "refreshed settings saved to " + cachePath.string() +
-              " for the next run");
+    Log::Info(std::string(LOG_PREFIX) + "refreshed settings saved to " + cachePath.string() + " for the next run");
 }
 
 }  // namespace
@@ -234,8 +231,7 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath, SettingsF
     Clear();
     std::error_code error;
     if (!std::filesystem::exists(cachePath, error)) {
-        Log::Info(std::string(LOG_PREFIX) + "no cached settings at " + cachePath.string() +
-                  " yet; defaults apply");
+        Log::Info(std::string(LOG_PREFIX) + "no cached settings at " + cachePath.string() + " yet; defaults apply");
         return;
     }
     const auto size = std::filesystem::file_size(cachePath, error);
@@ -245,8 +241,7 @@ void RemoteSettings::LoadCache(const std::filesystem::path& cachePath, SettingsF
     }
     const auto text = Files::ReadAllText(cachePath);
     if (error || !text) {
-        Log::Error(std::string(LOG_PREFIX) + "cannot read cached settings " + cachePath.string() +
-                   "; defaults apply");
+        Log::Error(std::string(LOG_PREFIX) + "cannot read cached settings " + cachePath.string() + "; defaults apply");
         return;
     }
     auto parsed = BoundedJson::Parse(*text);
@@ -268,8 +263,7 @@ void RemoteSettings::Refuse(const std::filesystem::path& cachePath, SettingsFile
     std::error_code error;
     std::filesystem::rename(cachePath, aside, error);
     Log::Error(std::string(LOG_PREFIX) + "cached settings " + cachePath.string() + " are " + reason +
-               (error ? "; could not move them aside (" + error.message() + ")"
-                      : "; moved them to " + aside.string()) +
+               (error ? "; could not move them aside (" + error.message() + ")" : "; moved them to " + aside.string()) +
                "; defaults apply");
 }
 
@@ -285,8 +279,7 @@ std::int32_t RemoteSettings::GetInt(const std::string& key, std::int32_t default
     constexpr auto MIN = std::numeric_limits<std::int32_t>::min();
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
-        return number <= static_cast<std::uint64_t>(MAX) ? static_cast<std::int32_t>(number)
-                                                         : defaultValue;
+        return number <= static_cast<std::uint64_t>(MAX) ? static_cast<std::int32_t>(number) : defaultValue;
     }
     const auto number = value->get<std::int64_t>();
     return number >= MIN && number <= MAX ? static_cast<std::int32_t>(number) : defaultValue;

@@ -6,13 +6,13 @@
 #include <set>
 #include <system_error>
 
-#include "engine/media/AudioClipCache.h"
 #include "engine/core/BackgroundWorker.h"
-#include "engine/store/Files.h"
-#include "engine/media/ImageCodec.h"
-#include "engine/media/PictureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/media/AudioClipCache.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/media/PictureCache.h"
+#include "engine/store/Files.h"
 
 namespace kesto::engine {
 

@@ -56,7 +56,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     // The routine this one started with `co_await Child(...)` and waits for. It may read this
     // routine's locals, so it ends before this one does.
     std::shared_ptr<RoutineState> subRoutine;
-    std::uint64_t waitGeneration = 0;                      // bumped at every resume: stale queue entries skip
+    std::uint64_t waitGeneration = 0;  // bumped at every resume: stale queue entries skip
     bool finished = false;
     bool running = false;
     bool stopRequested = false;
@@ -136,8 +136,7 @@ struct WaitForOperation {
 };
 
 template <typename T>
-    requires std::derived_from<T, AsyncOperation>
-WaitForOperation operator co_await(const std::shared_ptr<T>& operation) {
+requires std::derived_from<T, AsyncOperation> WaitForOperation operator co_await(const std::shared_ptr<T>& operation) {
     return WaitForOperation{operation};
 }
 

@@ -193,7 +193,9 @@ void RoutineHandle::await_suspend(Routine::Handle waiter) {
     RoutineScheduler::WaitRoutine(*waiter.promise().state, state);
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const { RoutineScheduler::WaitScaled(*h.promise().state, seconds); }
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::WaitScaled(*h.promise().state, seconds);
+}
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     RoutineScheduler::WaitReal(*h.promise().state, seconds);
 }
@@ -238,7 +240,9 @@ void RoutineScheduler::WaitReal(RoutineState& state, double seconds) {
     PushTimed(RoutineQueues().real, state, Time::RealTimeSinceStart() + seconds);
 }
 
-void RoutineScheduler::WaitNextFrame(RoutineState& state) { RoutineQueues().nextFrame.push_back(FrameWaiting{Make(state)}); }
+void RoutineScheduler::WaitNextFrame(RoutineState& state) {
+    RoutineQueues().nextFrame.push_back(FrameWaiting{Make(state)});
+}
 void RoutineScheduler::WaitEndOfFrame(RoutineState& state) { RoutineQueues().endOfFrame.push_back(Make(state)); }
 
 void RoutineScheduler::WaitCondition(RoutineState& state, std::function<bool()> condition) {

@@ -40,9 +40,7 @@ WallClock::Clock::time_point WallClock::Now() {
     return base + std::chrono::duration_cast<Clock::duration>(w.advanced);
 }
 
-void WallClock::Set(Clock::time_point now) {
-    W() = WallClockState{now, Time::RealTimeSinceStart(), Seconds(0)};
-}
+void WallClock::Set(Clock::time_point now) { W() = WallClockState{now, Time::RealTimeSinceStart(), Seconds(0)}; }
 
 void WallClock::Advance(double seconds) { W().advanced += Seconds(seconds); }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Application.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 
 namespace kesto::engine {
 
@@ -24,7 +24,8 @@ RectTransform::Placement Canvas::PlacementOn(float width, float height, CanvasSc
     const float scale = std::min(width / reference.x, height / reference.y);
     const float scaledWidth = reference.x * scale;
     const float scaledHeight = reference.y * scale;
-    return {Rect{(width - scaledWidth) / 2, (height - scaledHeight) / 2, scaledWidth, scaledHeight}, Vec2{scale, scale}};
+    return {Rect{(width - scaledWidth) / 2, (height - scaledHeight) / 2, scaledWidth, scaledHeight},
+            Vec2{scale, scale}};
 }
 
 RectTransform::Placement Canvas::ScreenPlacement() const {

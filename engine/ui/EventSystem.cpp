@@ -31,8 +31,8 @@ private:
 };
 
 struct PressState {
-    HeldHandler pressed;   // gets release and click
-    HeldHandler dragged;   // gets the drag once it began
+    HeldHandler pressed;  // gets release and click
+    HeldHandler dragged;  // gets the drag once it began
     HeldHandler focused;
     Vec2 pressPosition;
     Vec2 lastPosition;
@@ -71,22 +71,22 @@ PointerHandler* HandlerOf(GameObject* object) {
 }
 
 PointerHandler* DragHandlerFrom(PointerHandler* pressed) {
-    return HandlerAbove(pressed->gameObject(), [](const PointerHandler& h) { return h.Drags() == DragHandling::Drags; });
+    return HandlerAbove(pressed->gameObject(),
+                        [](const PointerHandler& h) { return h.Drags() == DragHandling::Drags; });
 }
 
 void WheelTurned(const Wheel& wheel) {
     const auto hit = EventSystem::Raycast(wheel.x, wheel.y);
     if (!hit) return;
-    PointerHandler* handler = HandlerAbove(hit->graphic->gameObject(), [](const PointerHandler& h) {
-        return h.Wheels() == WheelHandling::Scrolls;
-    });
+    PointerHandler* handler = HandlerAbove(
+        hit->graphic->gameObject(), [](const PointerHandler& h) { return h.Wheels() == WheelHandling::Scrolls; });
     if (handler) handler->OnScroll(wheel.notches);
 }
 
 PointerEvent EventAt(Vec2 position) {
     auto& s = PointerPress();
-    PointerEvent event{position, s.pressPosition, {position.x - s.lastPosition.x, position.y - s.lastPosition.y},
-                       s.tapCount};
+    PointerEvent event{
+        position, s.pressPosition, {position.x - s.lastPosition.x, position.y - s.lastPosition.y}, s.tapCount};
     return event;
 }
 

@@ -29,8 +29,8 @@ void Image::Draw(Renderer& renderer, const Rect& rect, float alpha, Vec2) {
     const Rect area = DrawnRect(rect);
     const bool hasSprite = sprite && sprite->Valid();
     if (type == ImageType::Filled) {
-        renderer.DrawFilledSprite(hasSprite ? *sprite : WhitePixel(), area, fillMethod, std::clamp(fillAmount, 0.0f, 1.0f),
-                                  tint);
+        renderer.DrawFilledSprite(hasSprite ? *sprite : WhitePixel(), area, fillMethod,
+                                  std::clamp(fillAmount, 0.0f, 1.0f), tint);
     } else if (hasSprite) {
         renderer.DrawSprite(*sprite, area, tint);
     } else {

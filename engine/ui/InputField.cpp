@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
-#include "engine/core/Trace.h"
 #include "engine/ui/EventSystem.h"
 
 namespace kesto::engine {
@@ -96,7 +96,9 @@ void InputField::EndEdit() {
     if (!focused) return;
     focused = false;
     Show();
-    Trace::Emit([&] { return Trace::Json{{"ev", "ui"}, {"op", "edit"}, {"path", gameObject()->Path()}, {"text", text}}; });
+    Trace::Emit([&] {
+        return Trace::Json{{"ev", "ui"}, {"op", "edit"}, {"path", gameObject()->Path()}, {"text", text}};
+    });
     onEndEdit.Invoke(text);
 }
 

@@ -13,7 +13,9 @@ enum class TextWrap { Wrap, Overflow };
 class Label : public Graphic {
 public:
     Label() { color = Color::Black(); }
-    explicit Label(std::string initial, int size = 24) : text(std::move(initial)), fontSize(size) { color = Color::Black(); }
+    explicit Label(std::string initial, int size = 24) : text(std::move(initial)), fontSize(size) {
+        color = Color::Black();
+    }
 
     std::string text;
     int fontSize = 24;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/time/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 
 namespace kesto::engine {
 

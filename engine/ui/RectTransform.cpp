@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 
@@ -62,8 +62,9 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
     const float scaledPivotY = laidOut.y + pivot.y * laidOut.height;
     const float scaledWidth = laidOut.width * scale.x;
     const float scaledHeight = laidOut.height * scale.y;
-    return {Rect{scaledPivotX - pivot.x * scaledWidth, scaledPivotY - pivot.y * scaledHeight, scaledWidth, scaledHeight},
-            Vec2{parent.scale.x * scale.x, parent.scale.y * scale.y}};
+    return {
+        Rect{scaledPivotX - pivot.x * scaledWidth, scaledPivotY - pivot.y * scaledHeight, scaledWidth, scaledHeight},
+        Vec2{parent.scale.x * scale.x, parent.scale.y * scale.y}};
 }
 
 }  // namespace kesto::engine

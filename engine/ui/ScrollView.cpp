@@ -20,9 +20,7 @@ void ScrollView::OnDisable() {
     velocity = 0;
 }
 
-RectTransform* ScrollView::View() const {
-    return viewport ? viewport : gameObject()->GetComponent<RectTransform>();
-}
+RectTransform* ScrollView::View() const { return viewport ? viewport : gameObject()->GetComponent<RectTransform>(); }
 
 float ScrollView::ScrollRange() const {
     RectTransform* view = View();

@@ -33,7 +33,9 @@ void Slider::OnPointerUp(const PointerEvent& event) {
     const bool wasPressed = IsPressed();
     Selectable::OnPointerUp(event);
     if (!wasPressed) return;
-    Trace::Emit([&] { return Trace::Json{{"ev", "ui"}, {"op", "slider"}, {"path", gameObject()->Path()}, {"value", value}}; });
+    Trace::Emit([&] {
+        return Trace::Json{{"ev", "ui"}, {"op", "slider"}, {"path", gameObject()->Path()}, {"value", value}};
+    });
     onPointerUp.Invoke();
 }
 

@@ -19,7 +19,9 @@ void Toggle::SetIsOn(bool on, ChangeNotice notice) {
     ShowState();
     if (!changed) return;
     if (notice == ChangeNotice::Silent) return;
-    Trace::Emit([&] { return Trace::Json{{"ev", "ui"}, {"op", "toggle"}, {"path", gameObject()->Path()}, {"on", isOn}}; });
+    Trace::Emit([&] {
+        return Trace::Json{{"ev", "ui"}, {"op", "toggle"}, {"path", gameObject()->Path()}, {"on", isOn}};
+    });
     onValueChanged.Invoke(*this);
 }
 

@@ -6,8 +6,7 @@
 
 namespace kesto::engine {
 
-GameObject* UiBox::TopLeft(GameObject* parent, const std::string& name, float x, float y, float width,
-                           float height) {
+GameObject* UiBox::TopLeft(GameObject* parent, const std::string& name, float x, float y, float width, float height) {
     auto* object = GameObject::Create(name, parent);
     auto* rect = object->AddComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};

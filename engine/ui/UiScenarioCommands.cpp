@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Scenario.h"
-#include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -141,25 +141,31 @@ void UiScenarioCommands::Register() {
     Scenario::RegisterCommand(
         "tap",
         [](const Args& a) {
-            return Scenario::CheckUsage(a.size() == 1 || (a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1])), "tap PATH | tap X Y");
+            return Scenario::CheckUsage(a.size() == 1 || (a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1])),
+                                        "tap PATH | tap X Y");
         },
         Tap);
-    Scenario::RegisterCommand("press", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "press PATH"); }, Press);
-    Scenario::RegisterCommand("release", [](const Args& a) { return Scenario::CheckUsage(a.empty(), "release"); }, Release);
+    Scenario::RegisterCommand(
+        "press", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "press PATH"); }, Press);
+    Scenario::RegisterCommand(
+        "release", [](const Args& a) { return Scenario::CheckUsage(a.empty(), "release"); }, Release);
     Scenario::RegisterCommand(
         "drag",
         [](const Args& a) {
             return Scenario::CheckUsage(a.size() == 3 && IsNumber(a[1]) && IsNumber(a[2]), "drag PATH FROM_X TO_X");
         },
         Drag);
-    Scenario::RegisterCommand("doubletap", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "doubletap PATH"); },
-                              DoubleTap);
-    Scenario::RegisterCommand("type", [](const Args& a) { return Scenario::CheckUsage(a.size() >= 2, "type PATH TEXT"); }, Type);
     Scenario::RegisterCommand(
-        "wheel", [](const Args& a) { return Scenario::CheckUsage(a.size() == 2 && IsNumber(a[1]), "wheel PATH NOTCHES"); },
+        "doubletap", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "doubletap PATH"); }, DoubleTap);
+    Scenario::RegisterCommand(
+        "type", [](const Args& a) { return Scenario::CheckUsage(a.size() >= 2, "type PATH TEXT"); }, Type);
+    Scenario::RegisterCommand(
+        "wheel",
+        [](const Args& a) { return Scenario::CheckUsage(a.size() == 2 && IsNumber(a[1]), "wheel PATH NOTCHES"); },
         TurnWheel);
-    Scenario::RegisterCommand("screenshot", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "screenshot NAME"); },
-                              TakeScreenshot);
+    Scenario::RegisterCommand(
+        "screenshot", [](const Args& a) { return Scenario::CheckUsage(a.size() == 1, "screenshot NAME"); },
+        TakeScreenshot);
 }
 
 }  // namespace kesto::engine

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
@@ -42,7 +42,9 @@ Result<Texture> UiScreenshot::Capture() {
     return renderer->ReadPixels();
 }
 
-void UiScreenshot::SetDirectory(std::filesystem::path directory) { ScreenshotSettings().directory = std::move(directory); }
+void UiScreenshot::SetDirectory(std::filesystem::path directory) {
+    ScreenshotSettings().directory = std::move(directory);
+}
 const std::filesystem::path& UiScreenshot::Directory() { return ScreenshotSettings().directory; }
 
 Result<> UiScreenshot::Save(const std::string& name) {

@@ -36,7 +36,8 @@ void Walk(GameObject* object, Inherited state, std::vector<UiItem>& items) {
     for (const auto& component : object->Components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (!graphic || !graphic->enabled() || graphic->IsMarkedForDestroy()) continue;
-        items.push_back({graphic, state.placement.rect, state.placement.scale, state.alpha, state.clip, state.blocksRaycasts});
+        items.push_back(
+            {graphic, state.placement.rect, state.placement.scale, state.alpha, state.clip, state.blocksRaycasts});
     }
     if (auto* mask = object->GetComponent<RectMask>(); mask && mask->enabled()) {
         state.clip = state.clip ? state.clip->Intersect(state.placement.rect) : state.placement.rect;

@@ -14,10 +14,10 @@ class Graphic;
 struct UiItem {
     Graphic* graphic = nullptr;
     Rect rect;
-    Vec2 scale{1, 1};             // product of the scales above and of the object's own
-    float alpha = 1;              // product of the canvas groups above
-    std::optional<Rect> clip;     // intersection of the masks above; absent: not clipped
-    bool blocksRaycasts = true;   // false under a canvas group that lets the pointer through
+    Vec2 scale{1, 1};            // product of the scales above and of the object's own
+    float alpha = 1;             // product of the canvas groups above
+    std::optional<Rect> clip;    // intersection of the masks above; absent: not clipped
+    bool blocksRaycasts = true;  // false under a canvas group that lets the pointer through
 };
 
 // The widgets as they stand: every enabled graphic on an active object under an enabled root

@@ -25,7 +25,8 @@ bool IsNetwork(const std::string& name) {
 engine::Result<> CheckAd(const std::vector<std::string>& args) {
     const bool fit = args.size() == 3 && IsNetwork(args[0]) && ParseAdKind(args[1]) &&
                      (args[2] == "loaded" || args[2] == "failed" || args[2] == "close");
-    return Scenario::CheckUsage(fit, "ad admob|adex|readadex|superawesome|kidoz banner|interstitial|reward loaded|failed|close");
+    return Scenario::CheckUsage(
+        fit, "ad admob|adex|readadex|superawesome|kidoz banner|interstitial|reward loaded|failed|close");
 }
 
 engine::Result<> RunAd(const Scenario::Command& command) {

@@ -86,7 +86,8 @@ GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* n
 }
 
 GameObject* Canvas() {
-    return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER, engine::CanvasScale::ConstantPixelSize);
+    return KeptCanvas(State().canvas, AdScreen::OBJECT_NAME, AdScreen::SORT_ORDER,
+                      engine::CanvasScale::ConstantPixelSize);
 }
 
 // Banners scale with the player's layout, so that at every window size the strip stays inside
@@ -132,7 +133,10 @@ GameObject* BuildFullScreen(const Panel& panel, bool closeButton) {
         close->AddComponent<Image>(Hex("#F26B6B"));
         const AdScreen::PanelId id = panel.id;
         close->AddComponent<Button>()->onClick.Subscribe([id] { AdScreen::Close(id); });
-        Text(close, "Label", "X", 52, engine::FontWeight::Bold)->gameObject()->GetComponent<RectTransform>()->SetStretched();
+        Text(close, "Label", "X", 52, engine::FontWeight::Bold)
+            ->gameObject()
+            ->GetComponent<RectTransform>()
+            ->SetStretched();
     }
     return root;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -95,8 +95,8 @@ DeliveryId Schedule(std::function<void()> work, double delaySeconds) {
     AdDeliveryHost::Ensure();
     auto& state = State();
     const DeliveryId id = state.nextDelivery++;
-    state.deliveries.push_back({id, Time::RealTimeSinceStart() + std::max(0.0, delaySeconds), Time::FrameCount() + 1,
-                                std::move(work)});
+    state.deliveries.push_back(
+        {id, Time::RealTimeSinceStart() + std::max(0.0, delaySeconds), Time::FrameCount() + 1, std::move(work)});
     return id;
 }
 
@@ -170,7 +170,8 @@ AdServer::RequestId AdServer::Request(const std::string& network, AdKind kind, c
     const bool offline = engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;
     const bool loaded = !offline && Decide(network, kind);
     const AdBehaviour behaviour = state.file.Behaviour(network, kind);
-    state.open.push_back({id, network, kind, unit, std::move(answer), 0, offline ? "Network Error" : behaviour.failure});
+    state.open.push_back(
+        {id, network, kind, unit, std::move(answer), 0, offline ? "Network Error" : behaviour.failure});
     if (auto tag = vast::VastClient::TagFor(network, ToString(kind)); tag && !offline) {
         // A new load replaces what this ad object had loaded before.
         state.vastAds.erase(VastKey{network, kind, unit});
@@ -205,7 +206,8 @@ bool AdServer::AnswerNow(const std::string& network, AdKind kind, bool loaded) {
     return true;
 }
 
-std::shared_ptr<vast::VastCreative> AdServer::TakeVastAd(const std::string& network, AdKind kind, const std::string& unit) {
+std::shared_ptr<vast::VastCreative> AdServer::TakeVastAd(const std::string& network, AdKind kind,
+                                                         const std::string& unit) {
     auto& ads = State().vastAds;
     auto found = ads.find(VastKey{network, kind, unit});
     if (found == ads.end()) return nullptr;
@@ -237,7 +239,8 @@ void AdServer::RunDue() {
     for (const auto& delivery : state.deliveries) {
         if (delivery.dueFrame <= frame && delivery.dueTime <= now + 1e-9) due.push_back(delivery);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Delivery& a, const Delivery& b) { return a.dueTime < b.dueTime; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Delivery& a, const Delivery& b) { return a.dueTime < b.dueTime; });
     for (const auto& delivery : due) {
         // An earlier delivery of this frame may have cancelled this one.
         auto still = std::find_if(state.deliveries.begin(), state.deliveries.end(),

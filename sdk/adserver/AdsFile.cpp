@@ -1,8 +1,8 @@
 #include "sdk/adserver/AdsFile.h"
 
 #include <cmath>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
@@ -54,7 +54,8 @@ void ApplyFields(const json& object, AdBehaviour& behaviour, const std::string& 
 void ApplyNetwork(AdsFile& file, const std::string& network, const json& object, const std::string& origin) {
     const std::string where = origin + ": networks." + network;
     if (!KnownNetwork(network)) {
-        Log::Error("[ads] " + where + " is no ad network (admob, adex, readadex, superawesome or kidoz); it is ignored");
+        Log::Error("[ads] " + where +
+                   " is no ad network (admob, adex, readadex, superawesome or kidoz); it is ignored");
         return;
     }
     if (!object.is_object()) {

@@ -45,19 +45,19 @@ void BannerView::LoadAd(const AdRequest& request) {
     if (state->destroyed) return;
     AdServer::Cancel(state->request);
     std::weak_ptr<State> weak = state;
-    state->request = MobileAds::Send(AdKind::Banner, state->unit, request,
-                                     [weak](bool loaded, const std::string& message) {
-                                         auto live = weak.lock();
-                                         if (!live || live->destroyed) return;
-                                         live->request = 0;
-                                         if (loaded) {
-                                             live->loaded = true;
-                                             live->Display();
-                                             live->loadedEvent.Invoke();
-                                         } else {
-                                             live->failedEvent.Invoke(message);
-                                         }
-                                     });
+    state->request =
+        MobileAds::Send(AdKind::Banner, state->unit, request, [weak](bool loaded, const std::string& message) {
+            auto live = weak.lock();
+            if (!live || live->destroyed) return;
+            live->request = 0;
+            if (loaded) {
+                live->loaded = true;
+                live->Display();
+                live->loadedEvent.Invoke();
+            } else {
+                live->failedEvent.Invoke(message);
+            }
+        });
 }
 
 void BannerView::Show() { state->Display(); }

@@ -40,18 +40,18 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
     AdServer::Cancel(state->request);
     state->loaded = false;
     std::weak_ptr<State> weak = state;
-    state->request = MobileAds::Send(AdKind::Interstitial, state->unit, request,
-                                     [weak](bool loaded, const std::string& message) {
-                                         auto live = weak.lock();
-                                         if (!live || live->destroyed) return;
-                                         live->request = 0;
-                                         live->loaded = loaded;
-                                         if (loaded) {
-                                             live->loadedEvent.Invoke();
-                                         } else {
-                                             live->failedEvent.Invoke(message);
-                                         }
-                                     });
+    state->request =
+        MobileAds::Send(AdKind::Interstitial, state->unit, request, [weak](bool loaded, const std::string& message) {
+            auto live = weak.lock();
+            if (!live || live->destroyed) return;
+            live->request = 0;
+            live->loaded = loaded;
+            if (loaded) {
+                live->loadedEvent.Invoke();
+            } else {
+                live->failedEvent.Invoke(message);
+            }
+        });
 }
 
 bool InterstitialAd::IsLoaded() const { return state->loaded && !state->destroyed; }

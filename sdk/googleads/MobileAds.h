@@ -33,8 +33,8 @@ public:
     static const std::vector<SentRequest>& SentRequests();
     // The ad objects send their requests here: recorded, then asked of the ad server under the
     // unit's network.
-    static adserver::AdServer::RequestId Send(adserver::AdKind kind, const std::string& unit,
-                                              const AdRequest& request, adserver::AdServer::Answer answer);
+    static adserver::AdServer::RequestId Send(adserver::AdKind kind, const std::string& unit, const AdRequest& request,
+                                              adserver::AdServer::Answer answer);
 
     // Tests: not initialised, nothing sent.
     static void ResetForTest();

@@ -96,8 +96,8 @@ MessagingTask<DependencyStatus> LocalMessagingService::CheckAndFixDependenciesAs
 void LocalMessagingService::SettleSubscription(const MessagingTask<std::monostate>& task, const std::string& topic,
                                                const Answer& answer) {
     if (!IsValidTopic(topic)) {
-        Settle(task, Answer{Outcome::Fault, MessagingErrorCode::InvalidTopic}, "the topic name \"" + topic + "\" is not valid",
-               [] {});
+        Settle(task, Answer{Outcome::Fault, MessagingErrorCode::InvalidTopic},
+               "the topic name \"" + topic + "\" is not valid", [] {});
         return;
     }
     Settle(task, answer, "the subscription to " + topic + " failed", [this, task, topic] {
@@ -110,7 +110,8 @@ void LocalMessagingService::SettleSubscription(const MessagingTask<std::monostat
 }
 
 void LocalMessagingService::SettleCheck(const MessagingTask<DependencyStatus>& task, const Answer& answer) {
-    Settle(task, answer, "the dependency check could not run", [task, status = answer.status] { task.Complete(status); });
+    Settle(task, answer, "the dependency check could not run",
+           [task, status = answer.status] { task.Complete(status); });
 }
 
 template <typename T, typename Complete>

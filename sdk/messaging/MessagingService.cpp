@@ -36,7 +36,9 @@ std::shared_ptr<MessagingService> MakeDefault() {
 
 }  // namespace
 
-std::shared_ptr<MessagingService> MessagingService::Current() { return ChosenService<MessagingService>::Current(MakeDefault); }
+std::shared_ptr<MessagingService> MessagingService::Current() {
+    return ChosenService<MessagingService>::Current(MakeDefault);
+}
 
 void MessagingService::Use(std::shared_ptr<MessagingService> service) {
     ChosenService<MessagingService>::Use(std::move(service));

@@ -27,7 +27,8 @@ Result<MosquittoClient> MosquittoLibrary::NewClient(const BrokerSettings& settin
     mosquitto_int_option(client.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!settings.username.empty()) {
         const char* password = settings.password.empty() ? nullptr : settings.password.c_str();
-        if (const int rc = mosquitto_username_pw_set(client.get(), settings.username.c_str(), password); rc != MOSQ_ERR_SUCCESS) {
+        if (const int rc = mosquitto_username_pw_set(client.get(), settings.username.c_str(), password);
+            rc != MOSQ_ERR_SUCCESS) {
             return Failure{"the broker login cannot be used: " + ErrorText(rc)};
         }
     }

@@ -76,7 +76,9 @@ MessagingTask<std::monostate> MqttMessagingService::SubscribeAsync(const std::st
     auto task = SubscribeTask::Create(local->Scheduler());
     const std::string full = settings.topicPrefix + topic;
     if (!address) {
-        End(task, [error = addressError](const SubscribeTask& ended) { ended.Fault({TaskError{error, std::nullopt}}); });
+        End(task, [error = addressError](const SubscribeTask& ended) {
+            ended.Fault({TaskError{error, std::nullopt}});
+        });
         return task;
     }
     if (topic.empty() || mosquitto_pub_topic_check(full.c_str()) != MOSQ_ERR_SUCCESS) {
@@ -100,7 +102,8 @@ std::unique_ptr<MqttConnection> MqttMessagingService::Connect() {
     events.trouble = [this](const MqttConnection::Trouble& trouble) { OnTrouble(trouble); };
     events.subscribed = [this](const std::string& topic, bool granted) { OnSubscribed(topic, granted); };
     events.message = [this](const std::string& topic, std::string payload) { OnBrokerMessage(topic, payload); };
-    auto made = std::make_unique<MqttConnection>(settings, *address, PushClientId::LoadOrCreate(dataFolder), std::move(events));
+    auto made =
+        std::make_unique<MqttConnection>(settings, *address, PushClientId::LoadOrCreate(dataFolder), std::move(events));
     made->SetPaused(paused);
     made->SetNetworkAvailable(networkAvailable);
     return made;
@@ -120,15 +123,13 @@ MessagingTask<DependencyStatus> MqttMessagingService::CheckAndFixDependenciesAsy
 
 void MqttMessagingService::AddMessageReceived(const void* key, MessageListener listener) {
     // The events reach the app with this service as their sender.
-    local->AddMessageReceived(key, [this, listener = std::move(listener)](MessagingService*, const MessageReceivedEventArgs& e) {
-        listener(this, e);
-    });
+    local->AddMessageReceived(key, [this, listener = std::move(listener)](
+                                       MessagingService*, const MessageReceivedEventArgs& e) { listener(this, e); });
 }
 
 void MqttMessagingService::AddTokenReceived(const void* key, TokenListener listener) {
-    local->AddTokenReceived(key, [this, listener = std::move(listener)](MessagingService*, const TokenReceivedEventArgs& e) {
-        listener(this, e);
-    });
+    local->AddTokenReceived(key, [this, listener = std::move(listener)](
+                                     MessagingService*, const TokenReceivedEventArgs& e) { listener(this, e); });
 }
 
 void MqttMessagingService::RemoveListeners(const void* key) { local->RemoveListeners(key); }
@@ -181,7 +182,8 @@ void MqttMessagingService::OnSubscribed(const std::string& topic, bool granted) 
             End(task, [](const SubscribeTask& ended) { ended.Complete({}); });
         } else {
             End(task, [topic](const SubscribeTask& ended) {
-                ended.Fault({TaskError{"the broker refused the subscription to " + topic, MessagingErrorCode::Unknown}});
+                ended.Fault(
+                    {TaskError{"the broker refused the subscription to " + topic, MessagingErrorCode::Unknown}});
             });
         }
     }
@@ -211,7 +213,8 @@ void MqttMessagingService::OnBrokerMessage(const std::string& topic, const std::
     local->Deliver(std::move(*message));
 }
 
-std::vector<MqttMessagingService::SubscribeTask> MqttMessagingService::TakePending(const std::optional<std::string>& topic) {
+std::vector<MqttMessagingService::SubscribeTask> MqttMessagingService::TakePending(
+    const std::optional<std::string>& topic) {
     std::vector<SubscribeTask> taken;
     std::lock_guard guard(lock);
     std::erase_if(pending, [&](const auto& entry) {

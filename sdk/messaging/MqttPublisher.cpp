@@ -45,7 +45,8 @@ Result<> MqttPublisher::Publish(const BrokerSettings& settings, const std::strin
                                 const std::vector<std::string>& payloads, std::chrono::milliseconds timeout) {
     const auto address = BrokerAddress::Parse(settings.url);
     if (!address) return Failure{address.Error()};
-    if (mosquitto_pub_topic_check(topic.c_str()) != MOSQ_ERR_SUCCESS) return Failure{"the topic is not valid: " + topic};
+    if (mosquitto_pub_topic_check(topic.c_str()) != MOSQ_ERR_SUCCESS)
+        return Failure{"the topic is not valid: " + topic};
     Progress progress;
     auto made = MosquittoLibrary::NewClient(settings, *address, "", MosquittoLibrary::Session::Clean, &progress);
     if (!made) return Failure{made.Error()};
@@ -53,26 +54,31 @@ Result<> MqttPublisher::Publish(const BrokerSettings& settings, const std::strin
     mosquitto_connect_callback_set(client, &OnConnect);
     mosquitto_publish_callback_set(client, &OnPublish);
     const std::string broker = "the broker " + address->Describe();
-    if (const int rc = mosquitto_connect_async(client, address->host.c_str(), address->port, 60); rc != MOSQ_ERR_SUCCESS) {
+    if (const int rc = mosquitto_connect_async(client, address->host.c_str(), address->port, 60);
+        rc != MOSQ_ERR_SUCCESS) {
         return Failure{broker + " cannot be reached: " + ReasonOf(rc)};
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool sent = false;
     while (progress.acknowledged < payloads.size() || !progress.connected) {
-        if (const int rc = mosquitto_loop(client, LOOP_TIMEOUT_MS, 1); rc != MOSQ_ERR_SUCCESS && progress.refusal == 0) {
-            return Failure{broker + (progress.connected ? " closed the connection: " : " cannot be reached: ") + ReasonOf(rc)};
+        if (const int rc = mosquitto_loop(client, LOOP_TIMEOUT_MS, 1);
+            rc != MOSQ_ERR_SUCCESS && progress.refusal == 0) {
+            return Failure{broker + (progress.connected ? " closed the connection: " : " cannot be reached: ") +
+                           ReasonOf(rc)};
         }
-        if (progress.refusal != 0) return Failure{broker + " refused the connection: " + MosquittoLibrary::RefusalText(progress.refusal)};
+        if (progress.refusal != 0)
+            return Failure{broker + " refused the connection: " + MosquittoLibrary::RefusalText(progress.refusal)};
         if (progress.connected && !sent) {
             for (const std::string& payload : payloads) {
-                const int rc = mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
-                                                 QOS_AT_LEAST_ONCE, false);
+                const int rc = mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                                 payload.data(), QOS_AT_LEAST_ONCE, false);
                 if (rc != MOSQ_ERR_SUCCESS) return Failure{"the message cannot be sent: " + ReasonOf(rc)};
             }
             sent = true;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            return Failure{broker + (progress.connected ? " did not acknowledge every message" : " did not answer") + " in time"};
+            return Failure{broker + (progress.connected ? " did not acknowledge every message" : " did not answer") +
+                           " in time"};
         }
     }
     mosquitto_disconnect(client);

@@ -65,10 +65,11 @@ bool ReadData(const Json& object, Message& message, std::string& error) {
 // A name that sorts after the files written before it, also across processes.
 std::string NewFileName() {
     const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     char name[64];
-    std::snprintf(name, sizeof name, "%016lld-%d-%06u.json", static_cast<long long>(millis), static_cast<int>(::getpid()),
-                  writeCounter++);
+    std::snprintf(name, sizeof name, "%016lld-%d-%06u.json", static_cast<long long>(millis),
+                  static_cast<int>(::getpid()), writeCounter++);
     return name;
 }
 
@@ -96,9 +97,9 @@ std::optional<Message> PushInbox::Parse(const std::string& text, std::string& er
     }
     Message message;
     Notification notification;
-    if (!ReadString(object, "title", notification.title, error) || !ReadString(object, "body", notification.body, error) ||
-        !ReadString(object, "from", message.from, error) || !ReadString(object, "link", message.link, error) ||
-        !ReadData(object, message, error)) {
+    if (!ReadString(object, "title", notification.title, error) ||
+        !ReadString(object, "body", notification.body, error) || !ReadString(object, "from", message.from, error) ||
+        !ReadString(object, "link", message.link, error) || !ReadData(object, message, error)) {
         return std::nullopt;
     }
     if (object.contains("title") || object.contains("body")) message.notification = notification;

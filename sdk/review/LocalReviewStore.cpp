@@ -35,8 +35,8 @@ void TraceEnd(const char* op, ReviewErrorCode code) {
 
 void TracePanel(bool shown) { Trace::Emit({{"ev", "review"}, {"op", "panel"}, {"shown", shown}}); }
 
-engine::Label* PanelText(GameObject* card, const char* name, float y, float height, const std::string& text,
-                         int size, Color color) {
+engine::Label* PanelText(GameObject* card, const char* name, float y, float height, const std::string& text, int size,
+                         Color color) {
     auto* label = engine::UiBox::TopLeft(card, name, 30, y, 560, height)->AddComponent<engine::Label>(text, size);
     label->color = color;
     label->raycastTarget = false;
@@ -112,12 +112,14 @@ void LocalReviewStore::ShowPanel() {
     auto* card = GameObject::Create("Card", panel);
     card->AddComponent<engine::RectTransform>()->SetFixed({0.5f, 0.5f}, {WIDTH, HEIGHT});
     card->AddComponent<engine::Image>(Color::White());
-    auto* title = PanelText(card, "Title", 30, 60, "Rate " + engine::Application::Identity().productName, 38, Color::Black());
+    auto* title =
+        PanelText(card, "Title", 30, 60, "Rate " + engine::Application::Identity().productName, 38, Color::Black());
     title->weight = engine::FontWeight::Bold;
     PanelText(card, "Note", 100, 110,
               "The store's review sheet would be here. This is the local review stand-in: nothing is sent.", 24,
               Color{0.35f, 0.35f, 0.4f, 1});
-    GameObject* close = engine::UiBox::Panel(card, "Close", (WIDTH - 220) / 2, 236, 220, 76, Color{0.1f, 0.45f, 0.85f, 1});
+    GameObject* close =
+        engine::UiBox::Panel(card, "Close", (WIDTH - 220) / 2, 236, 220, 76, Color{0.1f, 0.45f, 0.85f, 1});
     close->AddComponent<engine::Button>()->onClick.Subscribe(this, &LocalReviewStore::ClosePanel);
     auto* caption = engine::UiBox::TopLeft(close, "Label", 0, 0, 220, 76)->AddComponent<engine::Label>("Close", 32);
     caption->color = Color::White();

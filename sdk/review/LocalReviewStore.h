@@ -27,8 +27,7 @@ public:
     static LocalReviewStore& Get();
 
     void AddRequest(std::shared_ptr<ReviewFlowRequest> request, bool grant, double latencySeconds);
-    void AddLaunch(std::shared_ptr<ReviewOperation> launch, const ReviewInfo& info, bool show,
-                   double latencySeconds);
+    void AddLaunch(std::shared_ptr<ReviewOperation> launch, const ReviewInfo& info, bool show, double latencySeconds);
 
     // The user leaves the review flow: the panel goes and every launch it served ends well.
     void ClosePanel();

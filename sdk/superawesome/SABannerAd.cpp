@@ -50,17 +50,17 @@ void SABannerAd::Load(int placementId) {
     state->placement = placementId;
     state->loaded = false;
     std::weak_ptr<State> weak = state;
-    state->request = AdServer::Request(NETWORK, AdKind::Banner, std::to_string(placementId), nlohmann::json::object(),
-                                       [weak](bool loaded, const std::string&) {
-                                           auto live = weak.lock();
-                                           if (!live) return;
-                                           live->request = 0;
-                                           live->loaded = loaded;
-                                           if (live->callback) {
-                                               live->callback(live->placement,
-                                                              loaded ? SAEvent::adLoaded : SAEvent::adFailedToLoad);
-                                           }
-                                       });
+    state->request =
+        AdServer::Request(NETWORK, AdKind::Banner, std::to_string(placementId), nlohmann::json::object(),
+                          [weak](bool loaded, const std::string&) {
+                              auto live = weak.lock();
+                              if (!live) return;
+                              live->request = 0;
+                              live->loaded = loaded;
+                              if (live->callback) {
+                                  live->callback(live->placement, loaded ? SAEvent::adLoaded : SAEvent::adFailedToLoad);
+                              }
+                          });
 }
 
 void SABannerAd::Play() {

@@ -23,16 +23,16 @@ void SAFullScreenAds::Load(int placementId) {
         return;
     }
     if (placement.request) return;
-    placement.request = AdServer::Request(NETWORK, kind, std::to_string(placementId), nlohmann::json::object(),
-                                          [this, placementId](bool loaded, const std::string&) {
-                                              Placement& answered = placements[placementId];
-                                              answered.request = 0;
-                                              answered.available = loaded;
-                                              if (callback) {
-                                                  callback(placementId,
-                                                           loaded ? SAEvent::adLoaded : SAEvent::adFailedToLoad);
-                                              }
-                                          });
+    placement.request =
+        AdServer::Request(NETWORK, kind, std::to_string(placementId), nlohmann::json::object(),
+                          [this, placementId](bool loaded, const std::string&) {
+                              Placement& answered = placements[placementId];
+                              answered.request = 0;
+                              answered.available = loaded;
+                              if (callback) {
+                                  callback(placementId, loaded ? SAEvent::adLoaded : SAEvent::adFailedToLoad);
+                              }
+                          });
 }
 
 bool SAFullScreenAds::HasAdAvailable(int placementId) const {
@@ -55,10 +55,9 @@ void SAFullScreenAds::Play(int placementId) {
     Report(placementId, SAEvent::adShown);
     if (kind == AdKind::Reward) {
         // A VAST video ends when it has played; the local ad server's after a fixed time.
-        const bool timedByVideo =
-            AdScreen::WhenVideoEnds(panel, [this, placementId, panel] {
-                AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); });
-            });
+        const bool timedByVideo = AdScreen::WhenVideoEnds(panel, [this, placementId, panel] {
+            AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); });
+        });
         if (!timedByVideo) {
             AdServer::Deliver([this, placementId, panel] { OnVideoEnded(placementId, panel); }, VIDEO_SECONDS);
         }

@@ -23,8 +23,8 @@ VastBannerView* VastBannerView::Build(engine::GameObject* root, std::shared_ptr<
     root->AddComponent<engine::Button>()->onClick.Subscribe([view] { view->Click(); });
     const VastCreative& shown = *view->creative;
     VastBeacons::Fire("impression", shown.impressions, shown.macros, shown.context);
-    VastBeacons::Fire("creativeView", shown.image ? shown.image->creativeView : std::vector<std::string>{}, shown.macros,
-                      shown.context);
+    VastBeacons::Fire("creativeView", shown.image ? shown.image->creativeView : std::vector<std::string>{},
+                      shown.macros, shown.context);
     return view;
 }
 
@@ -36,7 +36,8 @@ void VastBannerView::Click() {
     auto held = creative;
     std::weak_ptr<engine::ComponentLife> life = Life();
     VastGate::Ask(gateParent, [held, life](bool passed) {
-        if (auto self = life.lock(); self && self->alive) static_cast<VastBannerView*>(self->component)->gateOpen = false;
+        if (auto self = life.lock(); self && self->alive)
+            static_cast<VastBannerView*>(self->component)->gateOpen = false;
         // The link goes through the platform, which applies the app's link policy.
         if (passed) engine::Application::OpenURL(held->image->clickThrough);
     });

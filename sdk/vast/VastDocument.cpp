@@ -33,7 +33,9 @@ int Number(const pugi::xml_node& node, const char* attribute) {
     return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
 }
 
-std::string Attribute(const pugi::xml_node& node, const char* attribute) { return Trim(node.attribute(attribute).value()); }
+std::string Attribute(const pugi::xml_node& node, const char* attribute) {
+    return Trim(node.attribute(attribute).value());
+}
 
 // Adds the text of every `name` child of `parent` that holds any.
 void Collect(const pugi::xml_node& parent, const char* name, std::vector<std::string>& into) {
@@ -102,7 +104,8 @@ void ReadImage(const pugi::xml_node& node, const char* clickThrough, const char*
     Collect(node, clickTracking, image.clickTracking);
     for (const pugi::xml_node& tracking : node.child("TrackingEvents").children("Tracking")) {
         std::string url = Text(tracking);
-        if (Attribute(tracking, "event") == "creativeView" && !url.empty()) image.creativeView.push_back(std::move(url));
+        if (Attribute(tracking, "event") == "creativeView" && !url.empty())
+            image.creativeView.push_back(std::move(url));
     }
     ad.images.push_back(std::move(image));
 }
@@ -171,7 +174,8 @@ VastDocument::Parsed VastDocument::Parse(std::string_view text) {
                                              std::to_string(result.offset) + ")");
     }
     const pugi::xml_node root = xml.document_element();
-    if (std::string_view(root.name()) != "VAST") return Fail(VastError::SchemaValidation, "the root element is not <VAST>");
+    if (std::string_view(root.name()) != "VAST")
+        return Fail(VastError::SchemaValidation, "the root element is not <VAST>");
     Parsed parsed;
     parsed.document.version = Attribute(root, "version");
     if (!VersionRead(parsed.document.version)) {
@@ -181,7 +185,8 @@ VastDocument::Parsed VastDocument::Parse(std::string_view text) {
     for (const pugi::xml_node& node : root.children("Ad")) {
         auto ad = ReadAd(node);
         if (!ad) return Fail(VastError::SchemaValidation, "an <Ad> holds neither <InLine> nor <Wrapper>");
-        if (ad->wrapper && ad->adTagUri.empty()) return Fail(VastError::SchemaValidation, "a <Wrapper> without <VASTAdTagURI>");
+        if (ad->wrapper && ad->adTagUri.empty())
+            return Fail(VastError::SchemaValidation, "a <Wrapper> without <VASTAdTagURI>");
         parsed.document.ads.push_back(std::move(*ad));
     }
     return parsed;

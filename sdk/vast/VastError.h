@@ -13,15 +13,15 @@ enum class VastError {
     Trafficking = 200,          // an ad the app cannot use here
     Linearity = 201,            // a full-screen ad without a linear creative, a banner without an image
     WrapperGeneral = 300,
-    WrapperTimeout = 301,       // a tag URI that did not answer (timeout, 404, refused)
-    WrapperLimit = 302,         // more than the allowed wrappers, or a wrapper loop
-    NoAdAfterWrapper = 303,     // an empty response (also of the first tag)
+    WrapperTimeout = 301,    // a tag URI that did not answer (timeout, 404, refused)
+    WrapperLimit = 302,      // more than the allowed wrappers, or a wrapper loop
+    NoAdAfterWrapper = 303,  // an empty response (also of the first tag)
     LinearGeneral = 400,
-    MediaNotFound = 401,        // the media file could not be fetched
+    MediaNotFound = 401,  // the media file could not be fetched
     MediaTimeout = 402,
-    NoSupportedMedia = 403,     // no media file the app can play (VPAID, streaming, unknown types, too large)
-    MediaDisplay = 405,         // the fetched media file does not play
-    CompanionGeneral = 600,     // no image for a banner could be fetched
+    NoSupportedMedia = 403,  // no media file the app can play (VPAID, streaming, unknown types, too large)
+    MediaDisplay = 405,      // the fetched media file does not play
+    CompanionGeneral = 600,  // no image for a banner could be fetched
     Undefined = 900,
 };
 

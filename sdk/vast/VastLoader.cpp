@@ -1,7 +1,7 @@
 #include "sdk/vast/VastLoader.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -58,7 +58,8 @@ void VastLoader::FetchTag(const std::string& url) {
         return;
     }
     const std::string filled = VastMacros::Fill(url, request.macros);
-    engine::Trace::Emit(TraceFields({{"ev", "vast"}, {"op", "request"}, {"url", filled}, {"depth", creative->wrapperDepth}}));
+    engine::Trace::Emit(
+        TraceFields({{"ev", "vast"}, {"op", "request"}, {"url", filled}, {"depth", creative->wrapperDepth}}));
     stage = Stage::Tag;
     transfer = engine::WebRequest::Get(filled, engine::BodyKind::Text);
     deadline = Now() + request.timeoutSeconds;
@@ -71,7 +72,8 @@ bool VastLoader::Poll() {
         transfer->Abort();
         transfer.reset();
         if (stage == Stage::Tag) {
-            Fail(VastError::WrapperTimeout, "the tag did not answer within " + std::to_string(request.timeoutSeconds) + " s");
+            Fail(VastError::WrapperTimeout,
+                 "the tag did not answer within " + std::to_string(request.timeoutSeconds) + " s");
         } else if (stage == Stage::Media) {
             Fail(VastError::MediaTimeout, "the media file did not arrive in time");
         } else {
@@ -124,12 +126,14 @@ void VastLoader::OnTag() {
 
 void VastLoader::OnInline(const VastAd& ad) {
     creative->adId = ad.id;
-    engine::Trace::Emit(TraceFields({{"ev", "vast"}, {"op", "response"}, {"adId", ad.id}, {"depth", creative->wrapperDepth}}));
+    engine::Trace::Emit(
+        TraceFields({{"ev", "vast"}, {"op", "response"}, {"adId", ad.id}, {"depth", creative->wrapperDepth}}));
     if (request.format == VastFormat::Image) {
         for (const VastImage& image : ad.images) {
             if (!IsPicture(image)) continue;
             creative->image = image;
-            engine::Trace::Emit(TraceFields({{"ev", "vast"}, {"op", "media"}, {"url", image.url}, {"type", image.type}}));
+            engine::Trace::Emit(
+                TraceFields({{"ev", "vast"}, {"op", "media"}, {"url", image.url}, {"type", image.type}}));
             stage = Stage::Picture;
             transfer = engine::WebRequest::Get(image.url, engine::BodyKind::Picture);
             deadline = Now() + MEDIA_TIMEOUT_SECONDS;
@@ -147,8 +151,8 @@ void VastLoader::OnInline(const VastAd& ad) {
     creative->clickThrough = ad.clickThrough;
     const auto chosen = VastMediaChoice::Choose(ad.mediaFiles, request.windowWidth, request.windowHeight);
     if (!chosen) {
-        Fail(VastError::NoSupportedMedia, "none of the " + std::to_string(ad.mediaFiles.size()) +
-                                              " media files is one the app plays");
+        Fail(VastError::NoSupportedMedia,
+             "none of the " + std::to_string(ad.mediaFiles.size()) + " media files is one the app plays");
         return;
     }
     creative->media = *chosen;
@@ -189,21 +193,23 @@ void VastLoader::OnMedia() {
     creative->mediaPath = MediaPath(request.mediaFolder, creative->media);
     stage = Stage::Writing;
     std::weak_ptr<bool> live = alive;
-    engine::Files::WriteAllBytesInBackground(creative->mediaPath, std::move(bytes), [this, live](engine::Result<> written) {
-        if (!live.lock()) return;
-        if (!written) {
-            creative->mediaPath.clear();
-            Fail(VastError::LinearGeneral, "the media file could not be stored: " + written.Error());
-            return;
-        }
-        Succeed();
-    });
+    engine::Files::WriteAllBytesInBackground(
+        creative->mediaPath, std::move(bytes), [this, live](engine::Result<> written) {
+            if (!live.lock()) return;
+            if (!written) {
+                creative->mediaPath.clear();
+                Fail(VastError::LinearGeneral, "the media file could not be stored: " + written.Error());
+                return;
+            }
+            Succeed();
+        });
 }
 
 void VastLoader::OnPicture() {
     const auto answer = std::move(transfer);
     if (answer->Result() != engine::WebRequestResult::Success || !answer->Picture()) {
-        Fail(VastError::CompanionGeneral, "the banner picture " + answer->Url() + " could not be fetched: " + answer->ErrorText());
+        Fail(VastError::CompanionGeneral,
+             "the banner picture " + answer->Url() + " could not be fetched: " + answer->ErrorText());
         return;
     }
     creative->picture = answer->Picture();
@@ -219,7 +225,8 @@ void VastLoader::Succeed() {
 void VastLoader::Fail(VastError error, const std::string& reason) {
     stage = Stage::Finished;
     alive.reset();
-    engine::Log::Info(std::string(LOG_PREFIX) + "no ad: " + reason + " (VAST error " + std::to_string(Code(error)) + ")");
+    engine::Log::Info(std::string(LOG_PREFIX) + "no ad: " + reason + " (VAST error " + std::to_string(Code(error)) +
+                      ")");
     VastBeacons::Fire("error", creative->errors, request.macros, request.context, Code(error));
     const VastFailure failure{error, reason};
     creative.reset();

@@ -55,7 +55,8 @@ std::string VastMacros::Fill(const std::string& url, const VastMacroValues& valu
         while (close < url.size() && IsMacroLetter(url[close])) ++close;
         filled.append(url, i, open - i);
         if (close < url.size() && url[close] == ']' && close > open + 1) {
-            filled += engine::UrlEscape::PercentEncode(Value(url.substr(open + 1, close - open - 1), values, errorCode));
+            filled +=
+                engine::UrlEscape::PercentEncode(Value(url.substr(open + 1, close - open - 1), values, errorCode));
             i = close + 1;
         } else {
             // Not a macro (an IPv6 host, a bracket in a path): kept as it is.

@@ -13,7 +13,8 @@ namespace kesto::sdk::vast {
 class VastMediaChoice {
 public:
     static bool Playable(const VastMediaFile& file);
-    static std::optional<VastMediaFile> Choose(const std::vector<VastMediaFile>& files, int windowWidth, int windowHeight);
+    static std::optional<VastMediaFile> Choose(const std::vector<VastMediaFile>& files, int windowWidth,
+                                               int windowHeight);
 };
 
 }  // namespace kesto::sdk::vast

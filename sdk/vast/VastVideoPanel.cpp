@@ -160,7 +160,8 @@ void VastVideoPanel::Update() {
 void VastVideoPanel::FireDue(double played) {
     if (duration <= 0) return;
     for (int i = 0; i < 3; ++i) {
-        if (played >= QUARTILES[i] * duration) FireOnce(QUARTILE_EVENTS[i], QUARTILE_EVENTS[i], creative->UrlsOf(QUARTILE_EVENTS[i]));
+        if (played >= QUARTILES[i] * duration)
+            FireOnce(QUARTILE_EVENTS[i], QUARTILE_EVENTS[i], creative->UrlsOf(QUARTILE_EVENTS[i]));
     }
     for (std::size_t i = 0; i < creative->tracking.size(); ++i) {
         const VastTracking& tracking = creative->tracking[i];
@@ -186,7 +187,8 @@ void VastVideoPanel::OnError(const std::string& reason) {
     if (closed) return;
     engine::Log::Info("[vast] the creative does not play: " + reason);
     if (fired.insert("error").second) {
-        VastBeacons::Fire("error", creative->errors, creative->macros, creative->context, Code(VastError::MediaDisplay));
+        VastBeacons::Fire("error", creative->errors, creative->macros, creative->context,
+                          Code(VastError::MediaDisplay));
     }
     CloseAd();
 }

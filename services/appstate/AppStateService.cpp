@@ -21,15 +21,15 @@ void AppStateService::EnsureHost() {
     host.Get()->SetCallbacks(&AppStateService::OnAppPause, &AppStateService::OnAppQuit);
 }
 
-void AppStateService::OnAppPause(bool pause) {
-    Publish(pause ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME);
-}
+void AppStateService::OnAppPause(bool pause) { Publish(pause ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME); }
 
 void AppStateService::OnAppQuit() { Publish(APPSTATETYPE::PAUSE_OR_QUIT); }
 
 void AppStateService::Publish(APPSTATETYPE state) {
-    engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "appstate"},
-                         {"state", state == APPSTATETYPE::PAUSE_OR_QUIT ? "PAUSE_OR_QUIT" : "RESUME"}}; });
+    engine::Trace::Emit([&] {
+        return engine::Trace::Json{{"ev", "appstate"},
+                                   {"state", state == APPSTATETYPE::PAUSE_OR_QUIT ? "PAUSE_OR_QUIT" : "RESUME"}};
+    });
     appStatusChange.Invoke(state);
 }
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Application.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "services/routines/RoutineHost.h"
 
 namespace kesto::netStatus {
@@ -11,9 +11,7 @@ namespace kesto::netStatus {
 using engine::Application;
 using engine::NetworkReachability;
 
-const char* ToString(NETSTATUS status) {
-    return status == NETSTATUS::AVAILABLE ? "AVAILABLE" : "NOT_AVAILABLE";
-}
+const char* ToString(NETSTATUS status) { return status == NETSTATUS::AVAILABLE ? "AVAILABLE" : "NOT_AVAILABLE"; }
 
 NETSTATUS NetStatusService::Status() {
     EnsureChecker();

@@ -80,12 +80,17 @@ TEST_P(AdNetworkFactoryTest, BuildsOneAdapterPerUsableName) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, AdNetworkFactoryTest,
     ::testing::Values(
-        FactoryCase{"BannerDefault", Kind::Banner, "superawesome|adex|readadex|admob", "superawesome,adex,readadex,admob", {}},
-        FactoryCase{"InterstitialDefault", Kind::Interstitial, "superawesome|adex|readadex|admob|kidoz|local",
-                    "superawesome,adex,readadex,admob,kidoz,local", {}},
+        FactoryCase{
+            "BannerDefault", Kind::Banner, "superawesome|adex|readadex|admob", "superawesome,adex,readadex,admob", {}},
+        FactoryCase{"InterstitialDefault",
+                    Kind::Interstitial,
+                    "superawesome|adex|readadex|admob|kidoz|local",
+                    "superawesome,adex,readadex,admob,kidoz,local",
+                    {}},
         FactoryCase{"RewardDefault", Kind::Reward, "superawesome", "superawesome", {}},
         FactoryCase{"BannerHasNoKidozOrHouseAd", Kind::Banner, "kidoz|admob|local", "admob", {"kidoz", "local"}},
-        FactoryCase{"RewardOnlySuperAwesome", Kind::Reward, "admob|superawesome|local", "superawesome", {"admob", "local"}},
+        FactoryCase{
+            "RewardOnlySuperAwesome", Kind::Reward, "admob|superawesome|local", "superawesome", {"admob", "local"}},
         FactoryCase{"OddNames", Kind::Interstitial, "yodo|AdMob| admob|admob", "admob", {"yodo", "AdMob", " admob"}},
         FactoryCase{"TwiceGivesTwo", Kind::Interstitial, "admob|admob", "admob,admob", {}},
         FactoryCase{"EmptyItemBetween", Kind::Interstitial, "admob||local", "admob,local", {""}},
@@ -106,7 +111,8 @@ TEST_F(AdsFixture, InterstitialListIsLoggedBeforeAnyAdapterIsMade) {
 
 TEST_F(AdsFixture, AdmobTwiceLoadsTwoSeparateAds) {
     auto ads = AdNetworkFactoryService::GetInterestialAds("admob|admob", nullptr);
-    EXPECT_EQ(AdOps({{"op", "request"}}), (std::vector<std::string>{"admob interstitial request", "admob interstitial request"}));
+    EXPECT_EQ(AdOps({{"op", "request"}}),
+              (std::vector<std::string>{"admob interstitial request", "admob interstitial request"}));
     Seconds(1.1);
     EXPECT_TRUE(ads[0]->IsAdReady());
     EXPECT_TRUE(ads[1]->IsAdReady());

@@ -10,9 +10,9 @@
 #include "engine/store/RemoteSettings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Ui.h"
+#include "scenes/InternalAdTemplate.h"
 #include "sdk/adserver/AdServer.h"
 #include "sdk/adserver/AdsFile.h"
-#include "scenes/InternalAdTemplate.h"
 #include "storage/LocalStorage.h"
 #include "tests/support/AdStandIns.h"
 #include "tests/support/AppFixture.h"
@@ -41,13 +41,14 @@ protected:
 
     static void Online(bool on) {
         engine::Application::ForceReachability(on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                   : engine::NetworkReachability::NotReachable);
+                                                  : engine::NetworkReachability::NotReachable);
     }
 
     // The remote network lists of this run.
     static void Networks(const std::string& banner, const std::string& interstitial, const std::string& reward = "") {
-        engine::RemoteSettings::SetValuesForTest(
-            {{"BANNER_NETWORKS_KEY", banner}, {"INTERESTIAL_NETWORKS_KEY", interstitial}, {"REWARD_NETWORKS_KEY", reward}});
+        engine::RemoteSettings::SetValuesForTest({{"BANNER_NETWORKS_KEY", banner},
+                                                  {"INTERESTIAL_NETWORKS_KEY", interstitial},
+                                                  {"REWARD_NETWORKS_KEY", reward}});
     }
 
     // This many starts of the app so far, the current one included.
@@ -59,8 +60,8 @@ protected:
     static void AllNetworks(double fill, double latency = 1) {
         sdk::adserver::AdsFile file;
         for (const char* network : {"admob", "adex", "readadex", "superawesome", "kidoz"}) {
-            for (auto kind : {sdk::adserver::AdKind::Banner, sdk::adserver::AdKind::Interstitial,
-                              sdk::adserver::AdKind::Reward}) {
+            for (auto kind :
+                 {sdk::adserver::AdKind::Banner, sdk::adserver::AdKind::Interstitial, sdk::adserver::AdKind::Reward}) {
                 file.Set(network, kind, {fill, latency, "No fill"});
             }
         }

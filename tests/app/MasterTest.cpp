@@ -8,11 +8,11 @@
 #include "config/AppGlobalConst.h"
 #include "config/SceneDelegates.h"
 #include "dialogs/Dialogs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "promo/PromoApps.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
@@ -135,8 +135,8 @@ TEST_F(MasterTest, NewerRemotePromoVersionAsksForARefreshAtEveryStartUntilStored
         const char* line;
         bool refresh;
     };
-    const Start starts[] = {{1.0f, "1.5=1", true}, {1.0f, "1.5=1", true}, {1.5f, "1.5=1.5", false},
-                            {2.0f, "1.5=2", false}};
+    const Start starts[] = {
+        {1.0f, "1.5=1", true}, {1.0f, "1.5=1", true}, {1.5f, "1.5=1.5", false}, {2.0f, "1.5=2", false}};
     bool first = true;
     for (const Start& start : starts) {
         SCOPED_TRACE(start.line);

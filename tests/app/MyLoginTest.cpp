@@ -1,8 +1,8 @@
 #include "app/MyLogin.h"
 
 #include "config/AppGlobalConst.h"
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/store/RemoteSettings.h"
 #include "tests/support/AppFixture.h"
 

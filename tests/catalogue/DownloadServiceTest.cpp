@@ -10,10 +10,10 @@
 #include "app/Master.h"
 #include "catalogue/FileUtils.h"
 #include "engine/core/Engine.h"
-#include "engine/store/Files.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/Time.h"
 #include "engine/net/WebRequestManager.h"
+#include "engine/store/Files.h"
+#include "engine/time/Time.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/FakeMedia.h"
@@ -165,13 +165,16 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
     }
 
     ASSERT_TRUE(FramesUntil([&] {
-        for (const auto& r : running) if (!r.transfer->Ended()) return false;
+        for (const auto& r : running)
+            if (!r.transfer->Ended()) return false;
         return true;
-    })) << [&] {
-        std::string open;
-        for (const auto& r : running) if (!r.transfer->Ended()) open += std::string(" ") + r.c->path;
-        return "still running:" + open;
-    }();
+    })) <<
+        [&] {
+            std::string open;
+            for (const auto& r : running)
+                if (!r.transfer->Ended()) open += std::string(" ") + r.c->path;
+            return "still running:" + open;
+        }();
     Frames(10);
 
     for (const auto& r : running) {
@@ -282,13 +285,17 @@ TEST_F(DownloadServiceTest, AbsentCallbacksAreSkipped) {
     FakeMedia ok("ok", ".mp4");
     FakeMedia missing("missing", ".mp4");
     for (FakeMedia* media : {&ok, &missing}) {
-        ASSERT_TRUE(FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(*media), FileUtils::GetVideoFilePath(*media)));
+        ASSERT_TRUE(
+            FileUtils::PrepareVideoFolder(FileUtils::GetVideoFolderPath(*media), FileUtils::GetVideoFilePath(*media)));
     }
     downloader->DownloadVideo(server.Url("/ok.mp4"), FileUtils::GetVideoFilePath(ok), nullptr, nullptr, nullptr);
-    downloader->DownloadVideo(server.Url("/missing.mp4"), FileUtils::GetVideoFilePath(missing), nullptr, nullptr, nullptr);
+    downloader->DownloadVideo(server.Url("/missing.mp4"), FileUtils::GetVideoFilePath(missing), nullptr, nullptr,
+                              nullptr);
 
-    ASSERT_TRUE(FramesUntil([] { return Trace::Find("download", {{"op", "start"}}).size() == 2 &&
-                                        Trace::Find("download", {{"op", "success"}}).size() == 1 &&
-                                        Trace::Find("download", {{"op", "fail"}}).size() == 1; }));
+    ASSERT_TRUE(FramesUntil([] {
+        return Trace::Find("download", {{"op", "start"}}).size() == 2 &&
+               Trace::Find("download", {{"op", "success"}}).size() == 1 &&
+               Trace::Find("download", {{"op", "fail"}}).size() == 1;
+    }));
     EXPECT_EQ(Master::instance()->downloader(), downloader);
 }

@@ -162,9 +162,12 @@ protected:
         FileUtilsTest::SetUp();
         fs::create_directories(root / "frames");
         fs::create_directories(root / "clips");
-        ASSERT_TRUE(TestPictures::WriteBytes(root / "frames/02.png", TestPictures::Png(TestPictures::Solid(3, 1, 0, 0, 0))));
-        ASSERT_TRUE(TestPictures::WriteBytes(root / "frames/00.png", TestPictures::Png(TestPictures::Solid(1, 1, 0, 0, 0))));
-        ASSERT_TRUE(TestPictures::WriteBytes(root / "frames/01.png", TestPictures::Png(TestPictures::Solid(2, 1, 0, 0, 0))));
+        ASSERT_TRUE(
+            TestPictures::WriteBytes(root / "frames/02.png", TestPictures::Png(TestPictures::Solid(3, 1, 0, 0, 0))));
+        ASSERT_TRUE(
+            TestPictures::WriteBytes(root / "frames/00.png", TestPictures::Png(TestPictures::Solid(1, 1, 0, 0, 0))));
+        ASSERT_TRUE(
+            TestPictures::WriteBytes(root / "frames/01.png", TestPictures::Png(TestPictures::Solid(2, 1, 0, 0, 0))));
         ASSERT_TRUE(TestPictures::WriteText(root / "frames/03.png", "not a picture"));
         ASSERT_TRUE(TestPictures::WriteText(root / "frames/notes.txt", "frame notes"));
         ASSERT_TRUE(TestPictures::WriteText(root / "catalogue.json", "{\"mediaButtonInfo\": []}"));

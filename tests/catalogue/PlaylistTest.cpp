@@ -9,24 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "config/AppGlobalConst.h"
 #include "app/Master.h"
-#include "storage/UserSetting.h"
-#include "config/SceneDelegates.h"
 #include "catalogue/MediaObject.h"
+#include "config/AppGlobalConst.h"
+#include "config/SceneDelegates.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"
-#include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/net/WebRequestManager.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Permissions.h"
 #include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"
-#include "engine/core/SceneManager.h"
-#include "engine/net/WebRequestManager.h"
-#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -36,6 +35,7 @@
 #include "player/IPlayer.h"
 #include "scenes/CatalogueView.h"
 #include "scenes/SceneRegistry.h"
+#include "storage/UserSetting.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -79,8 +79,8 @@ public:
 
 // A real small video: only bytes that open as a video are stored by a download.
 std::vector<std::uint8_t> VideoBytes() {
-    return TestVideos::Bytes(TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
-                                               kesto::testing::VideoSound::None));
+    return TestVideos::Bytes(
+        TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1}, kesto::testing::VideoSound::None));
 }
 
 struct Entry {
@@ -113,8 +113,11 @@ protected:
     void WriteCatalogue(const std::vector<Entry>& entries, bool slider = true) {
         Json list = Json::array();
         for (const auto& e : entries) {
-            list.push_back({{"mediaDownloadableUrl", e.url}, {"mediaName", e.name}, {"fileDownloadName", e.name},
-                            {"thumbnailPath", "thumbs/" + e.name}, {"colorCodeForThumbBG", e.colour},
+            list.push_back({{"mediaDownloadableUrl", e.url},
+                            {"mediaName", e.name},
+                            {"fileDownloadName", e.name},
+                            {"thumbnailPath", "thumbs/" + e.name},
+                            {"colorCodeForThumbBG", e.colour},
                             {"mediaAnimationSpritesPath", e.framesPath}});
         }
         ASSERT_TRUE(TestPictures::WriteText(assets / "thumbnaildata.json",
@@ -273,8 +276,8 @@ TEST_F(PlaylistTest, ProgressWithoutALengthShowsTheBytesReceived) {
         const char* text;
         float fill;
     };
-    for (const Case& c : {Case{0, "0 kB", 0.0f}, Case{850'400, "850 kB", 0.2126f}, Case{3'456'789, "3.4 MB", 0.86419725f},
-                          Case{12'000'000, "12.0 MB", 0.0f}}) {
+    for (const Case& c : {Case{0, "0 kB", 0.0f}, Case{850'400, "850 kB", 0.2126f},
+                          Case{3'456'789, "3.4 MB", 0.86419725f}, Case{12'000'000, "12.0 MB", 0.0f}}) {
         Item(0)->DownloadReceived(c.bytes);
         EXPECT_EQ(Item(0)->downloadProgressPercentageText->text, c.text);
         EXPECT_NEAR(Item(0)->downloadProgressRingImage->fillAmount, c.fill, 1e-4);
@@ -289,7 +292,8 @@ TEST_F(PlaylistTest, ProgressWithoutALengthShowsTheBytesReceived) {
         labels.push_back(Item(0)->downloadProgressPercentageText->text);
         return Item(0)->GetMediaStatus() == MediaStatus::PLAY;
     }));
-    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(" kB") && l != "0 kB"; }));
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](const std::string& l) { return l.ends_with(" kB") && l != "0 kB"; }));
     for (const auto& label : labels) EXPECT_EQ(label.find('%'), std::string::npos) << label;
 }
 
@@ -520,7 +524,8 @@ TEST_F(PlaylistTest, DeletingAllVideosStopsTheDownloadsInFlight) {
     auto* dialogs = World::FindByPath("Rhyme/DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
     dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Settings);
     Frames(2);
-    auto* settings = World::FindByPath("Rhyme/DialogCanvas/Dialogs/SettingsDialog")->GetComponent<ui::dialogs::SettingsDialog>();
+    auto* settings =
+        World::FindByPath("Rhyme/DialogCanvas/Dialogs/SettingsDialog")->GetComponent<ui::dialogs::SettingsDialog>();
     settings->DeleteAllVideos();
     ASSERT_TRUE(FramesUntil([] { return !Trace::Find("download", {{"op", "cancel"}}).empty(); }));
     Seconds(3);
@@ -639,11 +644,12 @@ TEST_F(PlaylistTest, AWriteThatFailsLateIsAFailedDownloadToo) {
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::DOWNLOAD; }));
     EXPECT_TRUE(Item(0)->download_image->gameObject()->activeSelf());
     EXPECT_FALSE(Item(0)->downloadProgressObject->activeSelf());
-    EXPECT_EQ(Trace::Find("log", {{"level", "error"},
-                                  {"text", "[download] " + server.Url("/v/a.mp4") + " failed: Could not replace " +
-                                               (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string() +
-                                               ": Is a directory"}}).size(),
-              1u);
+    EXPECT_EQ(
+        Trace::Find("log", {{"level", "error"},
+                            {"text", "[download] " + server.Url("/v/a.mp4") + " failed: Could not replace " +
+                                         (dataDir / "PlayLocalFolder" / "A" / "A.mp4").string() + ": Is a directory"}})
+            .size(),
+        1u);
     Frames(5);
     EXPECT_EQ(server.RequestCount("/v/b.mp4"), 0);
 }
@@ -747,8 +753,9 @@ TEST_F(PlaylistTest, APressCountsTwiceAndSendsTheTapEvents) {
     Press(0);
     EXPECT_EQ(Preferences::GetInt("video_count", 0), 2);
     // "video_start" is sent from a background task.
-    EXPECT_TRUE(FramesUntil(
-        [] { return !Trace::Find("analytics", {{"name", "video_start"}, {"param", "Playing"}, {"value", "A"}}).empty(); }));
+    EXPECT_TRUE(FramesUntil([] {
+        return !Trace::Find("analytics", {{"name", "video_start"}, {"param", "Playing"}, {"value", "A"}}).empty();
+    }));
     EXPECT_EQ(Trace::Find("analytics", {{"name", "video_watched"}, {"param", "A"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("analytics", {{"name", "main_activity_name"}, {"param", "A"}}).size(), 1u);
     EXPECT_EQ(Trace::Find("user_property", {{"name", "A"}, {"value", "1"}}).size(), 1u);
@@ -777,7 +784,9 @@ protected:
     }
 
     static ScrollView* Scroll() { return World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<ScrollView>(); }
-    static Rect View() { return World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<RectTransform>()->WorldRect(); }
+    static Rect View() {
+        return World::FindByPath("Rhyme/Canvas/Catalogue")->GetComponent<RectTransform>()->WorldRect();
+    }
     static Rect RectOf(int i) { return Item(i)->gameObject()->GetComponent<RectTransform>()->WorldRect(); }
     static bool Seen(int i) {
         const Rect r = RectOf(i), view = View();

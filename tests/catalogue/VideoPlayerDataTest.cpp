@@ -65,7 +65,8 @@ TEST_F(CatalogueFormat, MissingMembersTakeTheEmptyValue) {
 }
 
 TEST_F(CatalogueFormat, NamesAreCaseSensitive) {
-    const auto data = VideoPlayerData::FromJson(R"({"ShouldShowSlider": true, "mediaButtonInfo": [{"MediaName": "A"}]})");
+    const auto data =
+        VideoPlayerData::FromJson(R"({"ShouldShowSlider": true, "mediaButtonInfo": [{"MediaName": "A"}]})");
     EXPECT_FALSE(data.shouldShowSlider);
     ASSERT_EQ(data.mediaButtonInfo.size(), 1u);
     EXPECT_EQ(data.mediaButtonInfo[0].mediaName, "");

@@ -64,16 +64,11 @@ TEST_F(OperatorConfigTest, DefaultsHaveTheFormsTheServicesExpect) {
     const std::regex admobApp("ca-app-pub-[0-9]{16}~[0-9]{10}");
     const std::regex admobUnit("ca-app-pub-[0-9]{16}/[0-9]{10}");
     const std::pair<const std::string*, const std::regex*> cases[] = {
-        {&config.saMobBannerId, &placement},
-        {&config.saMobInterstitialId, &placement},
-        {&config.saTabBannerId, &placement},
-        {&config.saTabInterstitialId, &placement},
-        {&config.saVideoId, &placement},
-        {&config.kidozDeveloperId, &placement},
-        {&config.kidozAppKey, &appKey},
-        {&config.admobAppId, &admobApp},
-        {&config.admobBannerUnitId, &admobUnit},
-        {&config.admobInterstitialUnitId, &admobUnit},
+        {&config.saMobBannerId, &placement},     {&config.saMobInterstitialId, &placement},
+        {&config.saTabBannerId, &placement},     {&config.saTabInterstitialId, &placement},
+        {&config.saVideoId, &placement},         {&config.kidozDeveloperId, &placement},
+        {&config.kidozAppKey, &appKey},          {&config.admobAppId, &admobApp},
+        {&config.admobBannerUnitId, &admobUnit}, {&config.admobInterstitialUnitId, &admobUnit},
     };
     for (const auto& [value, form] : cases) {
         EXPECT_TRUE(std::regex_match(*value, *form)) << *value;
@@ -89,7 +84,8 @@ TEST_F(OperatorConfigTest, TheFileOverridesOnlyTheKeysItHolds) {
         "contentBaseUrl": "https://cdn.kesto.example/rhymes",
         "remoteSettingsUrl": "https://config.kesto.example/settings.json",
         "saVideoId": "54321",
-        "kidozAppKey": ")" + SECRET + R"("
+        "kidozAppKey": ")" +
+          SECRET + R"("
     })");
     const OperatorConfig config = OperatorConfig::Load(path);
     const OperatorConfig defaults;
@@ -151,7 +147,8 @@ TEST_F(OperatorConfigTest, TheSecretsNeverReachALogLineTheTraceOrTheConsole) {
     Log::SetEcho(true);
     testing::internal::CaptureStderr();
     const std::string files[] = {
-        R"({"kidozAppKey": ")" + SECRET + R"(", "pushPassword": ")" + SECRET + R"(", "colour": "blue", "saVideoId": 1})",
+        R"({"kidozAppKey": ")" + SECRET + R"(", "pushPassword": ")" + SECRET +
+            R"(", "colour": "blue", "saVideoId": 1})",
         R"({"kidozAppKey": [")" + SECRET + R"("]})",
         R"({"pushPassword": [")" + SECRET + R"("]})",
         // A parse error's usual message quotes the text around it.
@@ -204,7 +201,8 @@ TEST_F(OperatorConfigTest, TheStoreLinkPutsTheAppIdIntoTheForm) {
     const Case cases[] = {
         {"market://details?id=", "market://details?id=com.kesto.rhymes"},
         {"https://store.kesto.example/apps/{id}/reviews", "https://store.kesto.example/apps/com.kesto.rhymes/reviews"},
-        {"https://store.kesto.example/app?id={id}&ref={id}", "https://store.kesto.example/app?id=com.kesto.rhymes&ref={id}"},
+        {"https://store.kesto.example/app?id={id}&ref={id}",
+         "https://store.kesto.example/app?id=com.kesto.rhymes&ref={id}"},
         {"", "com.kesto.rhymes"},
     };
     for (const auto& c : cases) {
@@ -237,8 +235,8 @@ TEST_F(OperatorConfigTest, DataStoreLinksTakeTheFormWithTheirOwnId) {
 
 TEST_F(OperatorConfigTest, TheStallTimeIsAWholeNumberOfSecondsOrThirty) {
     const std::pair<const char*, int> cases[] = {
-        {"30", 30}, {"1", 1}, {"3600", 3600}, {"0", 30}, {"3601", 30}, {"-5", 30},
-        {"", 30},   {"10s", 30}, {"99999999999", 30}, {" 7", 30},
+        {"30", 30}, {"1", 1}, {"3600", 3600}, {"0", 30},           {"3601", 30},
+        {"-5", 30}, {"", 30}, {"10s", 30},    {"99999999999", 30}, {" 7", 30},
     };
     for (const auto& [text, seconds] : cases) {
         SCOPED_TRACE(text);
@@ -259,7 +257,8 @@ TEST_F(OperatorConfigTest, AdTagsKeepOnlyKnownNetworksAndKindsWithWebUrls) {
         "vastTimeoutSeconds": "8"})");
     const auto config = OperatorConfig::Load(path);
     const std::map<std::string, std::map<std::string, std::string>> expected = {
-        {"admob", {{"interstitial", "https://ads.example/vast?cb=[CACHEBUSTING]"}, {"banner", "http://ads.example/b"}}}};
+        {"admob",
+         {{"interstitial", "https://ads.example/vast?cb=[CACHEBUSTING]"}, {"banner", "http://ads.example/b"}}}};
     EXPECT_EQ(config.adTags, expected);
     EXPECT_EQ(config.VastTimeoutSeconds(), 8);
     // One error line for each refused entry, none carrying its value.

@@ -23,9 +23,13 @@ struct Rgb {
     int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
-bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool Near(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 struct Spot {
     int x, y;
@@ -35,7 +39,6 @@ struct Spot {
 
 class DialogLookTest : public kesto::testing::DialogsFixture {
 protected:
-
     static Rgb At(const Texture& picture, int x, int y) {
         const std::uint8_t* p = picture.Pixel(x, y);
         return {p[0], p[1], p[2]};
@@ -44,8 +47,8 @@ protected:
     static void ExpectSpots(const Texture& picture, std::initializer_list<Spot> spots) {
         for (const auto& spot : spots) {
             const Rgb seen = At(picture, spot.x, spot.y);
-            EXPECT_TRUE(Near(seen, spot.expected)) << spot.what << " at " << spot.x << "," << spot.y << ": " << seen
-                                                   << " instead of " << spot.expected;
+            EXPECT_TRUE(Near(seen, spot.expected))
+                << spot.what << " at " << spot.x << "," << spot.y << ": " << seen << " instead of " << spot.expected;
         }
     }
 
@@ -135,7 +138,9 @@ TEST_F(DialogLookTest, AGenericDialogShowsItsTitleTextAndTheButtonPair) {
 }
 
 TEST_F(DialogLookTest, TheToastAndThePopInAreSeenWhileTheyShowAndGoneAfterwards) {
-    World::FindByPath("Rhyme/DialogCanvas/Toast")->GetComponent<ui::dialogs::Toast>()->ShowToast("Downloading Video !!");
+    World::FindByPath("Rhyme/DialogCanvas/Toast")
+        ->GetComponent<ui::dialogs::Toast>()
+        ->ShowToast("Downloading Video !!");
     ui::dialogs::PopUp::PopIn("Twinkle Twinkle");
     Seconds(0.5);
     auto shown = Capture();

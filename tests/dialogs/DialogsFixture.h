@@ -8,12 +8,12 @@
 #include "dialogs/GenericDialog.h"
 #include "dialogs/ParentalDialog.h"
 #include "dialogs/PopUp.h"
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -81,7 +81,8 @@ protected:
         std::string words = Gate()->p_text->text + " ";
         for (std::size_t start = 0, end; (end = words.find(' ', start)) != std::string::npos; start = end + 1) {
             for (int digit = 1; digit <= 9; ++digit) {
-                if (ui::dialogs::ParentalDialog::GetWord(digit) == words.substr(start, end - start)) digits.push_back(digit);
+                if (ui::dialogs::ParentalDialog::GetWord(digit) == words.substr(start, end - start))
+                    digits.push_back(digit);
             }
         }
         return digits;
@@ -98,7 +99,8 @@ protected:
         std::vector<std::string> steps;
         for (const auto& event : engine::Trace::Recorded()) {
             const std::string ev = event["ev"];
-            if (ev == "dialog") steps.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>());
+            if (ev == "dialog")
+                steps.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>());
             if (ev == "gate") steps.push_back("gate " + event["op"].get<std::string>());
             if (ev == "sound") steps.push_back("sound " + event["clip"].get<std::string>());
             if (ev == "toast" || ev == "popin") steps.push_back(ev + " " + event["text"].get<std::string>());

@@ -134,9 +134,9 @@ TEST_F(DialogsTest, KeyboardShortcutsOpenTheGateForGrownUpFeaturesAndThePromoDir
 
 TEST_F(DialogsTest, ASecondGenericDialogWithOneButtonShowsOnlyTheSingleButton) {
     int first = 0, second = 0, single = 0;
-    dialogs->ShowGenericDialogDirect("Delete?", "Delete all videos?",
-                                     {LabelledAction("Delete", [&] { ++first; }), LabelledAction("Keep", [&] { ++second; })},
-                                     true);
+    dialogs->ShowGenericDialogDirect(
+        "Delete?", "Delete all videos?",
+        {LabelledAction("Delete", [&] { ++first; }), LabelledAction("Keep", [&] { ++second; })}, true);
     ExpectOpen(true, "first dialog");
     EXPECT_TRUE(Active(std::string(GENERIC) + "/Close"));
     EXPECT_FALSE(Active(std::string(GENERIC) + "/B0"));
@@ -169,8 +169,8 @@ TEST_F(DialogsTest, ASecondGenericDialogWithOneButtonShowsOnlyTheSingleButton) {
 }
 
 TEST_F(DialogsTest, AnActionCanCloseItsDialogThroughTheLastDialogOpened) {
-    dialogs->ShowGenericDialogDirect("Storage", "Allow?", {LabelledAction("OK", [this] { dialogs->lastDialogOpened->Close(); })},
-                                     false);
+    dialogs->ShowGenericDialogDirect("Storage", "Allow?",
+                                     {LabelledAction("OK", [this] { dialogs->lastDialogOpened->Close(); })}, false);
     Tap(std::string(GENERIC) + "/B0");
     ExpectOpen(false, "the action closed the dialog");
 }
@@ -181,9 +181,9 @@ TEST_F(DialogsTest, AnActionThatFillsTheDialogAnewDoesNotPullItsOwnCallbackAway)
         "Delete?", "Sure?",
         {LabelledAction("Delete",
                         [&] {
-                            dialogs->ShowGenericDialogDirect("Again?", "Really sure?",
-                                                             {LabelledAction("Yes", [&] { ++confirmed; }), LabelledAction("No")},
-                                                             false);
+                            dialogs->ShowGenericDialogDirect(
+                                "Again?", "Really sure?",
+                                {LabelledAction("Yes", [&] { ++confirmed; }), LabelledAction("No")}, false);
                         }),
          LabelledAction("Cancel")},
         false);

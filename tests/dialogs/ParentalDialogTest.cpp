@@ -44,7 +44,9 @@ protected:
         });
     }
 
-    int GenericShows() const { return static_cast<int>(Trace::Find("dialog", {{"op", "show"}, {"name", "GenericDialog"}}).size()); }
+    int GenericShows() const {
+        return static_cast<int>(Trace::Find("dialog", {{"op", "show"}, {"name", "GenericDialog"}}).size());
+    }
 
     bool KeysAt(const Color& color) const {
         for (const Image* key : gate->keys) {
@@ -74,8 +76,9 @@ TEST_F(ParentalDialogTest, EveryDrawGivesThreeDifferentDigitsMatchingTheWords) {
                     EXPECT_LE(digit, 9);
                 }
                 EXPECT_EQ(std::set<int>(digits.begin(), digits.end()).size(), 3u);
-                EXPECT_EQ(gate->p_text->text, ParentalDialog::GetWord(digits[0]) + " " + ParentalDialog::GetWord(digits[1]) +
-                                                  " " + ParentalDialog::GetWord(digits[2]));
+                EXPECT_EQ(gate->p_text->text, ParentalDialog::GetWord(digits[0]) + " " +
+                                                  ParentalDialog::GetWord(digits[1]) + " " +
+                                                  ParentalDialog::GetWord(digits[2]));
             }
         }
     }
@@ -208,9 +211,9 @@ TEST_F(ParentalDialogTest, ScenarioCommandsSolveTheGateOrAnswerItWrongly) {
     scenes::RegisterScenarioCommands();
     const auto run = kesto::testing::ScenarioFailure;
     EXPECT_EQ(run("gate wrong\nwait 0.4\ngate solve\nwait 0.4"), "");
-    EXPECT_EQ(Steps(), (Strings{"gate incorrect", "sound PASSINCORRECT", "gate correct", "close ParentalDialog", "sound CLOSE",
-                                "sound PASSCORRECT", "close ParentalDialog", "sound CLOSE", "show GenericDialog",
-                                "sound PLOP"}));
+    EXPECT_EQ(Steps(), (Strings{"gate incorrect", "sound PASSINCORRECT", "gate correct", "close ParentalDialog",
+                                "sound CLOSE", "sound PASSCORRECT", "close ParentalDialog", "sound CLOSE",
+                                "show GenericDialog", "sound PLOP"}));
     EXPECT_EQ(run("gate solve"), "line 1: gate: no parental gate on screen");
     EXPECT_EQ(run("gate open"), "line 1: usage: gate solve|wrong");
 }

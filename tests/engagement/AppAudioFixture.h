@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/Master.h"
-#include "engine/media/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioMixer.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/UserSetting.h"
 #include "tests/support/AppFixture.h"

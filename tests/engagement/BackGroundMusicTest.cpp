@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Trace.h"
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/store/Preferences.h"
-#include "engine/core/Trace.h"
 #include "tests/engagement/AppAudioFixture.h"
 
 using namespace kesto;

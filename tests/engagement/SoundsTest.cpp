@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/store/Resources.h"
 #include "engine/core/Trace.h"
+#include "engine/store/Resources.h"
 #include "tests/engagement/AppAudioFixture.h"
 #include "tests/support/TempFolder.h"
 

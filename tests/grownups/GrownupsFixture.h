@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "config/ManagerLocator.h"
-#include "grownups/SettingsDialog.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Canvas.h"
+#include "grownups/SettingsDialog.h"
 #include "scenes/GrownupsTemplates.h"
 #include "storage/UserSetting.h"
 #include "tests/dialogs/DialogsFixture.h"

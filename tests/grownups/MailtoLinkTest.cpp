@@ -29,14 +29,19 @@ TEST(MailtoLinkTest, AwkwardTextsArePercentEncodedWithLineBreaksAsCrLf) {
         {"carriage return and line feed", "one\r\ntwo", "one%0D%0Atwo"},
         {"lone carriage return", "one\rtwo", "one%0D%0Atwo"},
         {"two line feeds", "a\n\nb", "a%0D%0A%0D%0Ab"},
-        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e", "Gr%C3%BC%C3%9Fe"},
+        {"UTF-8",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr%C3%BC%C3%9Fe"},
         {"unreserved stay", "a-b.c_d~e", "a-b.c_d~e"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MailtoLink::Compose("help@kesto.example", "S", c.text), "mailto:help@kesto.example?subject=S&body=" + c.encoded);
-        EXPECT_EQ(MailtoLink::Compose("help@kesto.example", c.text, "B"), "mailto:help@kesto.example?subject=" + c.encoded + "&body=B");
+        EXPECT_EQ(MailtoLink::Compose("help@kesto.example", "S", c.text),
+                  "mailto:help@kesto.example?subject=S&body=" + c.encoded);
+        EXPECT_EQ(MailtoLink::Compose("help@kesto.example", c.text, "B"),
+                  "mailto:help@kesto.example?subject=" + c.encoded + "&body=B");
     }
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config/OperatorConfig.h"
-#include "grownups/MainInteractables.h"
 #include "engine/ui/Image.h"
+#include "grownups/MainInteractables.h"
 #include "promo/PromoApps.h"
 #include "tests/grownups/GrownupsFixture.h"
 
@@ -36,8 +36,8 @@ protected:
         PromoAppList apps;
         for (int i = 0; i < count; ++i) {
             const std::string name = "App" + std::to_string(i);
-            apps.push_back(std::make_shared<PromoApp>(name, "", "", "https://store.example/" + name, "", "",
-                                                      catalogue.get()));
+            apps.push_back(
+                std::make_shared<PromoApp>(name, "", "", "https://store.example/" + name, "", "", catalogue.get()));
         }
         return apps;
     }
@@ -191,7 +191,8 @@ TEST_F(PromoAreasTest, WithOneAppTheSettingsAreaShowsItAgainEveryFiveSecondsAndW
     Trace::ClearRecorded();
     Seconds(10.05);
     EXPECT_EQ(settings->currentPromoIndex(), 0);
-    EXPECT_EQ(Count("anim", {{"clip", "open"}}), 3u) << "the trigger fires at each step: on opening, at 5 s and at 10 s";
+    EXPECT_EQ(Count("anim", {{"clip", "open"}}), 3u)
+        << "the trigger fires at each step: on opening, at 5 s and at 10 s";
 }
 
 TEST_F(PromoAreasTest, EachLoadOfTheMainScreenLeavesOneListenerForNewLists) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "config/OperatorConfig.h"
-#include "grownups/FeedbackDialog.h"
-#include "grownups/MailtoLink.h"
-#include "grownups/RateUsDialog.h"
 #include "engine/core/Prefabs.h"
 #include "engine/net/UrlEscape.h"
 #include "engine/ui/InputField.h"
+#include "grownups/FeedbackDialog.h"
+#include "grownups/MailtoLink.h"
+#include "grownups/RateUsDialog.h"
 #include "sdk/review/LocalReviewClient.h"
 #include "tests/grownups/GrownupsFixture.h"
 
@@ -109,7 +109,8 @@ TEST_F(ReviewAndFeedbackTest, FeedbackSendsNothingWhileEmptyAndTheEncodedMailOnc
 
     Type("Love it & more? 100%");
     Tap(std::string(FEEDBACK) + "/Send");
-    const std::string subject = engine::Application::Identity().productName + " Ver: " + engine::Application::Version() + " (Google)";
+    const std::string subject =
+        engine::Application::Identity().productName + " Ver: " + engine::Application::Version() + " (Google)";
     EXPECT_EQ(ui::dialogs::FeedbackDialog::Subject(), subject);
     EXPECT_EQ(Urls(), (Strings{"mailto:support@kesto.example?subject=" + engine::UrlEscape::PercentEncode(subject) +
                                "&body=Love%20it%20%26%20more%3F%20100%25"}));
@@ -135,7 +136,8 @@ TEST_F(ReviewAndFeedbackTest, TheShortcutsAreTextWhileTheFeedbackBoxHasTheFocus)
 }
 
 TEST_F(ReviewAndFeedbackTest, TheRateUsDialogOpensTheStorePageOrAsksForFeedbackBehindTheGate) {
-    engine::GameObject* copy = engine::Prefabs::Instantiate(scenes::DialogTemplates::RATE_US_DIALOG, dialogs->gameObject());
+    engine::GameObject* copy =
+        engine::Prefabs::Instantiate(scenes::DialogTemplates::RATE_US_DIALOG, dialogs->gameObject());
     ASSERT_NE(copy, nullptr);
     auto* rateUs = copy->GetComponent<ui::dialogs::RateUsDialog>();
     const std::string path = "Rhyme/DialogCanvas/Dialogs/RateUsDialog";

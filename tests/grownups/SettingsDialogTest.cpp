@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "config/OperatorConfig.h"
 #include "catalogue/FileUtils.h"
+#include "config/OperatorConfig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"

@@ -36,12 +36,22 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(CommandLineTest, MistakesEndWithCodeTwoAndAMessageThatNamesTheProgram) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--seconds", "-3"}, {"--seconds", "1e400"}, {"--seconds", "nan"},  {"--seconds", "soon"},
-        {"--frames", "-1"},  {"--frames", "2.5"},    {"--frames", "99999999999999999999"},
-        {"--seed", "-3"},    {"--seed", "4294967296"}, {"--seed", "x"},     {"--now", "tomorrow"},
-        {"--bogus"},         {"--net", "maybe"},
+        {"--seconds", "-3"},
+        {"--seconds", "1e400"},
+        {"--seconds", "nan"},
+        {"--seconds", "soon"},
+        {"--frames", "-1"},
+        {"--frames", "2.5"},
+        {"--frames", "99999999999999999999"},
+        {"--seed", "-3"},
+        {"--seed", "4294967296"},
+        {"--seed", "x"},
+        {"--now", "tomorrow"},
+        {"--bogus"},
+        {"--net", "maybe"},
         // A file that is not there: the run would act on something else than it was told.
-        {"--ads", "no-such-ads-file.json"}, {"--config", "no-such-config.json"},
+        {"--ads", "no-such-ads-file.json"},
+        {"--config", "no-such-config.json"},
     };
     for (const auto& args : cases) {
         const Parsed parsed = Parse(args);
@@ -53,7 +63,8 @@ TEST(CommandLineTest, MistakesEndWithCodeTwoAndAMessageThatNamesTheProgram) {
 }
 
 TEST(CommandLineTest, GoodValuesParseAndHelpNamesTheProgramNotItsPath) {
-    const Parsed run = Parse({"--seconds", "2.5", "--frames", "0", "--fullscreen", "--lock", "--verbose", "--seed", "4294967295"});
+    const Parsed run =
+        Parse({"--seconds", "2.5", "--frames", "0", "--fullscreen", "--lock", "--verbose", "--seed", "4294967295"});
     EXPECT_FALSE(run.exitCode);
     EXPECT_EQ(run.options.seed, 4294967295u);
     EXPECT_EQ(run.options.seconds, 2.5);

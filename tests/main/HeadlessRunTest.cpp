@@ -55,8 +55,8 @@ protected:
 
     std::vector<json> Run(const std::string& name, std::vector<std::string> extra = {}) {
         const auto trace = folder / (name + ".jsonl");
-        std::vector<std::string> args = {"--headless", "--seconds", "2", "--data-dir", (folder / "data").string(),
-                                         "--trace", trace.string()};
+        std::vector<std::string> args = {"--headless", "--seconds",   "2", "--data-dir", (folder / "data").string(),
+                                         "--trace",    trace.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(RunApp(args), 0);
         return kesto::testing::ReadJsonLines(trace);
@@ -68,7 +68,8 @@ protected:
 TEST_F(HeadlessRunTest, FirstAndSecondStartInOneDataFolder) {
     auto first = Run("first");
     EXPECT_EQ(Matching(first, {{"ev", "scene"}, {"name", "Rhyme"}}).size(), 1u);
-    EXPECT_EQ(Matching(first, {{"ev", "pref"}, {"key", "cdn_path"}, {"value", "http://127.0.0.1:8080/content/"}}).size(), 1u);
+    EXPECT_EQ(
+        Matching(first, {{"ev", "pref"}, {"key", "cdn_path"}, {"value", "http://127.0.0.1:8080/content/"}}).size(), 1u);
     EXPECT_EQ(Matching(first, {{"ev", "pref"}, {"key", "SessionCounter"}, {"value", 1}}).size(), 1u);
     EXPECT_EQ(Matching(first, {{"ev", "pref"}, {"key", "AppSessionCount"}, {"value", 1}}).size(), 1u);
     EXPECT_EQ(Matching(first, {{"ev", "log"}, {"text", "1=1"}}).size(), 1u);
@@ -165,7 +166,8 @@ TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWit
         std::ofstream(path) << text;
         return path.string();
     };
-    EXPECT_EQ(RunApp({"--send-push", write("first.json", R"({"from": "first", "data": {"promo": "https://kesto.example/a"}})"),
+    EXPECT_EQ(RunApp({"--send-push",
+                      write("first.json", R"({"from": "first", "data": {"promo": "https://kesto.example/a"}})"),
                       "--data-dir", data}),
               0);
     EXPECT_EQ(RunApp({"--send-push", write("bad.json", R"({"from": 7})"), "--data-dir", data}), 2)
@@ -173,7 +175,8 @@ TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWit
     // One put in by hand, between the two sent ones.
     const auto inbox = folder / "data" / "push-inbox";
     std::ofstream(inbox / "0000000000000001-by-hand.json") << R"({"from": )";
-    EXPECT_EQ(RunApp({"--send-push", write("second.json", R"({"from": "second", "data": {"update": "99.0"}})"), "--data-dir", data}),
+    EXPECT_EQ(RunApp({"--send-push", write("second.json", R"({"from": "second", "data": {"update": "99.0"}})"),
+                      "--data-dir", data}),
               0);
 
     const auto script = folder / "inbox.scenario";
@@ -183,8 +186,10 @@ TEST_F(HeadlessRunTest, InboxMessagesReachTheAppAndAMalformedFileIsMovedAsideWit
     EXPECT_EQ(Matching(events, {{"ev", "push"}, {"op", "received"}}).size(), 2u);
     EXPECT_EQ(Matching(events, {{"ev", "url"}, {"url", "https://kesto.example/a"}}).size(), 1u);
     EXPECT_EQ(Matching(events, {{"ev", "dialog"}, {"op", "show"}, {"name", "GenericDialog"}}).size(), 1u);
-    EXPECT_EQ(Matching(events, {{"ev", "log"},
-                                {"text", "[messaging] malformed message 0000000000000001-by-hand.json (not JSON): moved to rejected/"}})
+    EXPECT_EQ(Matching(events,
+                       {{"ev", "log"},
+                        {"text",
+                         "[messaging] malformed message 0000000000000001-by-hand.json (not JSON): moved to rejected/"}})
                   .size(),
               1u);
     EXPECT_TRUE(std::filesystem::exists(inbox / "rejected" / "0000000000000001-by-hand.json"));
@@ -210,13 +215,20 @@ TEST_F(HeadlessRunTest, ScenarioCommandsDeliverMessagesAndSteerTheSubscriptionAn
                              "push update=99.0\n";
     events = Run("refused", {"--script", script.string()});
     EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "SubscribeAsync encounted an error."}}).size(), 1u);
-    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "Error.InvalidTopic: the subscription to kesto_all failed"}}).size(), 1u);
-    EXPECT_EQ(Matching(events, {{"ev", "log"}, {"text", "Could not resolve all Firebase dependencies: UnavailableOther"}}).size(), 1u);
+    EXPECT_EQ(
+        Matching(events, {{"ev", "log"}, {"text", "Error.InvalidTopic: the subscription to kesto_all failed"}}).size(),
+        1u);
+    EXPECT_EQ(
+        Matching(events, {{"ev", "log"}, {"text", "Could not resolve all Firebase dependencies: UnavailableOther"}})
+            .size(),
+        1u);
     EXPECT_TRUE(Matching(events, {{"ev", "push"}, {"op", "received"}}).empty()) << "nobody listens";
 
-    for (const char* line : {"push promo", "push-check maybe", "push-subscribe fail NoSuchCode", "push-subscribe available"}) {
+    for (const char* line :
+         {"push promo", "push-check maybe", "push-subscribe fail NoSuchCode", "push-subscribe available"}) {
         std::ofstream(script) << line << "\n";
-        EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 2) << line;
+        EXPECT_EQ(RunApp({"--headless", "--script", script.string(), "--data-dir", (folder / "data").string()}), 2)
+            << line;
     }
 }
 
@@ -230,12 +242,13 @@ protected:
         const auto stored = folder / "data" / "PlayLocalFolder" / "twinkle_star";
         std::filesystem::create_directories(stored);
         std::filesystem::copy_file(kesto::testing::TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
-                                                                    kesto::testing::VideoSound::None),
+                                                                     kesto::testing::VideoSound::None),
                                    stored / "twinkle_star.mp4");
         Run("first");
     }
 
-    std::vector<json> RunScript(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<json> RunScript(const std::string& name, const std::string& script,
+                                std::vector<std::string> extra = {}) {
         const auto path = folder / (name + ".scenario");
         std::ofstream(path) << script;
         extra.insert(extra.begin(), {"--script", path.string()});
@@ -287,13 +300,14 @@ TEST_F(AdsRunTest, SecondSessionThirdPlayShowsAnInterstitialAndTheVideoStartsHal
 }
 
 TEST_F(AdsRunTest, OfflineTheHouseAdShowsAndATapOnItOpensItsLinkWhileThePanelStays) {
-    auto events = RunScript("house", std::string(TWO_PLAYS) +
-                                         "wait 1\n"
-                                         "tap InternalAdManager/Panel/Picture\n"
-                                         "until url\n"
-                                         "wait 1\n"
-                                         "tap InternalAdManager/Panel/Close\n"
-                                         "until video op=prepare timeout 5\n",
+    auto events = RunScript("house",
+                            std::string(TWO_PLAYS) +
+                                "wait 1\n"
+                                "tap InternalAdManager/Panel/Picture\n"
+                                "until url\n"
+                                "wait 1\n"
+                                "tap InternalAdManager/Panel/Close\n"
+                                "until video op=prepare timeout 5\n",
                             {"--net", "off"});
     const auto urls = Matching(events, {{"ev", "url"}});
     ASSERT_EQ(urls.size(), 1u);
@@ -326,7 +340,7 @@ protected:
         const auto stored = folder / "data" / "PlayLocalFolder" / "baa_baa";
         std::filesystem::create_directories(stored);
         std::filesystem::copy_file(kesto::testing::TestVideos::Video(kesto::testing::VideoContainer::Mp4H264, {25, 1},
-                                                                    kesto::testing::VideoSound::None),
+                                                                     kesto::testing::VideoSound::None),
                                    stored / "baa_baa.mp4");
         AdsRunTest::SetUp();
     }
@@ -471,7 +485,8 @@ TEST_F(HeadlessRunTest, ASecondInstanceOnTheSameDataFolderRefusesToStartAndCalls
         EXPECT_FALSE(kesto::engine::InstanceFront::Take());
         // The running instance's trace, which the refused one names too, keeps what it holds.
         const auto trace = folder / "first.jsonl";
-        std::ofstream(trace) << R"({"ev":"scene","frame":1})" << "\n";
+        std::ofstream(trace) << R"({"ev":"scene","frame":1})"
+                             << "\n";
         EXPECT_EQ(RunApp({"--headless", "--frames", "2", "--data-dir", data.string(), "--trace", trace.string()}), 2);
         EXPECT_EQ(kesto::testing::ReadJsonLines(trace).size(), 1u);
         EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
@@ -503,7 +518,8 @@ TEST_F(HeadlessRunTest, AMessageSentToTheBrokerWhileTheAppWasClosedReachesItsNex
     kesto::testing::MosquittoProcess down;
     EXPECT_EQ(RunApp({"--send-push", message, "--broker", down.Url()}), 2) << "nobody listens on that port";
     EXPECT_EQ(RunApp({"--send-push", message, "--broker", "http://127.0.0.1:1"}), 2);
-    EXPECT_NE(RunApp({"--broker", broker.Url(), "--headless", "--frames", "1"}), 0) << "--broker goes with --send-push only";
+    EXPECT_NE(RunApp({"--broker", broker.Url(), "--headless", "--frames", "1"}), 0)
+        << "--broker goes with --send-push only";
 
     const auto receive = write("receive.scenario", "until push op=received from=broker timeout 20\nwait 0.5\n");
     const auto second = Run("second", {"--config", config.string(), "--script", receive});

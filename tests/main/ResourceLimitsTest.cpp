@@ -16,8 +16,8 @@
 
 namespace {
 
-using nlohmann::json;
 using kesto::testing::ChildProcess;
+using nlohmann::json;
 using Mode = kesto::testing::TestHttpServer::Mode;
 namespace fs = std::filesystem;
 
@@ -37,11 +37,11 @@ protected:
                                                   "wait 3\n"
                                                   "tap Rhyme/Canvas/Catalogue/Content/Item[0]\n"
                                                   "until download op=fail timeout 60\n";
-        return ChildProcess::RunLimited({std::string(KESTO_BUILD_DIR) + "/kesto-rhymes", "--headless", "--data-dir",
-                                         (folder / "data").string(), "--config", (folder / "config.json").string(),
-                                         "--script", (folder / "tap.scenario").string(), "--trace",
-                                         (folder / "trace.jsonl").string()},
-                                        limits);
+        return ChildProcess::RunLimited(
+            {std::string(KESTO_BUILD_DIR) + "/kesto-rhymes", "--headless", "--data-dir", (folder / "data").string(),
+             "--config", (folder / "config.json").string(), "--script", (folder / "tap.scenario").string(), "--trace",
+             (folder / "trace.jsonl").string()},
+            limits);
     }
 
     std::vector<std::string> DownloadFailures() const {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/time/Time.h"
 #include "player/VideoPlayerManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestVideos.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Trace.h"
+#include "engine/media/AudioSourceComponent.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace kesto;
@@ -26,7 +26,7 @@ TEST(GetTimeFromSeconds, ShowsMinutesAndSecondsWithTwoDigitsEachAndNoHours) {
     const struct {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00:00"}, {9, "00:09"}, {59, "00:59"}, {60, "01:00"}, {75, "01:15"},
+    } cases[] = {{0, "00:00"},  {9, "00:09"},    {59, "00:59"},   {60, "01:00"},   {75, "01:15"},
                  {90, "01:30"}, {3599, "59:59"}, {3600, "00:00"}, {3605, "00:05"}, {3725, "02:05"}};
     for (const auto& c : cases) {
         EXPECT_EQ(VideoPlayerManager::GetTimeFromSeconds(c.seconds), c.text) << c.seconds;

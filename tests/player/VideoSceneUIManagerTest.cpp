@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "app/Master.h"
-#include "engine/store/Resources.h"
-#include "storage/UserSetting.h"
-#include "engine/time/Time.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/LabelledAction.h"
+#include "dialogs/MainSceneUserInput.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/store/Resources.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
@@ -15,10 +17,8 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTree.h"
-#include "dialogs/Dialogs.h"
-#include "dialogs/LabelledAction.h"
-#include "dialogs/MainSceneUserInput.h"
 #include "player/PlayerSceneUserInput.h"
+#include "storage/UserSetting.h"
 #include "tests/support/PlayerScreenFixture.h"
 
 namespace kesto {
@@ -404,8 +404,8 @@ TEST_F(VideoSceneUIManagerTest, ADialogOpenedWhileAVideoPlaysIsDrawnOnTopAndTake
     ASSERT_TRUE(Video()->IsPlaying());
 
     bool pressed = false;
-    Master::instance()->dialogs()->ShowGenericDialogDirect("Info", "While the video plays",
-                                                           {misc::LabelledAction("OK", [&] { pressed = true; })}, false);
+    Master::instance()->dialogs()->ShowGenericDialogDirect(
+        "Info", "While the video plays", {misc::LabelledAction("OK", [&] { pressed = true; })}, false);
     Frames(1);
 
     // Drawn: the button is in the drawing list, after everything of the player.

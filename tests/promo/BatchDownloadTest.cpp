@@ -159,7 +159,8 @@ TEST_F(BatchDownloadTest, ProgressReportsThePictureAwaitedEveryTenFrames) {
 // cache folder is written in.
 TEST_F(BatchDownloadTest, FileUrlsOfTheCacheFolderAreReadFromTheDevice) {
     kesto::testing::TempFolder folder;
-    ASSERT_TRUE(TestPictures::WriteBytes(folder.Path() / "A_thumbnail.png", TestPictures::Png(TestPictures::Pattern(9, 2))));
+    ASSERT_TRUE(
+        TestPictures::WriteBytes(folder.Path() / "A_thumbnail.png", TestPictures::Png(TestPictures::Pattern(9, 2))));
     const std::string path = folder.Path().string() + "/A_thumbnail.png";
     const auto outcome = Start({"file://" + path, "file:/" + path, "file:///" + path});
     ASSERT_TRUE(FramesUntil([&] { return outcome->Ended(); }));

@@ -38,7 +38,8 @@ protected:
     std::vector<std::string> PromoFiles() const {
         std::vector<std::string> names;
         if (!fs::exists(PromoFolder())) return names;
-        for (const auto& entry : fs::directory_iterator(PromoFolder())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(PromoFolder()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -60,7 +61,8 @@ TEST_F(PromoAppsTest, AFirstRunLoadsTheDefaultListWithItsThumbnailsOnce) {
     Frames(30);
 
     ASSERT_EQ(raised.size(), 1u);
-    EXPECT_EQ(Names(raised[0]), (std::vector<std::string>{"Kesto Puzzles", "Kesto Colouring", "Sleepy Stories", "Animal Band"}));
+    EXPECT_EQ(Names(raised[0]),
+              (std::vector<std::string>{"Kesto Puzzles", "Kesto Colouring", "Sleepy Stories", "Animal Band"}));
     EXPECT_EQ(catalogue->promoType(), PromoType::DEFAULT);
     EXPECT_EQ(LoadedEvents()[0]["type"], "DEFAULT");
     EXPECT_EQ(LoadedEvents()[0]["count"], 4);
@@ -84,8 +86,9 @@ TEST_F(PromoAppsTest, AFreshListOfThreeWritesSixPicturesAndTheCacheThenBecomesCu
     EXPECT_EQ(LoadedEvents()[0]["type"], "FRESH");
     EXPECT_EQ(LoadedEvents()[0]["count"], 3);
     EXPECT_TRUE(Logged("[promo] New promo loaded"));
-    EXPECT_EQ(PromoFiles(), (std::vector<std::string>{"Fun_Rhymes_image.png", "Fun_Rhymes_thumbnail.png", "Three_image.png",
-                                                      "Three_thumbnail.png", "Two_image.png", "Two_thumbnail.png"}));
+    EXPECT_EQ(PromoFiles(),
+              (std::vector<std::string>{"Fun_Rhymes_image.png", "Fun_Rhymes_thumbnail.png", "Three_image.png",
+                                        "Three_thumbnail.png", "Two_image.png", "Two_thumbnail.png"}));
     for (const auto& app : catalogue->apps()) EXPECT_EQ(server.RequestCount(Path(app->imageUrl)), 1);
 
     // Each file is the picture as served, as a PNG.
@@ -181,12 +184,16 @@ TEST_F(PromoAppsTest, ABadServerAnswerKeepsTheCacheAndTheStoredVersion) {
         std::string line;
     };
     const Case cases[] = {
-        {"lacks StoreLink", Json{{"AppsData", {App("New"), noStoreLink}}}.dump(), Mode::Ok, "[promo] Promo file poorly formatted."},
-        {"file: picture", Json{{"AppsData", {App("New"), localPicture}}}.dump(), Mode::Ok, "[promo] Promo file poorly formatted."},
-        {"truncated", Json{{"AppsData", {App("New")}}}.dump().substr(0, 40), Mode::Ok, "[promo] Promo file poorly formatted."},
+        {"lacks StoreLink", Json{{"AppsData", {App("New"), noStoreLink}}}.dump(), Mode::Ok,
+         "[promo] Promo file poorly formatted."},
+        {"file: picture", Json{{"AppsData", {App("New"), localPicture}}}.dump(), Mode::Ok,
+         "[promo] Promo file poorly formatted."},
+        {"truncated", Json{{"AppsData", {App("New")}}}.dump().substr(0, 40), Mode::Ok,
+         "[promo] Promo file poorly formatted."},
         {"not found", "gone", Mode::NotFound, "[promo] Promo file not found at " + server.Url(LIST)},
         {"server error", "oops", Mode::ServerError, "[promo] Promo file not found at " + server.Url(LIST)},
-        {"cut short", Json{{"AppsData", {App("New")}}}.dump(), Mode::CutShort, "[promo] Promo file not found at " + server.Url(LIST)},
+        {"cut short", Json{{"AppsData", {App("New")}}}.dump(), Mode::CutShort,
+         "[promo] Promo file not found at " + server.Url(LIST)},
         {"empty body", "", Mode::Ok, "[promo] Promo file not found at " + server.Url(LIST)},
     };
     for (const Case& c : cases) {
@@ -282,7 +289,8 @@ TEST_F(PromoAppsTest, DefaultImagesComeFromTheResourcesAndAMissingOneReportsTheA
         {"Name": "Only Thumb", "ThumbnailLink": "", "ImageLink": "", "StoreLink": {"Google": "g", "Amazon": "", "Apple": ""}}]})";
     ASSERT_TRUE(TestPictures::WriteText(assets / "promo.json", list));
     fs::create_directories(assets / "promo");
-    ASSERT_TRUE(TestPictures::WriteBytes(assets / "promo" / "Only Thumb_thumbnail.png", TestPictures::Png(TestPictures::Pattern(4, 4))));
+    ASSERT_TRUE(TestPictures::WriteBytes(assets / "promo" / "Only Thumb_thumbnail.png",
+                                         TestPictures::Png(TestPictures::Pattern(4, 4))));
     Resources::SetRoot(assets.Path());
     RestartCatalogue();
     catalogue->LoadExisting();

@@ -40,16 +40,19 @@ protected:
         Input::QueueKeyDown(Key::O);
         Input::QueueKeyUp(Key::O);
         Frames(2);
-        ASSERT_TRUE(FramesUntil([&] { return !Dialog()->promoResetRequired() || !Dialog()->gameObject()->activeSelf(); }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return !Dialog()->promoResetRequired() || !Dialog()->gameObject()->activeSelf(); }));
     }
 
     // The dialog's own trace: "loading on/off", "rebuilt N", "show X", "close X".
     static Strings PromoSteps() {
         Strings steps;
         for (const auto& event : Trace::Recorded()) {
-            if (event["ev"] == "promo" && event["op"] == "loading") steps.push_back(event["shown"] ? "loading on" : "loading off");
+            if (event["ev"] == "promo" && event["op"] == "loading")
+                steps.push_back(event["shown"] ? "loading on" : "loading off");
             if (event["ev"] == "promo" && event["op"] == "rebuilt") steps.push_back("rebuilt " + event["count"].dump());
-            if (event["ev"] == "dialog") steps.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>());
+            if (event["ev"] == "dialog")
+                steps.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>());
         }
         return steps;
     }
@@ -85,9 +88,9 @@ TEST_F(PromoDialogTest, TheFirstShowingLoadsTheImagesBuildsOneButtonPerAppAndHid
         EXPECT_EQ(image->sprite->texture->width, 640);
     }
     // In list order, each opening its own store link.
-    EXPECT_EQ(ButtonLinks(), (Strings{"market://details?id=com.kesto.puzzles", "market://details?id=com.kesto.colouring",
-                                      "market://details?id=com.kesto.sleepystories",
-                                      "market://details?id=com.kesto.animalband"}));
+    EXPECT_EQ(ButtonLinks(),
+              (Strings{"market://details?id=com.kesto.puzzles", "market://details?id=com.kesto.colouring",
+                       "market://details?id=com.kesto.sleepystories", "market://details?id=com.kesto.animalband"}));
 }
 
 // A desktop operator's web form applies to the promoted apps' store links as to the app's own.
@@ -123,7 +126,8 @@ TEST_F(PromoDialogTest, ASecondShowingKeepsTheButtonsAndANewListRebuildsThemAtTh
     EXPECT_EQ(Dialog()->promoImages(), first);
     Trace::ClearRecorded();
     PressO();
-    EXPECT_EQ(PromoSteps(), (Strings{"close PromoDialog", "loading on", "show PromoDialog", "rebuilt 1", "loading off"}));
+    EXPECT_EQ(PromoSteps(),
+              (Strings{"close PromoDialog", "loading on", "show PromoDialog", "rebuilt 1", "loading off"}));
     Frames(1);
     EXPECT_EQ(ButtonLinks(), (Strings{"market://details?id=new"}));
 }
@@ -152,7 +156,9 @@ TEST_F(PromoDialogTest, AnErrorAfterAnotherDialogWasOpenedLeavesThatDialogOnScre
     dialogs->ShowDialogDirect(DialogType::Promo);
     dialogs->ShowGenericDialogDirect("Hello", "Another dialog", {misc::LabelledAction("OK", {})}, false);
     Trace::ClearRecorded();
-    ASSERT_TRUE(FramesUntil([] { return !Trace::Find("log", {{"text", "[promo] Failed load promo images."}}).empty(); }));
+    ASSERT_TRUE(FramesUntil([] {
+        return !Trace::Find("log", {{"text", "[promo] Failed load promo images."}}).empty();
+    }));
     EXPECT_TRUE(PromoSteps().empty());
     EXPECT_TRUE(dialogs->isAnyDialogOpened);
     EXPECT_TRUE(dialogs->OverlayStatus());
@@ -164,7 +170,8 @@ TEST_F(PromoDialogTest, TheLoadingPanelShowsTheFractionAsAWholePercentage) {
         float progress;
         const char* text;
     };
-    const Case cases[] = {{0, "0%"}, {0.5f, "50%"}, {0.257f, "25%"}, {0.999f, "99%"}, {1, "100%"}, {-0.2f, "0%"}, {1.5f, "100%"}};
+    const Case cases[] = {{0, "0%"},   {0.5f, "50%"}, {0.257f, "25%"}, {0.999f, "99%"},
+                          {1, "100%"}, {-0.2f, "0%"}, {1.5f, "100%"}};
     for (const Case& c : cases) EXPECT_EQ(PromoDialog::LoadingText(c.progress), c.text) << c.progress;
 
     dialogs->ShowDialogDirect(DialogType::Promo);

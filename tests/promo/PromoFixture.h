@@ -60,7 +60,8 @@ protected:
         return {{"Name", name},
                 {"ThumbnailLink", server.Url("/pics/" + id + "_t.png")},
                 {"ImageLink", server.Url("/pics/" + id + "_i.png")},
-                {"StoreLink", {{"Google", "market://details?id=" + name}, {"Amazon", "amzn:" + name}, {"Apple", "apple:" + name}}}};
+                {"StoreLink",
+                 {{"Google", "market://details?id=" + name}, {"Amazon", "amzn:" + name}, {"Apple", "apple:" + name}}}};
     }
 
     // Serves a catalogue of `apps` and a small picture of each: thumbnails 8x8, images 16x12.

@@ -93,7 +93,8 @@ TEST(PromoListFileTest, TheCacheFileHoldsOnlyTheAppsWithTheirSixFieldsInOrderAnd
     ASSERT_TRUE(json.contains("_apps"));
     std::vector<std::string> keys;
     for (const auto& [key, value] : json["_apps"][0].items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "thumbnailUrl", "imageUrl", "googleUrl", "amazonUrl", "appleUrl"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"name", "thumbnailUrl", "imageUrl", "googleUrl", "amazonUrl", "appleUrl"}));
 
     const auto back = PromoListFile::ReadCache(cache, nullptr);
     ASSERT_TRUE(back) << back.Error();
@@ -116,8 +117,9 @@ TEST(PromoListFileTest, TheCacheReaderKeepsDefaultsForMissingFieldsAndRefusesWro
     EXPECT_EQ((*partial)[0]->name, "A");
     EXPECT_EQ((*partial)[0]->googleUrl, "");
 
-    for (const std::string& text : {std::string(R"({"_apps": [{"name": 1}]})"), std::string(R"({"_apps": 1})"), std::string(R"({"_apps": [3]})"),
-                                    std::string(R"({"_apps": [{"name": "A", "thumbn)"), std::string("null")}) {
+    for (const std::string& text :
+         {std::string(R"({"_apps": [{"name": 1}]})"), std::string(R"({"_apps": 1})"), std::string(R"({"_apps": [3]})"),
+          std::string(R"({"_apps": [{"name": "A", "thumbn)"), std::string("null")}) {
         const auto read = PromoListFile::ReadCache(text, nullptr);
         EXPECT_FALSE(read) << text;
     }

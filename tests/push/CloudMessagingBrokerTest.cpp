@@ -1,5 +1,5 @@
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ protected:
         std::vector<std::string> effects;
         for (const auto& event : Trace::Recorded()) {
             if (event["ev"] == "url") effects.push_back("url " + event["url"].get<std::string>());
-            if (event["ev"] == "dialog" && event["op"] == "show") effects.push_back("dialog " + event["name"].get<std::string>());
+            if (event["ev"] == "dialog" && event["op"] == "show")
+                effects.push_back("dialog " + event["name"].get<std::string>());
         }
         return effects;
     }
@@ -66,7 +67,8 @@ TEST_F(CloudMessagingBrokerTest, WhatTheBrokerCarriesActsAsAnyMessageDoes) {
         std::vector<std::string> effects;
     } cases[] = {
         {"update equal to the version", R"({"data": {"update": "1.4.0"}})", {}},
-        {"promo, then update", R"({"data": {"promo": "https://kesto.example/a", "update": "9.9"}})",
+        {"promo, then update",
+         R"({"data": {"promo": "https://kesto.example/a", "update": "9.9"}})",
          {"url https://kesto.example/a", "dialog GenericDialog"}},
         {"no data", R"({"title": "Hi", "from": "kesto"})", {}},
     };
@@ -138,7 +140,8 @@ TEST_F(CloudMessagingBrokerTest, AThousandMessagesInABurstAreAllHandledInOrder) 
     ASSERT_TRUE(UntilBroker("subscribed"));
     constexpr int BURST = 1000;
     std::vector<std::string> payloads;
-    for (int i = 0; i < BURST; ++i) payloads.push_back(R"({"from": ")" + std::to_string(i) + R"(", "data": {"n": "x"}})");
+    for (int i = 0; i < BURST; ++i)
+        payloads.push_back(R"({"from": ")" + std::to_string(i) + R"(", "data": {"n": "x"}})");
     Publish(broker, payloads);
     ASSERT_TRUE(UntilPush("received", BURST));
     const auto received = Trace::Find("push", {{"op", "received"}});

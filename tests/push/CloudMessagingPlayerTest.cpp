@@ -17,8 +17,8 @@ class CloudMessagingPlayerTest : public kesto::testing::PlayerScreenFixture {};
 }  // namespace
 
 TEST_F(CloudMessagingPlayerTest, AnUpdateNoticeThatArrivesWhileTheVideoPlaysIsShownWithThePlayerOpen) {
-    auto service = std::dynamic_pointer_cast<sdk::messaging::LocalMessagingService>(
-        sdk::messaging::MessagingService::Current());
+    auto service =
+        std::dynamic_pointer_cast<sdk::messaging::LocalMessagingService>(sdk::messaging::MessagingService::Current());
     ASSERT_NE(service, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return service->HasMessageListeners(); }));
     PlayAndWaitUntilPrepared(0);

@@ -36,7 +36,8 @@ protected:
         std::vector<std::string> effects;
         for (const auto& event : Trace::Recorded()) {
             if (event["ev"] == "url") effects.push_back("url " + event["url"].get<std::string>());
-            if (event["ev"] == "dialog" && event["op"] == "show") effects.push_back("dialog " + event["name"].get<std::string>());
+            if (event["ev"] == "dialog" && event["op"] == "show")
+                effects.push_back("dialog " + event["name"].get<std::string>());
         }
         return effects;
     }
@@ -92,7 +93,8 @@ TEST_F(CloudMessagingTest, ACheckWithoutAvailableRegistersNothingAndTheNextLoadT
         EXPECT_EQ(Count(LogLines("info"), "is faulted"), c.faulted ? 1u : 0u);
         EXPECT_EQ(Count(LogLines("info"), "Start Checkpost 5"), 0u);
         const auto errors = LogLines("error");
-        EXPECT_EQ(Count(errors, "Could not resolve all Firebase dependencies: UnavailableMissing"), c.faulted ? 0u : 1u);
+        EXPECT_EQ(Count(errors, "Could not resolve all Firebase dependencies: UnavailableMissing"),
+                  c.faulted ? 0u : 1u);
         EXPECT_EQ(Messaging().dependencyStatus,
                   c.faulted ? DependencyStatus::UnavailableOther : DependencyStatus::UnavailableMissing);
 
@@ -144,7 +146,9 @@ TEST_F(CloudMessagingTest, LogTaskCompletionWritesHowTheTaskEnded) {
     } cases[] = {
         {"cancelled", [](const Task& t) { t.Cancel(); }, {"Op canceled."}, false},
         {"faulted",
-         [](const Task& t) { t.Fault({{"refused", MessagingErrorCode::InvalidTopic}, {"connection lost", std::nullopt}}); },
+         [](const Task& t) {
+             t.Fault({{"refused", MessagingErrorCode::InvalidTopic}, {"connection lost", std::nullopt}});
+         },
          {"Op encounted an error.", "Error.InvalidTopic: refused", "connection lost"},
          false},
         {"completed", [](const Task& t) { t.Complete({}); }, {"Op completed"}, true},
@@ -168,9 +172,11 @@ TEST_F(CloudMessagingTest, TheDataPairsActInTheirOrder) {
         std::vector<std::string> effects;
     } cases[] = {
         {"update equal to the version", {{"update", VERSION}}, {}},
-        {"promo, then update", {{"promo", "https://kesto.example/a"}, {"update", "9.9"}},
+        {"promo, then update",
+         {{"promo", "https://kesto.example/a"}, {"update", "9.9"}},
          {"url https://kesto.example/a", "dialog GenericDialog"}},
-        {"update, then promo", {{"update", "1.4.1"}, {"colour", "red"}, {"promo", "HTTP://Kesto.example/b"}},
+        {"update, then promo",
+         {{"update", "1.4.1"}, {"colour", "red"}, {"promo", "HTTP://Kesto.example/b"}},
          {"dialog GenericDialog", "url HTTP://Kesto.example/b"}},
         {"other keys only", {{"colour", "red"}, {"Promo", "https://kesto.example/c"}}, {}},
     };
@@ -187,13 +193,14 @@ TEST_F(CloudMessagingTest, TheDataPairsActInTheirOrder) {
 
 TEST_F(CloudMessagingTest, APromoThatIsNotAWebLinkIsLoggedAndNotOpened) {
     ASSERT_TRUE(StartListening());
-    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "ms-settings:", "https://", "https://kesto.example/a b",
-                             "--help", "https\n://kesto.example"}) {
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "ms-settings:", "https://",
+                             "https://kesto.example/a b", "--help", "https\n://kesto.example"}) {
         SCOPED_TRACE(link);
         Trace::ClearRecorded();
         Push({{"promo", link}});
         EXPECT_TRUE(Trace::Find("url").empty());
-        EXPECT_EQ(LogLines("error"), (std::vector<std::string>{"[push] the promo link is not an http or https URL: not opened"}));
+        EXPECT_EQ(LogLines("error"),
+                  (std::vector<std::string>{"[push] the promo link is not an http or https URL: not opened"}));
     }
 }
 
@@ -205,8 +212,9 @@ TEST_F(CloudMessagingTest, AMessageWithoutDataOnlyWritesTheLog) {
     message.from = "/topics/kesto_all";
     message.link = "https://kesto.example/new";
     PushMessage(message);
-    EXPECT_EQ(LogLines("info"), (std::vector<std::string>{"Received a new message", "title: Hello", "body: A new rhyme",
-                                                          "from: /topics/kesto_all", "link: https://kesto.example/new"}));
+    EXPECT_EQ(LogLines("info"),
+              (std::vector<std::string>{"Received a new message", "title: Hello", "body: A new rhyme",
+                                        "from: /topics/kesto_all", "link: https://kesto.example/new"}));
     EXPECT_TRUE(Effects().empty()) << "the message's own link is only logged";
 
     Trace::ClearRecorded();

@@ -6,10 +6,10 @@
 #include "app/Master.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"
+#include "dialogs/MainSceneUserInput.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Label.h"
-#include "dialogs/MainSceneUserInput.h"
 #include "player/PlayerSceneUserInput.h"
 #include "tests/support/PlayerScreenFixture.h"
 

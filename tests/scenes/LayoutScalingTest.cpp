@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "catalogue/Playlist.h"
-#include "dialogs/Dialogs.h"
 #include "dialogs/DialogBase.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTree.h"
-#include "engine/ui/EventSystem.h"
 #include "player/VideoSceneUIManager.h"
-#include "sdk/adserver/AdScreen.h"
-#include "engine/core/Prefabs.h"
 #include "scenes/DialogTemplates.h"
+#include "sdk/adserver/AdScreen.h"
 #include "tests/support/StartedAppFixture.h"
 
 namespace kesto {
@@ -42,8 +42,16 @@ struct Size {
 const Size SIZES[] = {{640, 360}, {1280, 720}, {1920, 1080}, {800, 600}};
 
 const char* const PLAYER = "PlayerCanvas/Player/Controls/";
-const char* const CONTROLS[] = {"Home", "UpNext", "Previous", "SeekBack", "PlayPause", "SeekForward", "Next",
-                                "BottomBar/SeekBar", "BottomBar/CurrentTime", "BottomBar/TotalTime"};
+const char* const CONTROLS[] = {"Home",
+                                "UpNext",
+                                "Previous",
+                                "SeekBack",
+                                "PlayPause",
+                                "SeekForward",
+                                "Next",
+                                "BottomBar/SeekBar",
+                                "BottomBar/CurrentTime",
+                                "BottomBar/TotalTime"};
 
 class LayoutScalingTest : public testing::StartedAppFixture {
 protected:
@@ -76,7 +84,8 @@ protected:
         const auto picture = engine::UiScreenshot::Capture();
         ASSERT_TRUE(picture) << picture.Error();
         EXPECT_EQ(picture->width, size.width);
-        const auto saved = engine::Screenshot::SavePng(*picture, std::string(folder) + "/" + what + "-" + size.Name() + ".png");
+        const auto saved =
+            engine::Screenshot::SavePng(*picture, std::string(folder) + "/" + what + "-" + size.Name() + ".png");
         EXPECT_TRUE(saved) << saved.Error();
     }
 
@@ -109,7 +118,8 @@ TEST_F(LayoutScalingTest, TheCatalogueCardsAreWholeAndApartAtEverySize) {
         auto* label = World::FindByPath("Canvas/Catalogue/Content/Item[0]/Name")->GetComponent<engine::Label>();
         const float scale = RectOf("Canvas/Catalogue/Content/Item[0]/Card").width / 320.0f;
         const auto items = engine::UiTree::Collect();
-        const auto drawn = std::find_if(items.begin(), items.end(), [&](const engine::UiItem& item) { return item.graphic == label; });
+        const auto drawn =
+            std::find_if(items.begin(), items.end(), [&](const engine::UiItem& item) { return item.graphic == label; });
         ASSERT_NE(drawn, items.end()) << size.Name();
         EXPECT_NEAR(label->Style(1, drawn->scale).pixelSize, label->fontSize * scale, 1) << size.Name();
     }
@@ -122,8 +132,9 @@ TEST_F(LayoutScalingTest, TheSettingsDialogIsWholeAndApartAtEverySize) {
     dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Settings);
     Frames(60);
     const std::string dialog = "DialogCanvas/Dialogs/SettingsDialog";
-    const char* const parts[] = {"/SettingsTab", "/OthersTab", "/SettingsPanel/Music", "/SettingsPanel/DeleteAll",
-                                 "/Promo", "/Version", "/Close"};
+    const char* const parts[] = {
+        "/SettingsTab", "/OthersTab", "/SettingsPanel/Music", "/SettingsPanel/DeleteAll", "/Promo",
+        "/Version",     "/Close"};
     for (const Size& size : SIZES) {
         UseScreen(size);
         Keep(size, "settings");
@@ -207,7 +218,8 @@ TEST_F(LayoutScalingTest, TheToastCoversNoDialog) {
             const Rect card = RectOf(dialogs->lastDialogOpened->gameObject()->Path());
             const Rect shown = RectOf("DialogCanvas/Toast");
             EXPECT_TRUE(Inside(shown, size)) << size.Name();
-            EXPECT_FALSE(Overlap(shown, card)) << size.Name() << ": the toast covers " << dialogs->lastDialogOpened->gameObject()->Path();
+            EXPECT_FALSE(Overlap(shown, card))
+                << size.Name() << ": the toast covers " << dialogs->lastDialogOpened->gameObject()->Path();
         }
         dialogs->lastDialogOpened->Close();
         Frames(200);

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "app/Master.h"
+#include "catalogue/IDownloadService.h"
+#include "catalogue/Playlist.h"
 #include "config/ManagerLocator.h"
 #include "config/SceneDelegates.h"
-#include "catalogue/Playlist.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/GenericDialog.h"
 #include "dialogs/IDialog.h"
@@ -16,15 +17,14 @@
 #include "engagement/AnalyticsScript.h"
 #include "engagement/Sounds.h"
 #include "engine/core/Prefabs.h"
-#include "engine/platform/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Slider.h"
 #include "player/PlayerSceneUserInput.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
-#include "catalogue/IDownloadService.h"
 #include "scenes/CatalogueView.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/SceneRegistry.h"
@@ -48,9 +48,9 @@ protected:
 
 TEST_F(SceneWiringTest, EveryTemplateTheScenesNameIsRegistered) {
     EXPECT_TRUE(Prefabs::Exists(scenes::MEDIA_ITEM_TEMPLATE));
-    for (const char* path : {scenes::DialogTemplates::PARENTAL_DIALOG, scenes::DialogTemplates::GENERIC_DIALOG,
-                             scenes::DialogTemplates::OVERLAY, scenes::DialogTemplates::TOAST,
-                             scenes::DialogTemplates::POP_IN}) {
+    for (const char* path :
+         {scenes::DialogTemplates::PARENTAL_DIALOG, scenes::DialogTemplates::GENERIC_DIALOG,
+          scenes::DialogTemplates::OVERLAY, scenes::DialogTemplates::TOAST, scenes::DialogTemplates::POP_IN}) {
         EXPECT_TRUE(Prefabs::Exists(path)) << path;
     }
 }

@@ -21,7 +21,7 @@ TEST(Bedtime, HoldsFromItsStartUpToItsEndAcrossMidnightOrWithinADay) {
     const Bedtime night = *Bedtime::FromTexts("19:30", "07:00");
     const Bedtime nap = *Bedtime::FromTexts("13:00", "14:30");
     const std::vector<std::pair<const char*, std::pair<bool, bool>>> cases = {
-        {"19:29", {false, false}}, {"19:30", {true, false}}, {"23:59", {true, false}}, {"00:00", {true, false}},
+        {"19:29", {false, false}}, {"19:30", {true, false}},  {"23:59", {true, false}},  {"00:00", {true, false}},
         {"06:59", {true, false}},  {"07:00", {false, false}}, {"12:59", {false, false}}, {"13:00", {false, true}},
         {"14:29", {false, true}},  {"14:30", {false, false}},
     };
@@ -33,9 +33,14 @@ TEST(Bedtime, HoldsFromItsStartUpToItsEndAcrossMidnightOrWithinADay) {
 }
 
 TEST(Bedtime, TimesOutOfFormOrAWindowOfNoLengthAreNoBedtime) {
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {"19:30", ""}, {"7:00", "19:30"}, {"24:00", "07:00"}, {"19:60", "07:00"}, {"19-30", "07:00"},
-             {"19:30 ", "07:00"}, {"08:00", "08:00"}}) {
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                                                   {"19:30", ""},
+                                                                                   {"7:00", "19:30"},
+                                                                                   {"24:00", "07:00"},
+                                                                                   {"19:60", "07:00"},
+                                                                                   {"19-30", "07:00"},
+                                                                                   {"19:30 ", "07:00"},
+                                                                                   {"08:00", "08:00"}}) {
         EXPECT_EQ(Bedtime::FromTexts(from, to), std::nullopt) << from << " to " << to;
     }
     EXPECT_EQ(Bedtime::FormatClock(-15), "23:45");

@@ -4,10 +4,10 @@
 
 #include "config/AppConstants.h"
 #include "engine/core/GameObject.h"
-#include "sdk/messaging/LocalMessagingService.h"
 #include "engine/ui/Label.h"
 #include "player/IMedia.h"
 #include "player/IPlayer.h"
+#include "sdk/messaging/LocalMessagingService.h"
 #include "tests/screentime/ScreenTimeFixture.h"
 
 using namespace kesto;
@@ -29,9 +29,10 @@ TEST_F(ScreenTimeTest, TheLimitReachedMidVideoLetsItEndThenNothingPlaysOnAndTheR
     PlayedEarlierToday(15 * 60 - 2);
     StartApp();
     Play(0);
-    Script("until screentime op=limit timeout 10\n"
-           "until video op=end timeout 10\n"
-           "wait 3");
+    Script(
+        "until screentime op=limit timeout 10\n"
+        "until video op=end timeout 10\n"
+        "wait 3");
 
     const auto limit = Events("limit");
     ASSERT_EQ(limit.size(), 1u);
@@ -69,8 +70,8 @@ TEST_F(ScreenTimeTest, APushLinkOpensOnlyWhileTheAppDoesNotRest) {
     Limit(15);
     PlayedEarlierToday(15 * 60 - 30);
     StartApp();
-    auto service = std::dynamic_pointer_cast<sdk::messaging::LocalMessagingService>(
-        sdk::messaging::MessagingService::Current());
+    auto service =
+        std::dynamic_pointer_cast<sdk::messaging::LocalMessagingService>(sdk::messaging::MessagingService::Current());
     ASSERT_NE(service, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return service->HasMessageListeners(); }));
     sdk::messaging::Message message;
@@ -128,9 +129,10 @@ TEST_F(ScreenTimeTest, TheLastVideoPlaysAtMostFiveMoreMinutesThenFadesOut) {
     PlayedEarlierToday(15 * 60 - 10);
     StartApp();
     Play(0);
-    Script("until screentime op=limit timeout 20\n"
-           "until screentime op=fade timeout 320\n"
-           "until screentime op=rest shown=true timeout 5");
+    Script(
+        "until screentime op=limit timeout 20\n"
+        "until screentime op=fade timeout 320\n"
+        "until screentime op=rest shown=true timeout 5");
 
     const auto limit = FrameOf(Events("limit")[0]);
     const auto fade = FrameOf(Events("fade")[0]);
@@ -258,9 +260,10 @@ TEST_F(ScreenTimeTest, BedtimeBeginningDuringAVideoLetsItEndThenSaysGoodNight) {
     StartApp();
     EXPECT_FALSE(RestShown());
     Play(0);
-    Script("until screentime op=bedtime timeout 10\n"
-           "until video op=end timeout 10\n"
-           "wait 2");
+    Script(
+        "until screentime op=bedtime timeout 10\n"
+        "until video op=end timeout 10\n"
+        "wait 2");
     EXPECT_LT(FrameOf(Events("bedtime")[0]), FrameOf(Trace::Find("video", {{"op", "end"}})[0]));
     EXPECT_EQ(Prepares(), 1u);
     EXPECT_EQ(RestTitle(), "Good night");
@@ -292,9 +295,10 @@ TEST_F(ScreenTimeTest, AGrownUpPastTheGateGivesFifteenMoreMinutesToday) {
 
     Script("tap Rhyme/RestCanvas/Rest/GrownUps\ngate wrong\nwait 1");
     EXPECT_TRUE(Events("extended").empty()) << "a wrong answer gives nothing";
-    Script("tap Rhyme/DialogCanvas/Dialogs/ParentalDialog/Close\n"
-           "tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
-           "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B1\nwait 1");
+    Script(
+        "tap Rhyme/DialogCanvas/Dialogs/ParentalDialog/Close\n"
+        "tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
+        "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B1\nwait 1");
     ASSERT_EQ(Events("extended").size(), 1u);
     EXPECT_EQ(Events("extended")[0]["allowance"], 30 * 60);
     EXPECT_FALSE(RestShown());
@@ -313,11 +317,12 @@ TEST_F(ScreenTimeTest, TheGrownUpsSettingsFromTheRestScreenCanLiftTheLimit) {
     Limit(15);
     PlayedEarlierToday(15 * 60);
     StartApp();
-    Script("tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
-           "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B2\n"
-           "until dialog op=show name=SettingsDialog timeout 2\n"
-           "tap Rhyme/DialogCanvas/Dialogs/SettingsDialog/ScreenTimeTab\n"
-           "tap Rhyme/DialogCanvas/Dialogs/SettingsDialog/ScreenTimePanel/Limits/30\nwait 1.5");
+    Script(
+        "tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
+        "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B2\n"
+        "until dialog op=show name=SettingsDialog timeout 2\n"
+        "tap Rhyme/DialogCanvas/Dialogs/SettingsDialog/ScreenTimeTab\n"
+        "tap Rhyme/DialogCanvas/Dialogs/SettingsDialog/ScreenTimePanel/Limits/30\nwait 1.5");
     EXPECT_EQ(Preferences::GetInt(PreferenceKeys::SCREEN_TIME_DAILY_MINUTES, -1), 30);
     EXPECT_FALSE(RestShown());
 }
@@ -327,8 +332,9 @@ TEST_F(ScreenTimeTest, ExtraTimeAtBedtimeHoldsItOffForFifteenMinutes) {
     Bedtime("19:30", "07:00");
     StartApp();
     ASSERT_TRUE(RestShown());
-    Script("tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
-           "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B1\nwait 1");
+    Script(
+        "tap Rhyme/RestCanvas/Rest/GrownUps\ngate solve\nwait 0.5\n"
+        "tap Rhyme/DialogCanvas/Dialogs/GenericDialog/B1\nwait 1");
     EXPECT_FALSE(RestShown());
     Script("clock forward 840\nwait 1");
     EXPECT_FALSE(RestShown());

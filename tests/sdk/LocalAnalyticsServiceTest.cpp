@@ -1,15 +1,14 @@
 #include "sdk/LocalAnalyticsService.h"
 
-
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include <gtest/gtest.h>
 #include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,8 +46,9 @@ TEST_F(LocalAnalyticsServiceTest, EveryCallIsOneLineInTheFileAndOneTraceEvent) {
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["call"], "collection");
-    EXPECT_EQ(lines[1], (nlohmann::json{{"call", "event"}, {"name", "video_start"}, {"param", "Playing"},
-                                        {"value", "Twinkle Twinkle"}}));
+    EXPECT_EQ(lines[1],
+              (nlohmann::json{
+                  {"call", "event"}, {"name", "video_start"}, {"param", "Playing"}, {"value", "Twinkle Twinkle"}}));
     EXPECT_EQ(lines[2], (nlohmann::json{{"call", "user_property"}, {"name", "user_session_count"}, {"value", "3"}}));
     EXPECT_EQ(lines[3]["param"], "");
 

@@ -24,8 +24,10 @@ class KestoInternetTest : public kesto::testing::AppFixture {};
 
 TEST_F(KestoInternetTest, AnnouncesOnlyChangesFromTheLastAnnouncedStatus) {
     const Case cases[] = {
-        {"reachable twice: announced once", {Reach::ReachableViaLocalAreaNetwork, Reach::ReachableViaLocalAreaNetwork},
-         {true, true}, {true}},
+        {"reachable twice: announced once",
+         {Reach::ReachableViaLocalAreaNetwork, Reach::ReachableViaLocalAreaNetwork},
+         {true, true},
+         {true}},
         // lastStatus starts false, so an offline start announces nothing.
         {"offline twice: never announced", {Reach::NotReachable, Reach::NotReachable}, {false, false}, {}},
         {"carrier data counts as reachable", {Reach::ReachableViaCarrierDataNetwork}, {true}, {true}},

@@ -46,10 +46,8 @@ TEST_F(DateUtilsTest, InvalidOrMissingStoredDateTimeCountsAsNow) {
         bool store;
     };
     const Case cases[] = {
-        {"nothing stored", {0, 0, 0, 0, 0, 0}, false},
-        {"month 13", {2024, 13, 1, 0, 0, 0}, true},
-        {"30 February", {2024, 2, 30, 0, 0, 0}, true},
-        {"hour 24", {2024, 5, 1, 24, 0, 0}, true},
+        {"nothing stored", {0, 0, 0, 0, 0, 0}, false},     {"month 13", {2024, 13, 1, 0, 0, 0}, true},
+        {"30 February", {2024, 2, 30, 0, 0, 0}, true},     {"hour 24", {2024, 5, 1, 24, 0, 0}, true},
         {"negative second", {2024, 5, 1, 0, 0, -1}, true},
     };
     for (const Case& c : cases) {

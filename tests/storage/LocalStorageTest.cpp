@@ -33,10 +33,16 @@ TEST(SaturatingCounter, StopsAtTheEndsOfTheRange) {
     constexpr auto MAX = std::numeric_limits<std::int32_t>::max();
     constexpr auto MIN = std::numeric_limits<std::int32_t>::min();
     const std::array<std::array<std::int32_t, 3>, 7> cases = {{
-        {0, 1, 1}, {MAX - 1, 1, MAX}, {MAX, 1, MAX}, {MAX, MAX, MAX},
-        {MIN, -1, MIN}, {MIN + 1, -5, MIN}, {MAX, MIN, -1},
+        {0, 1, 1},
+        {MAX - 1, 1, MAX},
+        {MAX, 1, MAX},
+        {MAX, MAX, MAX},
+        {MIN, -1, MIN},
+        {MIN + 1, -5, MIN},
+        {MAX, MIN, -1},
     }};
-    for (const auto& [value, step, sum] : cases) EXPECT_EQ(SaturatingCounter::Add(value, step), sum) << value << " + " << step;
+    for (const auto& [value, step, sum] : cases)
+        EXPECT_EQ(SaturatingCounter::Add(value, step), sum) << value << " + " << step;
 }
 
 // Every counter the app keeps: at the top of the range it stays there, every start and tap.

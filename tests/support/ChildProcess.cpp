@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 
 extern char** environ;
 
@@ -36,7 +36,7 @@ int ChildProcess::Run(const std::vector<std::string>& arguments, Output output) 
 }
 
 ChildProcess::Ending ChildProcess::RunLimited(const std::vector<std::string>& arguments, const Limits& limits,
-                                             Output output) {
+                                              Output output) {
     if (arguments.empty()) return {};
     // Everything the child needs is made before the fork: between fork and exec a child of a
     // threaded process may only make plain system calls.

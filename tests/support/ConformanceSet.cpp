@@ -8,8 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/media/AudioResampler.h"
 #include "engine/media/AudioFormat.h"
+#include "engine/media/AudioResampler.h"
 #include "engine/media/MediaFile.h"
 #include "engine/media/PictureConverter.h"
 #include "tests/support/ChildProcess.h"
@@ -39,8 +39,8 @@ int GreyAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
 void Shown(double fx, double fy, int width, int height, VideoOrientation turn, int& x, int& y) {
     const int contentWidth = turn.SwapsSides() ? height : width;
     const int contentHeight = turn.SwapsSides() ? width : height;
-    turn.Place(static_cast<int>(fx * contentWidth), static_cast<int>(fy * contentHeight), contentWidth, contentHeight, x,
-               y);
+    turn.Place(static_cast<int>(fx * contentWidth), static_cast<int>(fy * contentHeight), contentWidth, contentHeight,
+               x, y);
 }
 
 std::optional<int> Digit(int grey) {
@@ -129,7 +129,8 @@ bool ConformanceSet::SquareWhereTurnPutsIt(const std::vector<std::uint8_t>& rgba
     // other three corners.
     int whiteCorners = 0;
     bool expectedIsWhite = false;
-    for (const auto& [fx, fy] : {std::pair{0.04, 0.05}, std::pair{0.96, 0.05}, std::pair{0.04, 0.95}, std::pair{0.96, 0.95}}) {
+    for (const auto& [fx, fy] :
+         {std::pair{0.04, 0.05}, std::pair{0.96, 0.05}, std::pair{0.04, 0.95}, std::pair{0.96, 0.95}}) {
         int x = 0, y = 0;
         Shown(fx, fy, width, height, turn, x, y);
         const bool white = GreyAt(rgba, width, x, y) > 200;
@@ -173,7 +174,8 @@ std::optional<double> ConformanceSet::BeepSeconds(const fs::path& file) {
             if (resampler.Convert(frame, samples)) {
                 for (std::size_t i = 0; i < samples.size(); ++i) {
                     if (std::abs(samples[i]) > 0.1f) {
-                        beep = start + static_cast<double>(i / engine::AudioFormat::CHANNELS) / engine::AudioFormat::SAMPLE_RATE;
+                        beep = start + static_cast<double>(i / engine::AudioFormat::CHANNELS) /
+                                           engine::AudioFormat::SAMPLE_RATE;
                         break;
                     }
                 }

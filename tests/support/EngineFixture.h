@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
-#include "engine/core/Trace.h"
 #include "tests/support/StepUntil.h"
 
 namespace kesto::testing {

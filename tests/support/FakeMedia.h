@@ -13,7 +13,9 @@ namespace kesto::testing {
 class FakeMedia : public IMedia {
 public:
     FakeMedia(std::string localName, std::string extension, std::string url = {}, std::string name = {})
-        : localName(std::move(localName)), extension(std::move(extension)), url(std::move(url)),
+        : localName(std::move(localName)),
+          extension(std::move(extension)),
+          url(std::move(url)),
           name(std::move(name)) {}
 
     std::string GetMediaName() override { return name; }

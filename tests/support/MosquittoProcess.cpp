@@ -52,10 +52,11 @@ void MosquittoProcess::MakeCertificates() {
     std::ofstream(folder_ / "server.ext") << "subjectAltName=IP:127.0.0.1\n";
     ChildProcess::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                        "-keyout", file("ca.key"), "-out", file("ca.crt"), "-days", "2", "-subj", "/CN=Kesto Test CA"});
-    ChildProcess::Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                       file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"});
-    ChildProcess::Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.crt"), "-CAkey", file("ca.key"),
-                       "-CAcreateserial", "-out", file("server.crt"), "-days", "2", "-extfile", file("server.ext")});
+    ChildProcess::Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-keyout", file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"});
+    ChildProcess::Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.crt"), "-CAkey",
+                       file("ca.key"), "-CAcreateserial", "-out", file("server.crt"), "-days", "2", "-extfile",
+                       file("server.ext")});
 }
 
 MosquittoProcess::~MosquittoProcess() { Stop(); }
@@ -115,7 +116,8 @@ bool MosquittoProcess::Start() {
     reader_ = std::thread(&MosquittoProcess::ReadOutput, this, out[0]);
     // "mosquitto version 2.0.11 running", once its listener is open.
     std::unique_lock guard(lock_);
-    changed_.wait_for(guard, HANG_GUARD, [&] { return outputClosed_ || log_.find(" running", startedAt) != std::string::npos; });
+    changed_.wait_for(guard, HANG_GUARD,
+                      [&] { return outputClosed_ || log_.find(" running", startedAt) != std::string::npos; });
     return !outputClosed_ && log_.find(" running", startedAt) != std::string::npos;
 }
 

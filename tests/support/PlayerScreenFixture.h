@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "player/IMedia.h"
-#include "player/IPlaylist.h"
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Scenario.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Scenario.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -22,13 +20,15 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiScenarioCommands.h"
+#include "player/IMedia.h"
 #include "player/IPlayer.h"
+#include "player/IPlaylist.h"
 #include "player/VideoSceneUIManager.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/PlayerView.h"
 #include "scenes/SceneRegistry.h"
-#include "tests/support/ScenarioText.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TestVideos.h"
 
 namespace kesto::testing {
@@ -36,7 +36,8 @@ namespace kesto::testing {
 // A stored video of the test catalogue: its file and a thumbnail of its own.
 class FakeMedia : public IMedia {
 public:
-    FakeMedia(std::string name, std::filesystem::path file, engine::Color tint) : name(std::move(name)), file(std::move(file)) {
+    FakeMedia(std::string name, std::filesystem::path file, engine::Color tint)
+        : name(std::move(name)), file(std::move(file)) {
         auto texture = std::make_shared<engine::Texture>(16, 9);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -186,7 +187,9 @@ protected:
     // Runs frames until the video given last has been prepared and has started playing.
     static bool WaitUntilPrepared() {
         const std::size_t paths = engine::Trace::Find("video", {{"op", "prepare"}}).size();
-        const bool prepared = FramesUntil([&] { return engine::Trace::Find("video", {{"op", "prepared"}}).size() >= paths; });
+        const bool prepared = FramesUntil([&] {
+            return engine::Trace::Find("video", {{"op", "prepared"}}).size() >= paths;
+        });
         Frames(1);
         return prepared;
     }
@@ -198,9 +201,7 @@ protected:
     }
 
     // Runs scenario lines in-process; fails the test with the scenario's error.
-    static void Script(const std::string& text) {
-        ASSERT_EQ(ScenarioFailure(text), "");
-    }
+    static void Script(const std::string& text) { ASSERT_EQ(ScenarioFailure(text), ""); }
 
     static engine::GameObject* At(const std::string& path) { return engine::World::FindByPath(path); }
 

@@ -39,8 +39,8 @@ std::string Lower(std::string text) {
 
 // A strong validator from the bytes themselves, so changed bytes always get a new one.
 std::string EtagOf(const std::vector<std::uint8_t>& bytes) {
-    const std::size_t hash = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::size_t hash =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return "\"" + std::to_string(hash) + "\"";
 }
 
@@ -97,9 +97,8 @@ bool TestHttpServer::Start() {
     std::signal(SIGPIPE, SIG_IGN);
     server_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
     server_->set_keep_alive_timeout(1);
-    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(request, response);
-    });
+    server_->Get(".*",
+                 [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     if (!StartRawListener()) return false;
@@ -192,8 +191,8 @@ void TestHttpServer::AnswerRaw(int connection) {
         if (SendAll(connection, "HTTP/1.0 200 OK\r\nServer: old\r\n\r\n")) SendAll(connection, body);
         return;
     }
-    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                               "\r\nConnection: close\r\n\r\n";
+    const std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
     if (SendAll(connection, answer)) SendAll(connection, body);
 }
 
@@ -316,10 +315,10 @@ void TestHttpServer::Serve(const httplib::Request& request, httplib::Response& r
 // If-None-Match wins over If-Modified-Since when both are sent, as the HTTP rules say.
 bool TestHttpServer::AnswerNotModified(const httplib::Request& request, httplib::Response& response,
                                        const Route& route) {
-    const bool matches = request.has_header("If-None-Match")
-                             ? request.get_header_value("If-None-Match") == route.etag
-                             : request.get_header_value("If-Modified-Since") == route.lastModified &&
-                                   !route.lastModified.empty();
+    const bool matches =
+        request.has_header("If-None-Match")
+            ? request.get_header_value("If-None-Match") == route.etag
+            : request.get_header_value("If-Modified-Since") == route.lastModified && !route.lastModified.empty();
     if (!matches) return false;
     {
         std::lock_guard lock(mutex_);
@@ -355,8 +354,9 @@ void TestHttpServer::ServeChunked(httplib::Response& response, const Route& rout
 
 void TestHttpServer::ServeGzipped(httplib::Response& response, const Route& route) {
     response.set_header("Content-Encoding", "gzip");
-    ServeBytes(response, 200, Route{std::make_shared<const std::vector<std::uint8_t>>(Gzipped(*route.bytes)),
-                                    Mode::Ok, route.etag, route.lastModified});
+    ServeBytes(response, 200,
+               Route{std::make_shared<const std::vector<std::uint8_t>>(Gzipped(*route.bytes)), Mode::Ok, route.etag,
+                     route.lastModified});
 }
 
 void TestHttpServer::ServeBytes(httplib::Response& response, int status, const Route& route) {
@@ -396,12 +396,11 @@ void TestHttpServer::ServeCutShort(httplib::Response& response, const Route& rou
     const std::size_t sent = bytes->size() / 2;
     // Returning false after the first half makes the server close the connection while the
     // full length is announced.
-    response.set_content_provider(bytes->size(), CONTENT_TYPE,
-                                  [bytes, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      if (offset >= sent) return false;
-                                      return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset,
-                                                        sent - offset);
-                                  });
+    response.set_content_provider(
+        bytes->size(), CONTENT_TYPE, [bytes, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset >= sent) return false;
+            return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, sent - offset);
+        });
 }
 
 void TestHttpServer::ServeStalling(httplib::Response& response, const Route& route) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -24,23 +24,23 @@ namespace kesto::testing {
 class TestHttpServer {
 public:
     enum class Mode {
-        Ok,           // 200 with the bytes
-        NotFound,     // 404 with the bytes as the error page
-        ServerError,  // 500 with the bytes as the error page
-        Slow,         // 200 with the bytes, in chunks with a pause before each (SetSlowPace)
-        CutShort,     // announces the full length, sends half of the bytes, then closes
-        Reset,        // resets the connection without any answer
-        Redirect,     // 302 to RedirectTarget(path), which serves the bytes with 200
-        PartialContent,       // 206 with the bytes
-        NoContent,            // 204 without a body
-        MovedWithoutLocation, // 301 with the bytes and no Location header
-        Stall,        // announces the full length, sends half of the bytes, then nothing until Stop
-        Endless,      // 200 and chunks of the bytes, repeated for as long as the client reads
+        Ok,                    // 200 with the bytes
+        NotFound,              // 404 with the bytes as the error page
+        ServerError,           // 500 with the bytes as the error page
+        Slow,                  // 200 with the bytes, in chunks with a pause before each (SetSlowPace)
+        CutShort,              // announces the full length, sends half of the bytes, then closes
+        Reset,                 // resets the connection without any answer
+        Redirect,              // 302 to RedirectTarget(path), which serves the bytes with 200
+        PartialContent,        // 206 with the bytes
+        NoContent,             // 204 without a body
+        MovedWithoutLocation,  // 301 with the bytes and no Location header
+        Stall,                 // announces the full length, sends half of the bytes, then nothing until Stop
+        Endless,               // 200 and chunks of the bytes, repeated for as long as the client reads
         // What ordinary web servers do beside the content server:
-        Http10,        // an HTTP/1.0 answer with neither Content-Length nor Content-Type, ended by closing
-        NoContentType, // 200 with Content-Length and no Content-Type
-        Chunked,       // 200 in chunked transfer coding, no Content-Length, at the pace of SetSlowPace
-        Gzip,          // the bytes gzipped with Content-Encoding: gzip, asked for or not (a pre-compressed file)
+        Http10,         // an HTTP/1.0 answer with neither Content-Length nor Content-Type, ended by closing
+        NoContentType,  // 200 with Content-Length and no Content-Type
+        Chunked,        // 200 in chunked transfer coding, no Content-Length, at the pace of SetSlowPace
+        Gzip,           // the bytes gzipped with Content-Encoding: gzip, asked for or not (a pre-compressed file)
     };
 
     TestHttpServer();

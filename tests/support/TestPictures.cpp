@@ -44,9 +44,9 @@ std::vector<std::uint8_t> TestPictures::Png(const Texture& texture) {
 }
 
 bool TestPictures::WriteJpeg(const std::filesystem::path& file, const Texture& texture) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(texture.pixels.data()), texture.width, texture.height, 32, texture.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.pixels.data()), texture.width,
+                                           texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     const bool written = IMG_SaveJPG(surface, file.c_str(), 95) == 0;
     SDL_FreeSurface(surface);

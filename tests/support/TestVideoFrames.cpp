@@ -35,8 +35,8 @@ AVFrame* TestVideoFrames::Make(int width, int height, Yuv value, AVPixelFormat f
     return frame;
 }
 
-std::shared_ptr<const engine::VideoFrame> TestVideoFrames::Shared(int width, int height, Yuv value,
-                                                                  AVColorSpace space, AVColorRange range) {
+std::shared_ptr<const engine::VideoFrame> TestVideoFrames::Shared(int width, int height, Yuv value, AVColorSpace space,
+                                                                  AVColorRange range) {
     AVFrame* frame = Make(width, height, value, AV_PIX_FMT_YUV420P, space, range);
     auto shared = engine::VideoFrame::Share(frame);
     av_frame_free(&frame);

@@ -21,8 +21,8 @@ struct MediaFolder {
     fs::path path;
     MediaFolder() {
         std::random_device random;
-        path = fs::temp_directory_path() /
-               ("kesto-media-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        path =
+            fs::temp_directory_path() / ("kesto-media-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         fs::create_directories(path);
     }
     ~MediaFolder() {
@@ -33,13 +33,9 @@ struct MediaFolder {
 
 std::mutex makeMutex;
 
-std::string RateText(VideoRate rate) {
-    return std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
-}
+std::string RateText(VideoRate rate) { return std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator); }
 
-std::string RateName(VideoRate rate) {
-    return std::to_string(rate.numerator) + "_" + std::to_string(rate.denominator);
-}
+std::string RateName(VideoRate rate) { return std::to_string(rate.numerator) + "_" + std::to_string(rate.denominator); }
 
 std::string Number(double value) {
     std::string text = std::to_string(value);
@@ -70,14 +66,12 @@ fs::path TestVideos::Make(const std::string& name, std::vector<std::string> argu
 fs::path TestVideos::Video(VideoContainer container, VideoRate rate, VideoSound sound) {
     const bool mp4 = container == VideoContainer::Mp4H264;
     const bool tone = sound == VideoSound::SineTone;
-    const std::string name = std::string("video-") + RateName(rate) + (tone ? "-tone" : "") +
-                             (mp4 ? ".mp4" : ".webm");
+    const std::string name = std::string("video-") + RateName(rate) + (tone ? "-tone" : "") + (mp4 ? ".mp4" : ".webm");
     std::vector<std::string> arguments = {
-        "-f", "lavfi", "-i",
-        "testsrc2=size=160x90:rate=" + RateText(rate) + ":duration=" + Number(SECONDS)};
+        "-f", "lavfi", "-i", "testsrc2=size=160x90:rate=" + RateText(rate) + ":duration=" + Number(SECONDS)};
     if (tone) {
-        arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
-                                           "sine=frequency=440:sample_rate=48000:duration=" + Number(SECONDS)});
+        arguments.insert(arguments.end(),
+                         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + Number(SECONDS)});
     }
     if (mp4) {
         // B-frames, as real videos have: pictures decoded out of order and pictures nothing
@@ -166,11 +160,12 @@ fs::path TestVideos::LongVideo(int seconds) {
 }
 
 fs::path TestVideos::BenchVideo(int width, int height, int seconds) {
-    return Make("bench-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4",
-                {"-f", "lavfi", "-i",
-                 "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) +
-                     ":rate=30:duration=" + std::to_string(seconds),
-                 "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
+    return Make(
+        "bench-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4",
+        {"-f", "lavfi", "-i",
+         "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) +
+             ":rate=30:duration=" + std::to_string(seconds),
+         "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
 }
 
 }  // namespace kesto::testing

@@ -61,8 +61,8 @@ public:
 private:
     // Runs ffmpeg with the given arguments (the output file last) unless the file exists.
     static std::filesystem::path Make(const std::string& name, std::vector<std::string> arguments);
-    static std::filesystem::path TruncatedCopy(const std::filesystem::path& source,
-                                               const std::string& name, double fraction);
+    static std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const std::string& name,
+                                               double fraction);
 };
 
 }  // namespace kesto::testing

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -41,8 +41,8 @@ protected:
     }
 
     // A box with a plain image of `color`.
-    static engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, float x, float y,
-                                     float width, float height, engine::Color color = engine::Color::White()) {
+    static engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, float x, float y, float width,
+                                     float height, engine::Color color = engine::Color::White()) {
         return engine::UiBox::Panel(parent, name, x, y, width, height, color);
     }
 
@@ -57,7 +57,8 @@ protected:
         engine::Input::QueuePointerDown(fromX, y);
         Frames(1);
         for (int step = 1; step <= steps; ++step) {
-            engine::Input::QueuePointerMove(fromX + (toX - fromX) * static_cast<float>(step) / static_cast<float>(steps), y);
+            engine::Input::QueuePointerMove(
+                fromX + (toX - fromX) * static_cast<float>(step) / static_cast<float>(steps), y);
             Frames(1);
         }
         engine::Input::QueuePointerUp(toX, y);

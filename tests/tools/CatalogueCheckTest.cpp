@@ -37,17 +37,23 @@ protected:
         fs::create_directories(resources / "frames" / "empty");
         TestPictures::WriteText(resources / "thumbnails" / "torn.png", "not a picture");
         fs::create_directories(content / "videos");
-        fs::copy_file(TestVideos::Video(VideoContainer::Mp4H264, {25, 1}, VideoSound::None), content / "videos" / "rhyme.mp4");
-        fs::copy_file(TestVideos::Video(VideoContainer::WebmVp9, {25, 1}, VideoSound::None), content / "videos" / "other.webm");
+        fs::copy_file(TestVideos::Video(VideoContainer::Mp4H264, {25, 1}, VideoSound::None),
+                      content / "videos" / "rhyme.mp4");
+        fs::copy_file(TestVideos::Video(VideoContainer::WebmVp9, {25, 1}, VideoSound::None),
+                      content / "videos" / "other.webm");
         fs::copy_file(TestVideos::TextFileNamedMp4(), content / "videos" / "shopping.mp4");
         fs::copy_file(TestVideos::TruncatedMp4(), content / "videos" / "cut.mp4");
     }
 
     static Json Entry(const std::string& name, const std::string& url) {
-        return {{"mediaDownloadableUrl", url},   {"mediaName", "A Rhyme"},
-                {"fileDownloadName", name},      {"thumbnailPath", "thumbnails/rhyme"},
-                {"thumbnailBGPath", "thumbnailbg/Card"}, {"downloadButtonSpritPath", "icons/Download"},
-                {"playButtonSprite", "icons/Play"}, {"colorCodeForThumbBG", "#FFCC00"},
+        return {{"mediaDownloadableUrl", url},
+                {"mediaName", "A Rhyme"},
+                {"fileDownloadName", name},
+                {"thumbnailPath", "thumbnails/rhyme"},
+                {"thumbnailBGPath", "thumbnailbg/Card"},
+                {"downloadButtonSpritPath", "icons/Download"},
+                {"playButtonSprite", "icons/Play"},
+                {"colorCodeForThumbBG", "#FFCC00"},
                 {"mediaAnimationSpritesPath", "frames/rhyme"}};
     }
 
@@ -87,21 +93,30 @@ TEST_F(CatalogueCheckTest, FindsEachPlantedFaultInOneLine) {
         const char* expected;
     };
     const Fault faults[] = {
-        {"missing video", [](Json& e) { e["mediaDownloadableUrl"] = "videos/gone.mp4"; }, "videos/gone.mp4 has no file"},
-        {"text named .mp4", [](Json& e) { e["mediaDownloadableUrl"] = "videos/shopping.mp4"; }, "does not decode as a video"},
-        {"cut-short video", [](Json& e) { e["mediaDownloadableUrl"] = "videos/cut.mp4"; }, "does not decode as a video"},
-        {"url leaves the root", [](Json& e) { e["mediaDownloadableUrl"] = "../assets/icons/Play.png"; }, "not a plain relative path"},
+        {"missing video", [](Json& e) { e["mediaDownloadableUrl"] = "videos/gone.mp4"; },
+         "videos/gone.mp4 has no file"},
+        {"text named .mp4", [](Json& e) { e["mediaDownloadableUrl"] = "videos/shopping.mp4"; },
+         "does not decode as a video"},
+        {"cut-short video", [](Json& e) { e["mediaDownloadableUrl"] = "videos/cut.mp4"; },
+         "does not decode as a video"},
+        {"url leaves the root", [](Json& e) { e["mediaDownloadableUrl"] = "../assets/icons/Play.png"; },
+         "not a plain relative path"},
         {"absolute url", [](Json& e) { e["mediaDownloadableUrl"] = "/etc/passwd"; }, "not a plain relative path"},
         {"bad colour letters", [](Json& e) { e["colorCodeForThumbBG"] = "#GG0000"; }, "\"#GG0000\" is not a colour"},
         {"short colour", [](Json& e) { e["colorCodeForThumbBG"] = "FFF"; }, "\"FFF\" is not a colour"},
-        {"five digits after prefix", [](Json& e) { e["colorCodeForThumbBG"] = "#FFCC0"; }, "\"#FFCC0\" is not a colour"},
+        {"five digits after prefix", [](Json& e) { e["colorCodeForThumbBG"] = "#FFCC0"; },
+         "\"#FFCC0\" is not a colour"},
         {"name climbs", [](Json& e) { e["fileDownloadName"] = "../../shared_prefs"; }, "is not safe as a file name"},
         {"name with a slash", [](Json& e) { e["fileDownloadName"] = "a/b"; }, "is not safe as a file name"},
         {"name as an option", [](Json& e) { e["fileDownloadName"] = "-rf"; }, "is not safe as a file name"},
-        {"missing thumbnail", [](Json& e) { e["thumbnailPath"] = "thumbnails/none"; }, "thumbnailPath thumbnails/none has no picture"},
-        {"thumbnail not a picture", [](Json& e) { e["thumbnailPath"] = "thumbnails/torn"; }, "torn.png does not decode"},
-        {"missing icon", [](Json& e) { e["playButtonSprite"] = "icons/Stop"; }, "playButtonSprite icons/Stop has no picture"},
-        {"empty frames folder", [](Json& e) { e["mediaAnimationSpritesPath"] = "frames/empty"; }, "frames/empty holds no pictures"},
+        {"missing thumbnail", [](Json& e) { e["thumbnailPath"] = "thumbnails/none"; },
+         "thumbnailPath thumbnails/none has no picture"},
+        {"thumbnail not a picture", [](Json& e) { e["thumbnailPath"] = "thumbnails/torn"; },
+         "torn.png does not decode"},
+        {"missing icon", [](Json& e) { e["playButtonSprite"] = "icons/Stop"; },
+         "playButtonSprite icons/Stop has no picture"},
+        {"empty frames folder", [](Json& e) { e["mediaAnimationSpritesPath"] = "frames/empty"; },
+         "frames/empty holds no pictures"},
         {"missing member", [](Json& e) { e.erase("mediaName"); }, "mediaName is missing or not a text"},
         {"member not a text", [](Json& e) { e["thumbnailBGPath"] = 7; }, "thumbnailBGPath is missing or not a text"},
         {"shared local name", [](Json& e) { e["fileDownloadName"] = "rhyme"; }, "is also entry 1's"},

@@ -122,19 +122,22 @@ TEST_F(KestoPackTest, PacksEveryVideoAndReportsTheFileThatIsNone) {
         EXPECT_EQ(colour.size(), 7u) << colour;
         EXPECT_EQ(colour[0], '#') << colour;
         EXPECT_TRUE(kesto::MediaObject::ParseColorCode(colour)) << colour;
-        const auto thumbnail = kesto::engine::ImageCodec::Decode(Bytes(output / "assets" / "thumbnails" / (name + ".png")));
+        const auto thumbnail =
+            kesto::engine::ImageCodec::Decode(Bytes(output / "assets" / "thumbnails" / (name + ".png")));
         ASSERT_TRUE(thumbnail);
         EXPECT_EQ(thumbnail->width, Packer::THUMBNAIL_WIDTH);
         EXPECT_EQ(thumbnail->height, Packer::THUMBNAIL_HEIGHT);
         EXPECT_EQ(entry["mediaAnimationSpritesPath"], "frames/" + name);
-        EXPECT_EQ(std::distance(fs::directory_iterator(output / "assets" / "frames" / name), fs::directory_iterator()), 5);
+        EXPECT_EQ(std::distance(fs::directory_iterator(output / "assets" / "frames" / name), fs::directory_iterator()),
+                  5);
         // Frame 0 is the thumbnail itself, so the animation starts without a jump.
         EXPECT_EQ(Bytes(output / "assets" / "frames" / name / "00.png"),
                   Bytes(output / "assets" / "thumbnails" / (name + ".png")));
     }
 
     // The .mp4 was already H.264/AAC and is delivered as it is; the .webm is transcoded.
-    EXPECT_EQ(Bytes(output / "content" / "videos" / "twinkle_star" / "twinkle_star.mp4"), Bytes(source / "Twinkle-Star.mp4"));
+    EXPECT_EQ(Bytes(output / "content" / "videos" / "twinkle_star" / "twinkle_star.mp4"),
+              Bytes(source / "Twinkle-Star.mp4"));
     const auto transcoded = FactsOf(output / "content" / "videos" / "bo_peep" / "bo_peep.mp4");
     EXPECT_EQ(transcoded.videoCodec, "h264");
     EXPECT_EQ(transcoded.audioCodec, "aac");
@@ -152,10 +155,11 @@ TEST_F(KestoPackTest, PacksEveryVideoAndReportsTheFileThatIsNone) {
 
 TEST_F(KestoPackTest, WithWebmDeliversBothFormsAndPointsTheCatalogueAtWebm) {
     // A third container and codecs: MPEG-4 video with PCM sound in AVI, transcoded into both.
-    ASSERT_EQ(ChildProcess::Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=120x90:rate=25:duration=2",
-                                 "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=22050:duration=2", "-c:v", "mpeg4",
-                                 "-c:a", "pcm_s16le", (source / "clock.avi").string()}),
-              0);
+    ASSERT_EQ(
+        ChildProcess::Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=120x90:rate=25:duration=2",
+                           "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=22050:duration=2", "-c:v", "mpeg4",
+                           "-c:a", "pcm_s16le", (source / "clock.avi").string()}),
+        0);
     PackOptions options;
     options.webm = true;
     options.frames = 0;
@@ -183,7 +187,8 @@ TEST_F(KestoPackTest, WithWebmDeliversBothFormsAndPointsTheCatalogueAtWebm) {
         const auto facts = FactsOf(expected.file);
         EXPECT_EQ(facts.videoCodec, expected.video) << expected.file;
         EXPECT_EQ(facts.audioCodec, expected.audio) << expected.file;
-        EXPECT_NEAR(facts.seconds, expected.file.string().find("clock") != std::string::npos ? 2.0 : TestVideos::SECONDS, 0.1)
+        EXPECT_NEAR(facts.seconds,
+                    expected.file.string().find("clock") != std::string::npos ? 2.0 : TestVideos::SECONDS, 0.1)
             << expected.file;
     }
     EXPECT_TRUE(CatalogueCheck::Run(output / "assets" / "thumbnaildata.json", output / "content").empty());
@@ -259,7 +264,8 @@ TEST_F(KestoPackTest, ThePackedCatalogueDownloadsAndPlaysInTheApp) {
     EXPECT_TRUE(Matching(events, "video", "error").empty());
     // Played, not just opened: the seek back left from a time well into the video.
     double seekedFrom = 0;
-    for (const auto& seek : Matching(events, "video", "seek")) seekedFrom = std::max(seekedFrom, seek["time"].get<double>());
+    for (const auto& seek : Matching(events, "video", "seek"))
+        seekedFrom = std::max(seekedFrom, seek["time"].get<double>());
     EXPECT_GT(seekedFrom, 2.0);
 
     EXPECT_EQ(Bytes(data / "PlayLocalFolder" / "bo_peep" / "bo_peep.mp4"),

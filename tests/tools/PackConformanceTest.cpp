@@ -55,8 +55,8 @@ std::optional<double> AvOffset(const fs::path& file) {
 }
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
-    return fs::file_size(a) == fs::file_size(b) && kesto::engine::Files::ReadAllBytes(a).ValueOr({}) ==
-                                                       kesto::engine::Files::ReadAllBytes(b).ValueOr({});
+    return fs::file_size(a) == fs::file_size(b) &&
+           kesto::engine::Files::ReadAllBytes(a).ValueOr({}) == kesto::engine::Files::ReadAllBytes(b).ValueOr({});
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ TEST(SourceVideoTest, RefusesWhatIsNoVideo) {
     TempFolder temp;
     TestPictures::WriteBytes(temp / "cover.png", TestPictures::Png(TestPictures::Solid(32, 32, 1, 2, 3)));
     TestPictures::WriteText(temp / "notes.txt", "\x1b[31mred words\x1b[0m and more text\n");
-    const fs::path cases[] = {temp / "cover.png", temp / "notes.txt", TestVideos::WavClip(1.0), TestVideos::TextFileNamedMp4(),
+    const fs::path cases[] = {temp / "cover.png",         temp / "notes.txt",
+                              TestVideos::WavClip(1.0),   TestVideos::TextFileNamedMp4(),
                               TestVideos::TruncatedMp4(), TestVideos::MissingFile()};
     for (const auto& file : cases) {
         SourceVideo video;

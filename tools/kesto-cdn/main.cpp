@@ -149,15 +149,14 @@ void AnswerWithFile(httplib::Response& response, const fs::path& file) {
     auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
     if (error || !*stream) return AnswerNotFound(response);
     response.status = 200;
-    response.set_content_provider(
-        static_cast<std::size_t>(size), ContentTypeOf(file),
-        [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            std::vector<char> buffer(std::min(length, READ_CHUNK));
-            stream->seekg(static_cast<std::streamoff>(offset));
-            stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto got = static_cast<std::size_t>(stream->gcount());
-            return got > 0 && sink.write(buffer.data(), got);
-        });
+    response.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(file),
+                                  [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      std::vector<char> buffer(std::min(length, READ_CHUNK));
+                                      stream->seekg(static_cast<std::streamoff>(offset));
+                                      stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                                      const auto got = static_cast<std::size_t>(stream->gcount());
+                                      return got > 0 && sink.write(buffer.data(), got);
+                                  });
 }
 
 void Serve(const CdnOptions& options, const fs::path& root, const httplib::Request& request,

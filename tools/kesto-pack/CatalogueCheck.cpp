@@ -21,9 +21,9 @@ namespace {
 const std::vector<std::string> PICTURE_EXTENSIONS = {".png", ".jpg", ".jpeg"};
 const std::vector<std::string> PICTURE_MEMBERS = {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath",
                                                   "playButtonSprite"};
-const std::vector<std::string> TEXT_MEMBERS = {"mediaDownloadableUrl", "mediaName", "fileDownloadName",
-                                               "thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath",
-                                               "playButtonSprite", "colorCodeForThumbBG"};
+const std::vector<std::string> TEXT_MEMBERS = {"mediaDownloadableUrl", "mediaName",          "fileDownloadName",
+                                               "thumbnailPath",        "thumbnailBGPath",    "downloadButtonSpritPath",
+                                               "playButtonSprite",     "colorCodeForThumbBG"};
 
 // A path relative to its root that cannot leave it: no root, no drive, no ".." segment, no
 // backslash (a separator elsewhere), no NUL.
@@ -105,7 +105,8 @@ void CatalogueCheck::CheckEntry(const Json& entry, const std::string& label, con
     }
     const std::string colour = Text(entry, "colorCodeForThumbBG");
     if (!colour.empty() && !MediaObject::ParseColorCode(colour)) {
-        problems.push_back(label + ": colorCodeForThumbBG \"" + colour + "\" is not a colour (at least six hexadecimal digits once \"#\" and \"0x\" are removed)");
+        problems.push_back(label + ": colorCodeForThumbBG \"" + colour +
+                           "\" is not a colour (at least six hexadecimal digits once \"#\" and \"0x\" are removed)");
     }
     const std::string url = Text(entry, "mediaDownloadableUrl");
     if (!url.empty()) CheckVideo(url, label, contentRoot, problems);
@@ -162,7 +163,8 @@ std::string CatalogueCheck::CheckFrames(const fs::path& resources, const std::st
         if (std::find(PICTURE_EXTENSIONS.begin(), PICTURE_EXTENSIONS.end(), extension) == PICTURE_EXTENSIONS.end()) {
             continue;
         }
-        if (!DecodesAsPicture(entry.path())) return folder + "/" + entry.path().filename().string() + " does not decode";
+        if (!DecodesAsPicture(entry.path()))
+            return folder + "/" + entry.path().filename().string() + " does not decode";
         ++pictures;
     }
     return pictures > 0 ? "" : folder + " holds no pictures";

@@ -39,7 +39,8 @@ std::string DominantColour::CodeOf(const engine::Texture& picture) {
     if (best->count == 0) return "#FFFFFF";
     char code[8];
     std::snprintf(code, sizeof code, "#%02X%02X%02X", static_cast<unsigned>(best->sums[0] / best->count),
-                  static_cast<unsigned>(best->sums[1] / best->count), static_cast<unsigned>(best->sums[2] / best->count));
+                  static_cast<unsigned>(best->sums[1] / best->count),
+                  static_cast<unsigned>(best->sums[2] / best->count));
     return code;
 }
 

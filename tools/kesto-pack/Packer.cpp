@@ -166,7 +166,8 @@ bool Packer::CopyBaseAssets(const fs::path& assets) {
     for (const auto& entry : fs::directory_iterator(options.baseAssets, error)) {
         const std::string name = entry.path().filename().string();
         if (std::find(CATALOGUE_PARTS.begin(), CATALOGUE_PARTS.end(), name) != CATALOGUE_PARTS.end()) continue;
-        fs::copy(entry.path(), assets / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        fs::copy(entry.path(), assets / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
         if (error) {
             Problem("cannot copy " + entry.path().string() + ": " + error.message());
             return false;
@@ -199,10 +200,10 @@ std::optional<nlohmann::ordered_json> Packer::PackOne(const fs::path& file, int 
     bool animated = false;
     const fs::path videoFolder = staging.content / VIDEOS / name;
     const int parts = options.webm ? 2 : 1;
-    bool ok = WritePictures(video, thumbnailAt, name, staging, colour, animated, error) &&
-              DeliverVideo(file, video, Delivery::Mp4, videoFolder / (name + ".mp4"), 0, parts, error) &&
-              (!options.webm ||
-               DeliverVideo(file, video, Delivery::Webm, videoFolder / (name + ".webm"), 1, parts, error));
+    bool ok =
+        WritePictures(video, thumbnailAt, name, staging, colour, animated, error) &&
+        DeliverVideo(file, video, Delivery::Mp4, videoFolder / (name + ".mp4"), 0, parts, error) &&
+        (!options.webm || DeliverVideo(file, video, Delivery::Webm, videoFolder / (name + ".webm"), 1, parts, error));
     if (!ok) {
         Problem(shown + ": " + error + ", skipped");
         std::error_code ignored;
@@ -257,7 +258,7 @@ bool Packer::WritePictures(SourceVideo& video, double thumbnailAt, const std::st
     for (int i = 1; i < options.frames && error.empty(); ++i) {
         const auto frame = fitted((i - 0.5) / (options.frames - 1) * seconds);
         if (!frame) {
-            error = "no picture for animation frame " + std::to_string(i) + " (" + error + ")";
+            error = "no picture for animation frame " + std::to_string(i);
             return false;
         }
         error = WritePng(*frame, frames / (TwoDigits(i) + ".png"));

@@ -11,7 +11,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-
 namespace kesto::pack {
 
 namespace {
@@ -34,7 +33,8 @@ constexpr double CUT_OFF_SECONDS = 0.5;
 // The stored pixels turned as the display matrix says.
 engine::Texture Turned(const engine::Texture& stored, engine::VideoOrientation turn) {
     if (turn.IsUpright()) return stored;
-    engine::Texture shown(turn.SwapsSides() ? stored.height : stored.width, turn.SwapsSides() ? stored.width : stored.height);
+    engine::Texture shown(turn.SwapsSides() ? stored.height : stored.width,
+                          turn.SwapsSides() ? stored.width : stored.height);
     for (int y = 0; y < stored.height; ++y) {
         for (int x = 0; x < stored.width; ++x) {
             int shownX = 0, shownY = 0;

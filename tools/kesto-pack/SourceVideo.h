@@ -24,10 +24,10 @@ struct VideoFacts {
     std::string audioCodec;  // empty when the file has no sound
     int width = 0;
     int height = 0;
-    double seconds = 0;    // from the first picture to the end of the last one the file holds
-    double pixelAspect = 1;  // width over height of one stored pixel as shown
+    double seconds = 0;                         // from the first picture to the end of the last one the file holds
+    double pixelAspect = 1;                     // width over height of one stored pixel as shown
     engine::VideoOrientation orientation = {};  // the display matrix's turn
-    bool cutOff = false;  // the data ends well before the length the header promises
+    bool cutOff = false;                        // the data ends well before the length the header promises
 };
 
 // A video opened for reading: its facts, and the picture shown at any moment. Pictures, still

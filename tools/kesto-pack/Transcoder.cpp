@@ -37,8 +37,8 @@ struct DeliveryForm {
 
 const DeliveryForm& FormOf(Delivery delivery) {
     static const DeliveryForm mp4{".mp4", "mp4", "mp4", "libx264", "h264", "aac", "aac", AV_SAMPLE_FMT_FLTP, 128000};
-    static const DeliveryForm webm{".webm", "webm", "webm", "libvpx-vp9", "vp9", "libopus", "opus", AV_SAMPLE_FMT_FLT,
-                                   96000};
+    static const DeliveryForm webm{".webm",           "webm", "webm", "libvpx-vp9", "vp9", "libopus", "opus",
+                                   AV_SAMPLE_FMT_FLT, 96000};
     return delivery == Delivery::Mp4 ? mp4 : webm;
 }
 
@@ -83,8 +83,9 @@ const char* Transcoder::ExtensionOf(Delivery delivery) { return FormOf(delivery)
 bool Transcoder::IsAlreadyIn(const VideoFacts& facts, const fs::path& path, Delivery delivery) {
     const DeliveryForm& form = FormOf(delivery);
     // A cut-off file is re-encoded: its header promises pictures that are not there.
-    return !facts.cutOff && path.extension() == form.extension && facts.container.find(form.demuxerPart) != std::string::npos &&
-           facts.videoCodec == form.videoCodec && (facts.audioCodec.empty() || facts.audioCodec == form.audioCodec);
+    return !facts.cutOff && path.extension() == form.extension &&
+           facts.container.find(form.demuxerPart) != std::string::npos && facts.videoCodec == form.videoCodec &&
+           (facts.audioCodec.empty() || facts.audioCodec == form.audioCodec);
 }
 
 Transcoder::~Transcoder() {
@@ -222,7 +223,8 @@ bool Transcoder::AddVideoEncoder(Delivery delivery, std::string& error) {
     videoStream = avformat_new_stream(output, nullptr);
     videoStream->time_base = videoEncoder->time_base;
     videoStream->sample_aspect_ratio = pixelShape;
-    if (Failed(avcodec_parameters_from_context(videoStream->codecpar, videoEncoder), error, "video stream")) return false;
+    if (Failed(avcodec_parameters_from_context(videoStream->codecpar, videoEncoder), error, "video stream"))
+        return false;
 
     scaled->format = videoEncoder->pix_fmt;
     scaled->width = storedWidth;
@@ -307,9 +309,10 @@ bool Transcoder::DecodePacket(AVCodecContext* decoder, const AVPacket* input, co
 
 bool Transcoder::EncodePicture(const AVFrame* picture, std::string& error) {
     const AVRational timeBase = input.Format()->streams[videoIndex]->time_base;
-    const std::int64_t timestamp = picture->best_effort_timestamp == AV_NOPTS_VALUE
-                                       ? lastPicturePts + 1
-                                       : picture->best_effort_timestamp - av_rescale_q(origin, AV_TIME_BASE_Q, timeBase);
+    const std::int64_t timestamp =
+        picture->best_effort_timestamp == AV_NOPTS_VALUE
+            ? lastPicturePts + 1
+            : picture->best_effort_timestamp - av_rescale_q(origin, AV_TIME_BASE_Q, timeBase);
     // Pictures must reach the encoder in rising order; a repeated or early one is dropped.
     if (timestamp <= lastPicturePts) return true;
     if (!Scale(picture, error)) return false;
@@ -325,16 +328,15 @@ bool Transcoder::EncodePicture(const AVFrame* picture, std::string& error) {
 }
 
 bool Transcoder::Scale(const AVFrame* picture, std::string& error) {
-    SwsContext* cached = sws_getCachedContext(scaler, picture->width, picture->height,
-                                              static_cast<AVPixelFormat>(picture->format), scaled->width,
-                                              scaled->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    SwsContext* cached =
+        sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+                             scaled->width, scaled->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!cached) {
         error = "no conversion from the source's picture format";
         return false;
     }
-    const bool fullRange = picture->color_range == AVCOL_RANGE_JPEG ||
-                           picture->format == AV_PIX_FMT_YUVJ420P || picture->format == AV_PIX_FMT_YUVJ422P ||
-                           picture->format == AV_PIX_FMT_YUVJ444P;
+    const bool fullRange = picture->color_range == AVCOL_RANGE_JPEG || picture->format == AV_PIX_FMT_YUVJ420P ||
+                           picture->format == AV_PIX_FMT_YUVJ422P || picture->format == AV_PIX_FMT_YUVJ444P;
     if (cached != scaler || picture->colorspace != scaledColorspace || fullRange != (scaledRange == 1)) {
         scaler = cached;
         scaledColorspace = picture->colorspace;
@@ -355,14 +357,15 @@ bool Transcoder::EncodeSound(const AVFrame* sound, std::string& error) {
         // The sound keeps its distance from the common origin: it starts where it did, and a
         // gap in its timestamps (a file cut and joined without an edit list) stays a gap.
         const AVRational timeBase = input.Format()->streams[audioIndex]->time_base;
-        const std::int64_t fromOrigin =
-            av_rescale_q(sound->best_effort_timestamp, timeBase, AV_TIME_BASE_Q) - origin;
-        const std::int64_t due = std::max<std::int64_t>(0, av_rescale(fromOrigin, AudioFormat::SAMPLE_RATE, AV_TIME_BASE));
+        const std::int64_t fromOrigin = av_rescale_q(sound->best_effort_timestamp, timeBase, AV_TIME_BASE_Q) - origin;
+        const std::int64_t due =
+            std::max<std::int64_t>(0, av_rescale(fromOrigin, AudioFormat::SAMPLE_RATE, AV_TIME_BASE));
         if (!soundStarted) samplesEncoded = due;
         const std::int64_t counted =
             samplesEncoded + static_cast<std::int64_t>(pendingSamples.size() / AudioFormat::CHANNELS);
         if (due - counted > SOUND_GAP_SAMPLES) {
-            pendingSamples.resize(pendingSamples.size() + static_cast<std::size_t>(due - counted) * AudioFormat::CHANNELS, 0.0f);
+            pendingSamples.resize(
+                pendingSamples.size() + static_cast<std::size_t>(due - counted) * AudioFormat::CHANNELS, 0.0f);
         }
     }
     soundStarted = true;

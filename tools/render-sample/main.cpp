@@ -59,23 +59,26 @@ int main(int argc, char** argv) {
     const float h = static_cast<float>(size.height);
     renderer->BeginFrame(*Color::Parse("#FFF4D6"));
 
-    TextStyle title{.pixelSize = static_cast<int>(h / 9), .weight = FontWeight::Bold,
-                    .color = *Color::Parse("#3A2E8C"), .horizontal = HorizontalAlign::Center,
+    TextStyle title{.pixelSize = static_cast<int>(h / 9),
+                    .weight = FontWeight::Bold,
+                    .color = *Color::Parse("#3A2E8C"),
+                    .horizontal = HorizontalAlign::Center,
                     .vertical = VerticalAlign::Top};
     renderer->DrawText("Twinkle, Twinkle, Little Star", {0, h * 0.05f, w, h * 0.2f}, title);
 
-    TextStyle body{.pixelSize = static_cast<int>(h / 24), .color = *Color::Parse("#333333"),
-                   .horizontal = HorizontalAlign::Left};
+    TextStyle body{
+        .pixelSize = static_cast<int>(h / 24), .color = *Color::Parse("#333333"), .horizontal = HorizontalAlign::Left};
     renderer->DrawText("How I wonder what you are! Up above the world so high, like a diamond in the sky.",
                        {w * 0.05f, h * 0.3f, w * 0.4f, h * 0.3f}, body);
 
     const TexturePtr ring = Ring(256, 28);
     const Rect ringArea{w * 0.55f, h * 0.3f, h * 0.4f, h * 0.4f};
     renderer->DrawSprite(Sprite::Whole(ring), ringArea, Color{0, 0, 0, 0.1f});
-    renderer->DrawFilledSprite(Sprite::Whole(ring), ringArea, FillMethod::Radial360, 0.7f,
-                               *Color::Parse("#FF7A00"));
-    TextStyle percent{.pixelSize = static_cast<int>(h / 14), .weight = FontWeight::Bold,
-                      .color = *Color::Parse("#FF7A00"), .horizontal = HorizontalAlign::Center,
+    renderer->DrawFilledSprite(Sprite::Whole(ring), ringArea, FillMethod::Radial360, 0.7f, *Color::Parse("#FF7A00"));
+    TextStyle percent{.pixelSize = static_cast<int>(h / 14),
+                      .weight = FontWeight::Bold,
+                      .color = *Color::Parse("#FF7A00"),
+                      .horizontal = HorizontalAlign::Center,
                       .vertical = VerticalAlign::Middle};
     renderer->DrawText("70%", ringArea, percent);
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Animator.h"
@@ -105,8 +105,10 @@ void BuildScene() {
     field->SetText("7 + 5 = 12", ChangeNotice::Silent);
 
     // Wrapped text and a ring, to see alignment and filled images.
-    auto* note = UiBox::TopLeft(canvasObject, "Note", 40, 580, 700, 120)->AddComponent<Label>(
-        "Tap a rhyme to download it; tap it again to watch. Long lines wrap inside their rectangle.", 24);
+    auto* note =
+        UiBox::TopLeft(canvasObject, "Note", 40, 580, 700, 120)
+            ->AddComponent<Label>(
+                "Tap a rhyme to download it; tap it again to watch. Long lines wrap inside their rectangle.", 24);
     note->horizontal = HorizontalAlign::Left;
     note->vertical = VerticalAlign::Top;
     note->color = Hex("#333333");

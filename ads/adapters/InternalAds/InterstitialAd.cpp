@@ -8,7 +8,8 @@ namespace kesto::ads::InternalAds {
 
 using engine::Log;
 
-InterstitialAd::InterstitialAd(AdCompletion onComplete) : internalAdPath(INTERNAL_AD_PATH), OnComplete(std::move(onComplete)) {
+InterstitialAd::InterstitialAd(AdCompletion onComplete)
+    : internalAdPath(INTERNAL_AD_PATH), OnComplete(std::move(onComplete)) {
     Log::Info("creating internal ad");
     CreateInternalAd();
 }

@@ -28,10 +28,10 @@ const Placements& Get() {
     auto& placements = Chosen();
     if (!placements) {
         const bool tablet = Manager::IsTabletOrNot();
-        placements = Placements{tablet ? AppGlobalConst::SA_TAB_BANNER_ID() : AppGlobalConst::SA_MOB_BANNER_ID(),
-                                tablet ? AppGlobalConst::SA_TAB_INTERSTITIAL_ID()
-                                       : AppGlobalConst::SA_MOB_INTERSTITIAL_ID(),
-                                AppGlobalConst::SA_VIDEO_ID()};
+        placements =
+            Placements{tablet ? AppGlobalConst::SA_TAB_BANNER_ID() : AppGlobalConst::SA_MOB_BANNER_ID(),
+                       tablet ? AppGlobalConst::SA_TAB_INTERSTITIAL_ID() : AppGlobalConst::SA_MOB_INTERSTITIAL_ID(),
+                       AppGlobalConst::SA_VIDEO_ID()};
     }
     return *placements;
 }

@@ -12,7 +12,9 @@ using sdk::superawesome::SAEvent;
 using sdk::superawesome::SAVideoAd;
 
 RewardAd::RewardAd(AdCompletion onComplete, AdCompletion onInComplete)
-    : OnComplete(std::move(onComplete)), OnInComplete(std::move(onInComplete)), self(std::make_shared<RewardAd*>(this)) {
+    : OnComplete(std::move(onComplete)),
+      OnInComplete(std::move(onInComplete)),
+      self(std::make_shared<RewardAd*>(this)) {
     RequestAd();
     std::weak_ptr<RewardAd*> weak = self;
     SAVideoAd::SetCallback([weak](int, SAEvent event) {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ads/AdCallbacks.h"
-#include "ads/adapters/RetryBackoff.h"
 #include "ads/IRewardVideoAd.h"
+#include "ads/adapters/RetryBackoff.h"
 #include "sdk/superawesome/SAEvent.h"
 
 namespace kesto::ads::SuperawesomeAds {

@@ -42,7 +42,8 @@ class GoogleInterstitialsTest : public AdsFixture, public ::testing::WithParamIn
 TEST_P(GoogleInterstitialsTest, CloseCompletesFirstThenLoadsAgainAndAFailureEndsLoadingForTheRun) {
     const auto& c = GetParam();
     std::vector<std::string> order;
-    auto ad = c.make([&] { order.push_back("complete, requests so far " + std::to_string(Requests(c.network, "interstitial"))); });
+    auto ad = c.make(
+        [&] { order.push_back("complete, requests so far " + std::to_string(Requests(c.network, "interstitial"))); });
     ad->RequestAd();  // loading already: no second request
     EXPECT_EQ(Requests(c.network, "interstitial"), 1u);
     EXPECT_EQ(MobileAds::SentRequests().back().request.tagForChildDirectedTreatment.has_value(), c.tagged);
@@ -66,10 +67,12 @@ TEST_P(GoogleInterstitialsTest, CloseCompletesFirstThenLoadsAgainAndAFailureEnds
 INSTANTIATE_TEST_SUITE_P(
     Networks, GoogleInterstitialsTest,
     ::testing::Values(
-        GoogleCase{"admob", [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(done); }, true},
-        GoogleCase{"adex", [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(done); }, true},
-        GoogleCase{"readadex", [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(done); },
-                   false}),
+        GoogleCase{"admob", [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(done); },
+                   true},
+        GoogleCase{"adex", [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(done); },
+                   true},
+        GoogleCase{"readadex",
+                   [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(done); }, false}),
     [](const auto& info) { return std::string(info.param.network); });
 
 TEST_F(AdsFixture, SwitchedOffNetworksNeverRequestButKidozStillInitialises) {
@@ -149,7 +152,8 @@ TEST_F(AdsFixture, FailuresAreRetriedAfterWaitsThatDoubleUpToAMinuteAndAFillStar
                                         std::pair{"superawesome", "banner"}}) {
         const auto gaps = RequestGaps(network, kind);
         ASSERT_EQ(gaps.size(), waits.size()) << network << " " << kind;
-        for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], waits[i] + answer, 1e-6) << network << " " << kind << " " << i;
+        for (std::size_t i = 0; i < gaps.size(); ++i)
+            EXPECT_NEAR(gaps[i], waits[i] + answer, 1e-6) << network << " " << kind << " " << i;
     }
     EXPECT_FALSE(sa.IsAdReady());
 
@@ -200,8 +204,8 @@ TEST_P(TabletTest, DiagonalAboveSixAndAHalfInchesIsATablet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TabletTest,
-                         ::testing::Values(ScreenCase{"Phone", 450, 800, 200, false},      // 2.25 x 4 in
-                                           ScreenCase{"Tablet", 1340, 2140, 200, true},    // 6.7 x 10.7 in
+                         ::testing::Values(ScreenCase{"Phone", 450, 800, 200, false},               // 2.25 x 4 in
+                                           ScreenCase{"Tablet", 1340, 2140, 200, true},             // 6.7 x 10.7 in
                                            ScreenCase{"ExactlySixAndAHalf", 390, 520, 100, false},  // 3.9 x 5.2
                                            ScreenCase{"NoDpi", 450, 800, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -82,7 +82,7 @@ TEST_F(LifecycleTest, DestroyedObjectsAreSkippedByLookupsAtOnceAndFreedAtFrameEn
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_EQ(root->Find("Item[1]"), nullptr);  // only one live "Item" left
     EXPECT_NE(root->Find("Item[0]"), nullptr);
-    EXPECT_EQ(root->Children().size(), 2u);     // still there until the frame ends
+    EXPECT_EQ(root->Children().size(), 2u);  // still there until the frame ends
     Frames(1);
     EXPECT_EQ(root->Children().size(), 1u);
     EXPECT_EQ(calls.back(), "i.OnDestroy");
@@ -185,8 +185,9 @@ TEST_F(LifecycleTest, PathsPickNamedChildrenByIndexAndMalformedIndexesMatchNothi
         const char* path;
         GameObject* expected;
     };
-    for (const Case& c : {Case{"Item", first}, Case{"Item[0]", first}, Case{"Item[1]", second}, Case{"Item[2]", nullptr},
-                          Case{"Item[x]", nullptr}, Case{"Item[-1]", nullptr}, Case{"Item[1", nullptr}}) {
+    for (const Case& c :
+         {Case{"Item", first}, Case{"Item[0]", first}, Case{"Item[1]", second}, Case{"Item[2]", nullptr},
+          Case{"Item[x]", nullptr}, Case{"Item[-1]", nullptr}, Case{"Item[1", nullptr}}) {
         EXPECT_EQ(root->Find(c.path), c.expected) << c.path;
         EXPECT_EQ(World::FindByPath(std::string("Root/") + c.path), c.expected) << c.path;
     }

@@ -44,7 +44,7 @@ TEST(Multicast, ChangesDuringInvokeAreSafe) {
     int keyA = 0, keyB = 0;
     list.Subscribe(&keyA, [&] {
         calls.push_back(1);
-        list.Unsubscribe(&keyB);              // removed during the call: no longer runs
+        list.Unsubscribe(&keyB);                             // removed during the call: no longer runs
         list.Subscribe(&keyA, [&] { calls.push_back(3); });  // added: runs next time
     });
     list.Subscribe(&keyB, [&] { calls.push_back(2); });

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioFormat.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "tests/support/TestVideos.h"
 
 using kesto::engine::AudioClip;
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClipCase{"Wav48k", [] { return TestVideos::WavClip(1.0); }, "tone-1s-48000", 1.0, 0},
                       ClipCase{"Wav44k", [] { return TestVideos::WavClip(0.5, 44100); }, "tone-0.5s-44100", 0.5, 0.001},
                       ClipCase{"Ogg48k", [] { return TestVideos::OggClip(1.0); }, "tone-1s-48000", 1.0, 0.005},
-                      ClipCase{"Ogg44k", [] { return TestVideos::OggClip(0.25, 44100); }, "tone-0.25s-44100", 0.25, 0.005}),
+                      ClipCase{"Ogg44k", [] { return TestVideos::OggClip(0.25, 44100); }, "tone-0.25s-44100", 0.25,
+                               0.005}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, AFileThatIsNoSoundGivesNoClipAndOneErrorLine) {

@@ -56,8 +56,7 @@ TEST_P(PictureSizes, FillExactlyThePictureInItsColour) {
 INSTANTIATE_TEST_SUITE_P(NarrowAndOdd, PictureSizes,
                          ::testing::Values(SizeCase{2, 2, AV_PIX_FMT_YUV420P}, SizeCase{4, 4, AV_PIX_FMT_YUV420P},
                                            SizeCase{6, 6, AV_PIX_FMT_YUV420P}, SizeCase{10, 10, AV_PIX_FMT_YUV420P},
-                                           SizeCase{24, 16, AV_PIX_FMT_YUV420P},
-                                           SizeCase{426, 240, AV_PIX_FMT_YUV420P},
+                                           SizeCase{24, 16, AV_PIX_FMT_YUV420P}, SizeCase{426, 240, AV_PIX_FMT_YUV420P},
                                            SizeCase{3, 5, AV_PIX_FMT_YUV444P}, SizeCase{17, 9, AV_PIX_FMT_YUV444P},
                                            SizeCase{1, 1, AV_PIX_FMT_YUV444P}),
                          [](const auto& info) {

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/AudioMixer.h"
-#include "engine/media/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/media/AudioSource.h"
 #include "engine/platform/FrameGate.h"
-#include "tests/support/StepUntil.h"
 #include "tests/support/HeardEnergy.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TestVideos.h"
 
 using kesto::engine::AudioMixer;
@@ -128,17 +128,16 @@ TEST_P(PreparedTotals, ReportFrameCountRateSizeAndSound) {
     EXPECT_EQ(PixelsOfFrame(0).size(), 160u * 90 * 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTestVideo, PreparedTotals,
-    ::testing::Values(VideoCase{VideoContainer::Mp4H264, RATE_25, VideoSound::None},
-                      VideoCase{VideoContainer::Mp4H264, RATE_2997, VideoSound::None},
-                      VideoCase{VideoContainer::Mp4H264, RATE_30, VideoSound::SineTone},
-                      VideoCase{VideoContainer::Mp4H264, RATE_2997, VideoSound::SineTone},
-                      VideoCase{VideoContainer::WebmVp9, RATE_25, VideoSound::None},
-                      VideoCase{VideoContainer::WebmVp9, RATE_2997, VideoSound::None},
-                      VideoCase{VideoContainer::WebmVp9, RATE_30, VideoSound::SineTone},
-                      VideoCase{VideoContainer::WebmVp9, RATE_2997, VideoSound::SineTone}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryTestVideo, PreparedTotals,
+                         ::testing::Values(VideoCase{VideoContainer::Mp4H264, RATE_25, VideoSound::None},
+                                           VideoCase{VideoContainer::Mp4H264, RATE_2997, VideoSound::None},
+                                           VideoCase{VideoContainer::Mp4H264, RATE_30, VideoSound::SineTone},
+                                           VideoCase{VideoContainer::Mp4H264, RATE_2997, VideoSound::SineTone},
+                                           VideoCase{VideoContainer::WebmVp9, RATE_25, VideoSound::None},
+                                           VideoCase{VideoContainer::WebmVp9, RATE_2997, VideoSound::None},
+                                           VideoCase{VideoContainer::WebmVp9, RATE_30, VideoSound::SineTone},
+                                           VideoCase{VideoContainer::WebmVp9, RATE_2997, VideoSound::SineTone}),
+                         CaseName);
 
 TEST_F(VideoDecoderTest, PlaybackFollowsTheVirtualClockAndShowsEachDuePicture) {
     PrepareAndWait(TestVideos::Video(VideoContainer::Mp4H264, RATE_25, VideoSound::None));
@@ -265,21 +264,20 @@ TEST_P(Seeking, EndsWithOneCompletionOnTheTargetFramesPicture) {
     EXPECT_EQ(seeksCompleted, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, Seeking,
-    ::testing::Values(SeekCase{VideoContainer::Mp4H264, RATE_25, 75, 75},
-                      SeekCase{VideoContainer::WebmVp9, RATE_2997, 89, 89},
-                      SeekCase{VideoContainer::Mp4H264, RATE_2997, 89, 89},
-                      SeekCase{VideoContainer::WebmVp9, RATE_25, 75, 75},
-                      SeekCase{VideoContainer::Mp4H264, RATE_25, -5, 0},
-                      SeekCase{VideoContainer::Mp4H264, RATE_25, 110, 99},
-                      SeekCase{VideoContainer::WebmVp9, RATE_2997, 130, 119}),
-    [](const auto& info) {
-        const auto& c = info.param;
-        return std::string(c.container == VideoContainer::Mp4H264 ? "Mp4_" : "Webm_") +
-               std::to_string(c.rate.numerator) + "_To_" + (c.target < 0 ? "Minus" : "") +
-               std::to_string(c.target < 0 ? -c.target : c.target);
-    });
+INSTANTIATE_TEST_SUITE_P(Targets, Seeking,
+                         ::testing::Values(SeekCase{VideoContainer::Mp4H264, RATE_25, 75, 75},
+                                           SeekCase{VideoContainer::WebmVp9, RATE_2997, 89, 89},
+                                           SeekCase{VideoContainer::Mp4H264, RATE_2997, 89, 89},
+                                           SeekCase{VideoContainer::WebmVp9, RATE_25, 75, 75},
+                                           SeekCase{VideoContainer::Mp4H264, RATE_25, -5, 0},
+                                           SeekCase{VideoContainer::Mp4H264, RATE_25, 110, 99},
+                                           SeekCase{VideoContainer::WebmVp9, RATE_2997, 130, 119}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return std::string(c.container == VideoContainer::Mp4H264 ? "Mp4_" : "Webm_") +
+                                    std::to_string(c.rate.numerator) + "_To_" + (c.target < 0 ? "Minus" : "") +
+                                    std::to_string(c.target < 0 ? -c.target : c.target);
+                         });
 
 TEST_F(VideoDecoderTest, ASeekShowsTheSamePictureAsPlayingUpToTheTarget) {
     const SeekCase cases[] = {{VideoContainer::Mp4H264, RATE_25, 75, 75}, {VideoContainer::WebmVp9, RATE_2997, 89, 89}};
@@ -407,8 +405,7 @@ TEST_P(DecodedPictureSizes, ArriveWholeAndInTheirColour) {
 
 INSTANTIATE_TEST_SUITE_P(NarrowAndOdd, DecodedPictureSizes,
                          ::testing::Values(std::pair{2, 2}, std::pair{4, 4}, std::pair{6, 6}, std::pair{10, 10},
-                                           std::pair{24, 16}, std::pair{426, 240}, std::pair{3, 5},
-                                           std::pair{17, 9}),
+                                           std::pair{24, 16}, std::pair{426, 240}, std::pair{3, 5}, std::pair{17, 9}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
@@ -499,7 +496,9 @@ TEST_F(VideoDecoderTest, AListenerMayPrepareTheNextVideoFromTheEndEvent) {
 // release it when it delivers, since the UI thread is the one waiting. After the release, one
 // Update without moving the clock shows what the frame waited for.
 TEST_F(VideoDecoderTest, TheWorkerReleasesTheFrameGateWhenItDeliversWhatTheFrameWaitsFor) {
-    const auto released = [] { return FrameGate::WaitUntilReleased(std::chrono::steady_clock::now() + std::chrono::seconds(20)); };
+    const auto released = [] {
+        return FrameGate::WaitUntilReleased(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    };
     decoder.Prepare(TestVideos::Video(VideoContainer::Mp4H264, RATE_25, VideoSound::None).string());
     decoder.Update(clock);
     ASSERT_TRUE(released());
@@ -630,13 +629,13 @@ TEST(VideoDecoderPictures, OutliveTheirDecoderAndTheNextVideo) {
         VideoDecoder decoder;
         decoder.SetAudioOutputMode(VideoAudioOutput::None);
         decoder.Prepare(TestVideos::SolidVideo(64, 36, "0x3366CC").string());
-        ASSERT_TRUE(kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); },
-                                              [&] { decoder.Update(0); }));
+        ASSERT_TRUE(
+            kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); }, [&] { decoder.Update(0); }));
         kept = decoder.CurrentPicture();
         ASSERT_NE(kept->video, nullptr);
         decoder.Prepare(TestVideos::SolidVideo(64, 36, "0xCC3333").string());
-        ASSERT_TRUE(kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); },
-                                              [&] { decoder.Update(0); }));
+        ASSERT_TRUE(
+            kesto::testing::StepUntil([&] { return decoder.PictureFrame().has_value(); }, [&] { decoder.Update(0); }));
         EXPECT_NE(decoder.CurrentPicture(), kept);
     }
     const auto pixels = kept->RgbaPixels();

@@ -49,7 +49,8 @@ TEST(VideoOrientation, PlacesStoredPixelsWhereTheTurnShowsThem) {
         int x, y;
     };
     const Case cases[] = {
-        {{0, false}, 3, 0}, {{1, false}, 1, 3}, {{2, false}, 0, 1}, {{3, false}, 0, 0}, {{0, true}, 0, 0}, {{1, true}, 1, 0},
+        {{0, false}, 3, 0}, {{1, false}, 1, 3}, {{2, false}, 0, 1},
+        {{3, false}, 0, 0}, {{0, true}, 0, 0},  {{1, true}, 1, 0},
     };
     for (const Case& c : cases) {
         int x = -1, y = -1;

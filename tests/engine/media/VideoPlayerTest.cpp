@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/AudioMixer.h"
-#include "engine/media/AudioSourceComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/media/AudioSourceComponent.h"
+#include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/HeardEnergy.h"
 #include "tests/support/TestVideos.h"
@@ -35,9 +35,18 @@ protected:
         EngineFixture::SetUp();
         AudioMixer::Init(AudioOutput::Silent);
         player = GameObject::Create("Player")->AddComponent<VideoPlayer>();
-        player->prepareCompleted.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++prepared; });
-        player->seekCompleted.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++seeks; });
-        player->loopPointReached.Subscribe(this, [this](VideoPlayer* from) { reporters.push_back(from); ++ends; });
+        player->prepareCompleted.Subscribe(this, [this](VideoPlayer* from) {
+            reporters.push_back(from);
+            ++prepared;
+        });
+        player->seekCompleted.Subscribe(this, [this](VideoPlayer* from) {
+            reporters.push_back(from);
+            ++seeks;
+        });
+        player->loopPointReached.Subscribe(this, [this](VideoPlayer* from) {
+            reporters.push_back(from);
+            ++ends;
+        });
         player->errorReceived.Subscribe(this, [this](VideoPlayer* from, const std::string& reason) {
             reporters.push_back(from);
             errorReasons.push_back(reason);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <thread>
@@ -388,8 +388,10 @@ TEST_F(WebRequestTest, ShutdownEndsUnfinishedRequestsAndLaterRequestsStillWork) 
 TEST(WebRequestTls, AServerWithAnUntrustedCertificateIsRefused) {
     TempFolder temp;
     const std::string key = (temp / "key.pem").string(), certificate = (temp / "cert.pem").string();
-    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                             "-subj /CN=127.0.0.1 -keyout " + key + " -out " + certificate + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -keyout " +
+        key + " -out " + certificate + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     httplib::SSLServer server(certificate.c_str(), key.c_str());
     ASSERT_TRUE(server.is_valid());
@@ -432,14 +434,10 @@ TEST_F(WebRequestTest, OrdinaryServersAnswersArriveWholeAndDecoded) {
         BodyKind kind;
     };
     const std::vector<Case> cases = {
-        {"/old.json", Mode::Http10, BodyKind::Text},
-        {"/untyped.json", Mode::NoContentType, BodyKind::Text},
-        {"/chunked.json", Mode::Chunked, BodyKind::Text},
-        {"/gzipped.json", Mode::Gzip, BodyKind::Text},
-        {"/moved.json", Mode::Redirect, BodyKind::Text},
-        {"/gzipped.png", Mode::Gzip, BodyKind::Picture},
-        {"/chunked.png", Mode::Chunked, BodyKind::Picture},
-        {"/old.png", Mode::Http10, BodyKind::Picture},
+        {"/old.json", Mode::Http10, BodyKind::Text},        {"/untyped.json", Mode::NoContentType, BodyKind::Text},
+        {"/chunked.json", Mode::Chunked, BodyKind::Text},   {"/gzipped.json", Mode::Gzip, BodyKind::Text},
+        {"/moved.json", Mode::Redirect, BodyKind::Text},    {"/gzipped.png", Mode::Gzip, BodyKind::Picture},
+        {"/chunked.png", Mode::Chunked, BodyKind::Picture}, {"/old.png", Mode::Http10, BodyKind::Picture},
     };
     for (const Case& c : cases) {
         if (c.kind == BodyKind::Text) server.AddFile(c.path, list, c.mode);

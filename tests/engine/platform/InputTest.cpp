@@ -56,7 +56,6 @@ TEST_F(InputTest, TapCountGrowsOnlyForQuickNearbyPresses) {
     }
 }
 
-
 // A covering layer holds the input: the app's polls see nothing of keys, presses, text or the
 // wheel while the widget layer's dispatch still sees the pointer (the layer's own buttons), and
 // the input is free only once every owner let go.

@@ -68,7 +68,8 @@ TEST_F(LinkPolicyTest, OnlyWebMailAndTheStoreFormsSchemeReachTheHandler) {
             const auto refused = Trace::Find("url", {{"op", "refused"}});
             ASSERT_EQ(refused.size(), 1u);
             EXPECT_EQ(refused[0]["reason"], c.refusal);
-            EXPECT_EQ(Trace::Find("log", {{"level", "error"}, {"text", "A link was not opened: " + c.refusal}}).size(), 1u);
+            EXPECT_EQ(Trace::Find("log", {{"level", "error"}, {"text", "A link was not opened: " + c.refusal}}).size(),
+                      1u);
         }
     }
 }

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScenarioText.h"
@@ -76,7 +76,8 @@ TEST_F(ScenarioTest, UntilStopsAtTheMatchingEventOrFailsAtTheTimeout) {
     EXPECT_EQ(ScenarioFailure("until beacon n=3 label=x timeout 5\n"), "");
     EXPECT_EQ(Time::FrameCount(), 91);  // started in frame 1, due 1.5 s later
 
-    EXPECT_EQ(ScenarioFailure("until beacon n=4 timeout 1\n"), "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
+    EXPECT_EQ(ScenarioFailure("until beacon n=4 timeout 1\n"),
+              "line 1: until: no 'beacon' event with {\"n\":4} within 1 s");
     // At least the virtual second; more frames when a real second had not passed yet.
     EXPECT_GE(Time::FrameCount(), 151);
 }
@@ -87,10 +88,12 @@ TEST_F(ScenarioTest, AnEventLaterInTheFrameOfTheOneAwaitedIsFoundByTheNextUntil)
     class Pair : public Component {
     public:
         void Start() override {
-            Invoke([] {
-                Trace::Emit([&] { return Trace::Json{{"ev", "first"}}; });
-                Trace::Emit([&] { return Trace::Json{{"ev", "second"}}; });
-            }, 0.5);
+            Invoke(
+                [] {
+                    Trace::Emit([&] { return Trace::Json{{"ev", "first"}}; });
+                    Trace::Emit([&] { return Trace::Json{{"ev", "second"}}; });
+                },
+                0.5);
         }
     };
     GameObject::Create("Pair")->AddComponent<Pair>();

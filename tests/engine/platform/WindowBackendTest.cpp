@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/WindowBackend.h"
 #include "tests/support/EngineFixture.h"

@@ -43,12 +43,23 @@ std::optional<InputEventKind> KindOf(EventTranslator& translator, const SDL_Even
 
 TEST(EventTranslator, MapsTheKeysTheEngineKnowsAndDropsTheRest) {
     const std::pair<SDL_Keycode, std::optional<Key>> cases[] = {
-        {SDLK_ESCAPE, Key::Back},      {SDLK_AC_BACK, Key::Back},   {SDLK_a, Key::A},
-        {SDLK_m, Key::M},              {SDLK_z, Key::Z},            {SDLK_0, Key::Digit0},
-        {SDLK_9, Key::Digit9},         {SDLK_SPACE, Key::Space},    {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter},   {SDLK_BACKSPACE, Key::Backspace}, {SDLK_LEFT, Key::Left},
-        {SDLK_RIGHT, Key::Right},      {SDLK_UP, std::nullopt},
-        {SDLK_F1, std::nullopt},       {SDLK_LSHIFT, std::nullopt}, {SDLK_KP_1, std::nullopt},
+        {SDLK_ESCAPE, Key::Back},
+        {SDLK_AC_BACK, Key::Back},
+        {SDLK_a, Key::A},
+        {SDLK_m, Key::M},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Digit0},
+        {SDLK_9, Key::Digit9},
+        {SDLK_SPACE, Key::Space},
+        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, std::nullopt},
+        {SDLK_F1, std::nullopt},
+        {SDLK_LSHIFT, std::nullopt},
+        {SDLK_KP_1, std::nullopt},
     };
     EventTranslator translator;
     for (const auto& [code, expected] : cases) {

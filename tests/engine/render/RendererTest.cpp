@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -42,8 +42,8 @@ Rgba Bytes(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToB
     for (int i = 0; i < 4; ++i) {
         if (std::abs(actual[i] - wanted[i]) > 2) {
             return ::testing::AssertionFailure()
-                   << "pixel (" << x << ", " << y << ") is " << actual[0] << "," << actual[1] << "," << actual[2]
-                   << "," << actual[3] << " instead of " << wanted[0] << "," << wanted[1] << "," << wanted[2] << ","
+                   << "pixel (" << x << ", " << y << ") is " << actual[0] << "," << actual[1] << "," << actual[2] << ","
+                   << actual[3] << " instead of " << wanted[0] << "," << wanted[1] << "," << wanted[2] << ","
                    << wanted[3];
         }
     }
@@ -227,7 +227,9 @@ TEST_F(RendererTest, TintsSpritesAndDrawsOnlyTheirRegion) {
 TEST_F(RendererTest, RadialFillCoversQuadrantsClockwiseFromTheTop) {
     // A wide rectangle: a quarter turn is still exactly one quadrant of the image.
     const Rect area{40, 20, 160, 120};
-    auto probe = [&](float u, float v) { return std::pair{int(area.x + u * area.width), int(area.y + v * area.height)}; };
+    auto probe = [&](float u, float v) {
+        return std::pair{int(area.x + u * area.width), int(area.y + v * area.height)};
+    };
     const std::pair<int, int> topRight = probe(0.75f, 0.25f), bottomRight = probe(0.75f, 0.75f),
                               bottomLeft = probe(0.25f, 0.75f), topLeft = probe(0.25f, 0.25f);
     struct Case {
@@ -235,9 +237,8 @@ TEST_F(RendererTest, RadialFillCoversQuadrantsClockwiseFromTheTop) {
         bool topRight, bottomRight, bottomLeft, topLeft;
     };
     const Case cases[] = {
-        {0.0f, false, false, false, false}, {0.25f, true, false, false, false},
-        {0.5f, true, true, false, false},   {0.75f, true, true, true, false},
-        {1.0f, true, true, true, true},     {1.5f, true, true, true, true},
+        {0.0f, false, false, false, false},  {0.25f, true, false, false, false}, {0.5f, true, true, false, false},
+        {0.75f, true, true, true, false},    {1.0f, true, true, true, true},     {1.5f, true, true, true, true},
         {-0.3f, false, false, false, false},
     };
     const TexturePtr white = Solid(4, 4, Color::White());
@@ -337,7 +338,8 @@ TEST_F(RendererTest, TextIsAlignedInItsRectangle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.horizontal)) + "/" + std::to_string(int(c.vertical)));
         renderer->BeginFrame(Color::White());
-        renderer->DrawText("Moon", area, TextStyle{.pixelSize = 20, .horizontal = c.horizontal, .vertical = c.vertical});
+        renderer->DrawText("Moon", area,
+                           TextStyle{.pixelSize = 20, .horizontal = c.horizontal, .vertical = c.vertical});
         const auto ink = InkBounds(Frame(), Color::White());
         ASSERT_TRUE(ink);
         const float u = (ink->x + ink->width / 2 - area.x) / area.width;
@@ -567,7 +569,8 @@ TEST_F(RendererTest, ATurnedPictureIsDrawnTurnedIntoItsRectangle) {
         const int y = static_cast<int>(50 + (c.cornerY == 0 ? 5 : height - 5));
         EXPECT_TRUE(Near(frame, x, y, RED));
         // Filled exactly: the opposite corner is blue and nothing spills out of the rectangle.
-        EXPECT_TRUE(Near(frame, static_cast<int>(100 + width - 1 - (x - 100)), static_cast<int>(50 + height - 1 - (y - 50)), BLUE));
+        EXPECT_TRUE(Near(frame, static_cast<int>(100 + width - 1 - (x - 100)),
+                         static_cast<int>(50 + height - 1 - (y - 50)), BLUE));
         EXPECT_TRUE(Near(frame, 98, 52, BACKGROUND));
         EXPECT_TRUE(Near(frame, static_cast<int>(100 + width + 2), static_cast<int>(50 + height - 2), BACKGROUND));
     }

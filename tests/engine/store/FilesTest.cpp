@@ -1,11 +1,11 @@
 #include "engine/store/Files.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <pwd.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,8 +15,8 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/FrameGate.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameGate.h"
 #include "tests/support/TempFolder.h"
 
 using kesto::engine::AppIdentity;
@@ -31,7 +31,9 @@ using kesto::testing::TempFolder;
 
 namespace {
 
-std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t value) { return std::vector<std::uint8_t>(size, value); }
+std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t value) {
+    return std::vector<std::uint8_t>(size, value);
+}
 
 std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -138,9 +140,9 @@ TEST_F(FilesTest, BackgroundWritesReportOnTheUiThreadInTheOrderAsked) {
 
     MainThreadQueue::RunPending();
     const std::string missing = (temp / "missing" / "b.mp4").string();
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"a stored", "b failed: Could not write " + missing +
-                                                                  ": No such file or directory",
-                                                  "c stored"}));
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{
+                  "a stored", "b failed: Could not write " + missing + ": No such file or directory", "c stored"}));
     EXPECT_EQ(Trace::Find("file", {{"op", "write"}}).size(), 2u);
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.mp4", "c.mp4"}));
 }
@@ -189,8 +191,8 @@ TEST_F(FilesTest, TheTemporaryOfAWriteKilledHalfWayIsRemovedLater) {
         ASSERT_EQ(Files::WriteAllText(temp / name, "keep").Error(), "");
     }
     EXPECT_EQ(Files::RemoveStaleTemporaries(temp.Path()).size(), 1u);
-    EXPECT_EQ(FolderNames(temp.Path()), (std::vector<std::string>{".notes.tmp-12", ".story.mp4.tmp-x-1", "story.mp4",
-                                                     "story.mp4.tmp-1-1"}));
+    EXPECT_EQ(FolderNames(temp.Path()),
+              (std::vector<std::string>{".notes.tmp-12", ".story.mp4.tmp-x-1", "story.mp4", "story.mp4.tmp-1-1"}));
     EXPECT_EQ(Files::ReadAllBytes(file), Filled(16, 'o'));
     EXPECT_TRUE(Files::RemoveStaleTemporaries(temp / "no such folder").empty());
 }
@@ -199,7 +201,8 @@ TEST_F(FilesTest, ReadsOfAbsentFilesGiveNothing) {
     EXPECT_FALSE(Files::ReadAllBytes(temp / "nothing"));
     EXPECT_FALSE(Files::ReadAllText(temp / "nothing"));
     EXPECT_FALSE(Files::ReadAllText(temp.Path()));
-    EXPECT_EQ(Files::ReadAllText(temp / "nothing").Error(), "Could not read " + (temp / "nothing").string() + ": no such file");
+    EXPECT_EQ(Files::ReadAllText(temp / "nothing").Error(),
+              "Could not read " + (temp / "nothing").string() + ": no such file");
     EXPECT_EQ(Files::ReadAllText(temp.Path()).Error(), "Could not read " + temp.Path().string() + ": not a file");
     ASSERT_EQ(Files::WriteAllText(temp / "empty.txt", "").Error(), "");
     EXPECT_EQ(Files::ReadAllText(temp / "empty.txt"), std::string());

@@ -1,11 +1,11 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -34,9 +34,7 @@ protected:
         Log::SetEcho(false);
         Trace::StartRecording();
     }
-    void TearDown() override {
-        Trace::StopRecording();
-    }
+    void TearDown() override { Trace::StopRecording(); }
 
     std::vector<std::string> ErrorLines() const {
         std::vector<std::string> lines;

@@ -1,8 +1,8 @@
 #include "engine/store/Preferences.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -12,8 +12,8 @@
 #include "tests/support/TempFolder.h"
 
 using kesto::engine::Log;
-using kesto::engine::PreferenceStore;
 using kesto::engine::Preferences;
+using kesto::engine::PreferenceStore;
 using kesto::engine::Trace;
 
 namespace {

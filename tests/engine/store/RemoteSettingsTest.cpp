@@ -1,12 +1,12 @@
 #include "engine/store/RemoteSettings.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
-#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -37,9 +37,7 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Polls a condition that a background thread will make true; the bound only stops a broken
 // build from hanging.
@@ -220,22 +218,17 @@ class SettingsServer {
 public:
     SettingsServer() {
         server.Get("/good", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(R"({"promo_version": 2.0, "cdn_path_key": "http://new/"})",
-                                 "application/json");
+            response.set_content(R"({"promo_version": 2.0, "cdn_path_key": "http://new/"})", "application/json");
         });
-        server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/good");
-        });
-        server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/loop");
-        });
+        server.Get("/moved",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/good"); });
+        server.Get("/loop",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
         server.Get("/error", [](const httplib::Request&, httplib::Response& response) {
             response.status = 500;
             response.set_content(R"({"promo_version": 9.0})", "application/json");
         });
-        server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 404;
-        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         server.Get("/garbage", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<html>maintenance</html>", "text/html");
         });
@@ -271,9 +264,7 @@ public:
         thread.join();
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     bool Stalled() {
         std::lock_guard lock(mutex);
         return stalled;

@@ -241,7 +241,8 @@ TEST_F(RoutineTest, ASubRoutineThatStopsItsParentEndsAtItsNextWait) {
 TEST_F(RoutineTest, ShutdownDestroysEveryWaitingFrameOnceChildFirst) {
     const std::vector<std::pair<const char*, std::function<void()>>> shutdowns{
         {"the scheduler alone", [] { RoutineScheduler::Reset(); }},
-        {"the engine", [] {
+        {"the engine",
+         [] {
              Engine::Shutdown();
              Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
          }},

@@ -19,8 +19,8 @@ TEST_F(WallClockTest, ReadsAndWritesUtcDateTimesToTheSecond) {
     EXPECT_EQ(*parsed, sys_days{year{2026} / 1 / 2} + hours{10});
     EXPECT_EQ(WallClock::Format(*parsed + milliseconds(900)), "2026-01-02T10:00:00Z");
     EXPECT_EQ(WallClock::Format(*WallClock::Parse("2024-02-29T23:59:59Z")), "2024-02-29T23:59:59Z");
-    for (const char* bad : {"", "2026-01-02", "2026-01-02T10:00:00", "2026-01-02T10:00:00+01:00", "2026-02-30T10:00:00Z",
-                            "2026-01-02T24:00:00Z", "2026-01-02T10:00:00Zoo", "tomorrow"}) {
+    for (const char* bad : {"", "2026-01-02", "2026-01-02T10:00:00", "2026-01-02T10:00:00+01:00",
+                            "2026-02-30T10:00:00Z", "2026-01-02T24:00:00Z", "2026-01-02T10:00:00Zoo", "tomorrow"}) {
         EXPECT_FALSE(WallClock::Parse(bad)) << bad;
     }
 }

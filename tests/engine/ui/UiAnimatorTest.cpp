@@ -3,8 +3,8 @@
 
 #include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleEffect.h"
 #include "tests/support/UiFixture.h"
 

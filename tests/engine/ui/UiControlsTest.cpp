@@ -157,8 +157,8 @@ TEST_F(UiControlsTest, SliderFollowsTheDragAlongItsWidth) {
     };
     const Case cases[] = {
         {200, 400, 0.25f, 0.75f},
-        {300, 700, 0.5f, 1.0f},   // past the right end: held at 1
-        {450, 0, 0.875f, 0.0f},   // past the left end: held at 0
+        {300, 700, 0.5f, 1.0f},     // past the right end: held at 1
+        {450, 0, 0.875f, 0.0f},     // past the left end: held at 0
         {104, 106, 0.01f, 0.015f},  // a small move still moves the slider
     };
     for (const Case& c : cases) {

@@ -100,7 +100,8 @@ TEST_F(UiLayoutTest, AScaledCanvasFitsItsReferenceAreaToTheScreenKeepingItsShape
         {0, 0, CanvasScale::ScaleWithScreenSize, {0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
-        const std::string label = std::to_string(static_cast<int>(c.width)) + "x" + std::to_string(static_cast<int>(c.height));
+        const std::string label =
+            std::to_string(static_cast<int>(c.width)) + "x" + std::to_string(static_cast<int>(c.height));
         const auto placement = Canvas::PlacementOn(c.width, c.height, c.mode, {1280, 720});
         ExpectRect(placement.rect, c.expected, label);
         EXPECT_FLOAT_EQ(placement.scale.x, c.scale) << label;
@@ -120,7 +121,8 @@ TEST_F(UiLayoutTest, UnderAScaledCanvasWidgetsTextAndHitsScaleTogether) {
     ExpectRect(button->GetComponent<RectTransform>()->WorldRect(), {62.5f, 137.5f, 125, 62.5f}, "button");
     // The text is drawn at the scale the tree hands it.
     const auto items = UiTree::Collect();
-    const auto drawn = std::find_if(items.begin(), items.end(), [&](const UiItem& item) { return item.graphic == label; });
+    const auto drawn =
+        std::find_if(items.begin(), items.end(), [&](const UiItem& item) { return item.graphic == label; });
     ASSERT_NE(drawn, items.end());
     EXPECT_EQ(label->Style(1, drawn->scale).pixelSize, 25);
     auto hitAt = [](float x, float y) {

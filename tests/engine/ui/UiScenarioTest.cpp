@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/platform/Scenario.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Scenario.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -102,8 +102,8 @@ TEST_F(UiScenarioTest, PathsThatMatchNoActiveWidgetFailWithTheLine) {
 }
 
 TEST_F(UiScenarioTest, ScreenshotWritesAPictureIntoTheFolder) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kesto-ui-shots-" + std::to_string(std::random_device{}()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kesto-ui-shots-" + std::to_string(std::random_device{}()));
     UiScreenshot::SetDirectory(folder);
     ASSERT_EQ(RunText("screenshot first\n"), "");
     EXPECT_TRUE(std::filesystem::exists(folder / "first.png"));

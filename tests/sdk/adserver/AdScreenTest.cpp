@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Fonts.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/platform/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "tests/support/AdStandIns.h"
 
 namespace kesto::testing {
@@ -55,7 +55,8 @@ TEST_F(AdScreenTest, EveryBannerLineFitsTheStripOnOneLine) {
     };
     for (const auto& [network, unit] : banners) {
         const auto id = AdScreen::ShowBanner(network, unit, AdScreen::Edge::Bottom);
-        const engine::Rect strip = engine::World::FindByPath("AdBanners/Banner")->GetComponent<engine::RectTransform>()->WorldRect();
+        const engine::Rect strip =
+            engine::World::FindByPath("AdBanners/Banner")->GetComponent<engine::RectTransform>()->WorldRect();
         for (const char* line : {"Label", "Unit"}) {
             auto* object = engine::World::FindByPath(std::string("AdBanners/Banner/") + line);
             ASSERT_TRUE(object) << network << " " << line;

@@ -149,20 +149,34 @@ TEST_P(AdsFileTest, Behaviour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdsFileTest,
-    ::testing::Values(
-        AdsFileCase{"Absent", "{}", "admob", AdKind::Banner, {1, 1, "No fill"}},
-        AdsFileCase{"NetworkLevel", R"({"networks":{"kidoz":{"fill":0.25,"latency":3}}})", "kidoz",
-                    AdKind::Interstitial, {0.25, 3, "No fill"}},
-        AdsFileCase{"KindOverrides", R"({"networks":{"admob":{"fill":0,"banner":{"fill":1,"failure":"x"}}}})",
-                    "admob", AdKind::Banner, {1, 1, "x"}},
-        AdsFileCase{"OtherKindKeepsNetworkLevel", R"({"networks":{"admob":{"fill":0,"banner":{"fill":1}}}})",
-                    "admob", AdKind::Interstitial, {0, 1, "No fill"}},
-        AdsFileCase{"FillOutOfRange", R"({"networks":{"adex":{"fill":1.5,"latency":2}}})", "adex", AdKind::Banner,
-                    {1, 2, "No fill"}},
-        AdsFileCase{"NegativeLatencyAndNumberMessage", R"({"networks":{"adex":{"latency":-1,"failure":3}}})", "adex",
-                    AdKind::Banner, {1, 1, "No fill"}},
-        AdsFileCase{"NotAnObject", "[1,2]", "adex", AdKind::Banner, {1, 1, "No fill"}},
-        AdsFileCase{"Malformed", "{\"networks\":", "adex", AdKind::Banner, {1, 1, "No fill"}}),
+    ::testing::Values(AdsFileCase{"Absent", "{}", "admob", AdKind::Banner, {1, 1, "No fill"}},
+                      AdsFileCase{"NetworkLevel",
+                                  R"({"networks":{"kidoz":{"fill":0.25,"latency":3}}})",
+                                  "kidoz",
+                                  AdKind::Interstitial,
+                                  {0.25, 3, "No fill"}},
+                      AdsFileCase{"KindOverrides",
+                                  R"({"networks":{"admob":{"fill":0,"banner":{"fill":1,"failure":"x"}}}})",
+                                  "admob",
+                                  AdKind::Banner,
+                                  {1, 1, "x"}},
+                      AdsFileCase{"OtherKindKeepsNetworkLevel",
+                                  R"({"networks":{"admob":{"fill":0,"banner":{"fill":1}}}})",
+                                  "admob",
+                                  AdKind::Interstitial,
+                                  {0, 1, "No fill"}},
+                      AdsFileCase{"FillOutOfRange",
+                                  R"({"networks":{"adex":{"fill":1.5,"latency":2}}})",
+                                  "adex",
+                                  AdKind::Banner,
+                                  {1, 2, "No fill"}},
+                      AdsFileCase{"NegativeLatencyAndNumberMessage",
+                                  R"({"networks":{"adex":{"latency":-1,"failure":3}}})",
+                                  "adex",
+                                  AdKind::Banner,
+                                  {1, 1, "No fill"}},
+                      AdsFileCase{"NotAnObject", "[1,2]", "adex", AdKind::Banner, {1, 1, "No fill"}},
+                      AdsFileCase{"Malformed", "{\"networks\":", "adex", AdKind::Banner, {1, 1, "No fill"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A misspelt network is named in the log and changes nothing; the rest of the file applies.
@@ -170,8 +184,7 @@ TEST(AdsFileNetworks, AnUnknownNetworkNameIsLoggedAndIgnored) {
     engine::Log::SetEcho(false);
     engine::Trace::StartRecording();
     engine::Trace::ClearRecorded();
-    const AdsFile file =
-        AdsFile::Parse(R"({"networks":{"kidzo":{"fill":0},"kidoz":{"latency":2}}})", "ads.json");
+    const AdsFile file = AdsFile::Parse(R"({"networks":{"kidzo":{"fill":0},"kidoz":{"latency":2}}})", "ads.json");
     EXPECT_DOUBLE_EQ(file.Behaviour("kidoz", AdKind::Interstitial).latency, 2);
     EXPECT_DOUBLE_EQ(file.Behaviour("kidzo", AdKind::Interstitial).fill, 1);
     std::vector<std::string> errors;

@@ -78,7 +78,8 @@ TEST(LocalMessagingServiceTest, ASubscriptionEndsAsItsAnswerSaysOnTheServiceThre
         std::optional<MessagingErrorCode> code;
     } cases[] = {
         {A(Outcome::Complete), TaskStatus::Completed, std::nullopt},
-        {A(Outcome::Fault, MessagingErrorCode::TooManySubscriptions), TaskStatus::Faulted, MessagingErrorCode::TooManySubscriptions},
+        {A(Outcome::Fault, MessagingErrorCode::TooManySubscriptions), TaskStatus::Faulted,
+         MessagingErrorCode::TooManySubscriptions},
         {A(Outcome::Fault), TaskStatus::Faulted, std::nullopt},
         {A(Outcome::Cancel), TaskStatus::Canceled, std::nullopt},
     };
@@ -139,7 +140,12 @@ TEST(LocalMessagingServiceTest, AMessageWaitsForTheFirstListenerAndEveryTokenLis
     Heard other;
     service.AddTokenReceived(&heard, heard.Tokens());
     service.AddTokenReceived(&other, other.Tokens());
-    StepUntil([&] { std::lock_guard a(heard.lock), b(other.lock); return heard.tokens.size() + other.tokens.size() == 2; }, [] {});
+    StepUntil(
+        [&] {
+            std::lock_guard a(heard.lock), b(other.lock);
+            return heard.tokens.size() + other.tokens.size() == 2;
+        },
+        [] {});
     ASSERT_EQ(heard.tokens.size(), 1u);
     ASSERT_EQ(other.tokens.size(), 1u);
     EXPECT_EQ(heard.tokens[0], other.tokens[0]);

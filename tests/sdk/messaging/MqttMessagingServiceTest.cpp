@@ -1,7 +1,7 @@
 #include "sdk/messaging/MqttMessagingService.h"
 
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <mutex>
@@ -48,8 +48,8 @@ protected:
     }
 
     void MakeService(const BrokerSettings& settings) {
-        service = std::make_shared<MqttMessagingService>(std::make_shared<LocalMessagingService>(std::filesystem::path()),
-                                                         settings, data.Path());
+        service = std::make_shared<MqttMessagingService>(
+            std::make_shared<LocalMessagingService>(std::filesystem::path()), settings, data.Path());
         service->AddMessageReceived(this, [this](MessagingService*, const MessageReceivedEventArgs& e) {
             {
                 std::lock_guard guard(lock);
@@ -120,9 +120,10 @@ TEST_F(MqttMessagingServiceTest, ASubscriptionEndsWithTheBrokersAnswerAndThePubl
 
     // Without the prefix the topic is another one.
     ASSERT_TRUE(Publish(broker, {From("unprefixed")}, TOPIC));
-    ASSERT_TRUE(Publish(broker, {R"({"title": "Hello", "body": "New rhymes", "from": "kesto", "link": "https://kesto.example/n",
+    ASSERT_TRUE(
+        Publish(broker, {R"({"title": "Hello", "body": "New rhymes", "from": "kesto", "link": "https://kesto.example/n",
                                     "data": {"promo": "https://kesto.example/new", "update": "2.0"}})",
-                                 From("second"), From("third")}));
+                         From("second"), From("third")}));
     ASSERT_TRUE(UntilHeard(3));
     EXPECT_EQ(HeardFroms(), (std::vector<std::string>{"kesto", "second", "third"}));
     const Message first = Heard()[0];
@@ -130,7 +131,8 @@ TEST_F(MqttMessagingServiceTest, ASubscriptionEndsWithTheBrokersAnswerAndThePubl
     EXPECT_EQ(first.notification->title, "Hello");
     EXPECT_EQ(first.notification->body, "New rhymes");
     EXPECT_EQ(first.link, "https://kesto.example/n");
-    EXPECT_EQ(first.data, (std::vector<std::pair<std::string, std::string>>{{"promo", "https://kesto.example/new"}, {"update", "2.0"}}));
+    EXPECT_EQ(first.data, (std::vector<std::pair<std::string, std::string>>{{"promo", "https://kesto.example/new"},
+                                                                            {"update", "2.0"}}));
 }
 
 TEST_F(MqttMessagingServiceTest, APayloadThatIsNoMessageOrTooLargeIsDroppedAndTheNextStillArrives) {
@@ -139,7 +141,8 @@ TEST_F(MqttMessagingServiceTest, APayloadThatIsNoMessageOrTooLargeIsDroppedAndTh
     MakeService(Settings(broker));
     ASSERT_TRUE(Subscribe().IsCompleted());
     const std::string megabyte = R"({"title": ")" + std::string(1024 * 1024, 'a') + R"("})";
-    const std::vector<std::string> bad = {"not json", R"({"colour": "blue"})", R"({"data": {"update": 2}})", "", megabyte};
+    const std::vector<std::string> bad = {"not json", R"({"colour": "blue"})", R"({"data": {"update": 2}})", "",
+                                          megabyte};
     std::vector<std::string> payloads;
     for (std::size_t i = 0; i < bad.size(); ++i) {
         payloads.push_back(bad[i]);

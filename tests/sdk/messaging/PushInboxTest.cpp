@@ -1,8 +1,8 @@
 #include "sdk/messaging/PushInbox.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 
 #include <algorithm>
@@ -124,7 +124,8 @@ TEST(PushInboxTest, AFileStaysUntilItsMessageWasHandled) {
     kesto::testing::TempFolder folder;
     const fs::path inbox = folder / PushInbox::FOLDER_NAME;
     fs::create_directories(inbox);
-    for (const char* from : {"1", "2", "3"}) WriteFile(inbox / (std::string(from) + ".json"), R"({"from": ")" + std::string(from) + "\"}");
+    for (const char* from : {"1", "2", "3"})
+        WriteFile(inbox / (std::string(from) + ".json"), R"({"from": ")" + std::string(from) + "\"}");
 
     PushInbox reader(inbox);
     std::vector<std::string> handled;
@@ -151,7 +152,8 @@ TEST(PushInboxTest, AKillWhileAMessageIsHandledLosesNoneAndRepeatsNoneHandledBef
     const fs::path inbox = folder / PushInbox::FOLDER_NAME;
     const fs::path log = folder / "handled.txt";
     fs::create_directories(inbox);
-    for (int i = 1; i <= 6; ++i) WriteFile(inbox / (std::to_string(i) + ".json"), R"({"from": ")" + std::to_string(i) + "\"}");
+    for (int i = 1; i <= 6; ++i)
+        WriteFile(inbox / (std::to_string(i) + ".json"), R"({"from": ")" + std::to_string(i) + "\"}");
     const auto handleInto = [&log](const Message& message) {
         std::ofstream(log, std::ios::app) << message.from << "\n";
         return true;

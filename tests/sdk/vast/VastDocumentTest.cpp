@@ -39,7 +39,8 @@ TEST(VastDocumentTest, ReadsTheInlineSampleWithCdataAndPlainUrls) {
     EXPECT_EQ(ad.tracking[5].offsetSeconds, 10.0);
     ASSERT_EQ(ad.mediaFiles.size(), 3u);
     // CDATA with white space around it gives the bare URL.
-    EXPECT_EQ(ad.mediaFiles[2].url, "https://iab-publicfiles.s3.amazonaws.com/vast/VAST-4.0-Short-Intro-low-resolution.mp4");
+    EXPECT_EQ(ad.mediaFiles[2].url,
+              "https://iab-publicfiles.s3.amazonaws.com/vast/VAST-4.0-Short-Intro-low-resolution.mp4");
     EXPECT_EQ(ad.mediaFiles[2].width, 640);
     EXPECT_EQ(ad.mediaFiles[2].bitrate, 600);
     EXPECT_EQ(ad.clickThrough, "https://iabtechlab.com");
@@ -134,8 +135,9 @@ TEST(VastDocumentTest, AnEmptyResponseHasNoAdsAndKeepsItsErrorUrls) {
 
 TEST(XmlBoundsTest, CountsOnlyRealElements) {
     // Comments, CDATA, declarations, empty elements and '>' inside attribute values add no depth.
-    const std::string flat = "<?xml version=\"1.0\"?><!DOCTYPE x><a><!-- <b><b><b> --><![CDATA[<c><c><c>]]>"
-                             "<d/><d x=\"<e>\"/><f>t</f></a>";
+    const std::string flat =
+        "<?xml version=\"1.0\"?><!DOCTYPE x><a><!-- <b><b><b> --><![CDATA[<c><c><c>]]>"
+        "<d/><d x=\"<e>\"/><f>t</f></a>";
     EXPECT_TRUE(XmlBoundsCheck(flat, 2));
     EXPECT_FALSE(XmlBoundsCheck("<a><b><c/></b></a>", 1));
     EXPECT_TRUE(XmlBoundsCheck("<a><b><c/></b></a>", 2));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -28,10 +28,13 @@ using sdk::vast::VastFormat;
 // An inline ad with one playable file and an error URL that reports its code.
 std::string InlineTag(const std::string& mediaPath, const std::string& id = "inline") {
     return R"(<VAST version="4.0"><Ad id=")" + id + R"("><InLine>
-      <Error>{server}/err/)" + id + R"(?code=[ERRORCODE]</Error>
-      <Impression>{server}/imp/)" + id + R"(</Impression>
+      <Error>{server}/err/)" +
+           id + R"(?code=[ERRORCODE]</Error>
+      <Impression>{server}/imp/)" +
+           id + R"(</Impression>
       <Creatives><Creative><Linear><Duration>00:00:16</Duration>
-        <TrackingEvents><Tracking event="start">{server}/track/)" + id + R"(/start</Tracking></TrackingEvents>
+        <TrackingEvents><Tracking event="start">{server}/track/)" +
+           id + R"(/start</Tracking></TrackingEvents>
         <MediaFiles><MediaFile delivery="progressive" type="video/mp4" width="160" height="90">{server})" +
            mediaPath + R"(</MediaFile></MediaFiles>
       </Linear></Creative></Creatives></InLine></Ad></VAST>)";
@@ -39,12 +42,16 @@ std::string InlineTag(const std::string& mediaPath, const std::string& id = "inl
 
 std::string WrapperTag(const std::string& id, const std::string& next) {
     return R"(<VAST version="3.0"><Ad id=")" + id + R"("><Wrapper>
-      <Error>{server}/err/)" + id + R"(?code=[ERRORCODE]</Error>
-      <Impression>{server}/imp/)" + id + R"(</Impression>
+      <Error>{server}/err/)" +
+           id + R"(?code=[ERRORCODE]</Error>
+      <Impression>{server}/imp/)" +
+           id + R"(</Impression>
       <Creatives><Creative><Linear><TrackingEvents>
-        <Tracking event="start">{server}/track/)" + id + R"(/start</Tracking>
+        <Tracking event="start">{server}/track/)" +
+           id + R"(/start</Tracking>
       </TrackingEvents></Linear></Creative></Creatives>
-      <VASTAdTagURI><![CDATA[{server})" + next + R"(]]></VASTAdTagURI></Wrapper></Ad></VAST>)";
+      <VASTAdTagURI><![CDATA[{server})" +
+           next + R"(]]></VASTAdTagURI></Wrapper></Ad></VAST>)";
 }
 
 class VastLoaderTest : public EngineFixture {
@@ -172,14 +179,10 @@ TEST_F(VastLoaderTest, BrokenChainsAreNoFillsReportedToEveryErrorUrl) {
         const char* name;
         VastError error;
     } cases[] = {
-        {"loop", VastError::WrapperLimit},
-        {"six wrappers", VastError::WrapperLimit},
-        {"empty", VastError::NoAdAfterWrapper},
-        {"missing", VastError::WrapperTimeout},
-        {"stalled", VastError::WrapperTimeout},
-        {"not a video", VastError::MediaDisplay},
-        {"media missing", VastError::MediaNotFound},
-        {"no XML", VastError::XmlParse},
+        {"loop", VastError::WrapperLimit},           {"six wrappers", VastError::WrapperLimit},
+        {"empty", VastError::NoAdAfterWrapper},      {"missing", VastError::WrapperTimeout},
+        {"stalled", VastError::WrapperTimeout},      {"not a video", VastError::MediaDisplay},
+        {"media missing", VastError::MediaNotFound}, {"no XML", VastError::XmlParse},
     };
     samples.Tag("/loop/a", WrapperTag("a", "/loop/b"));
     samples.Tag("/loop/b", WrapperTag("b", "/loop/a"));

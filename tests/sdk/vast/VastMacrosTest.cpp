@@ -10,8 +10,8 @@
 namespace kesto::testing {
 namespace {
 
-using sdk::vast::VastMacroValues;
 using sdk::vast::VastMacros;
+using sdk::vast::VastMacroValues;
 
 TEST(VastMacrosTest, FillsWhatTheAppKnowsAndEmptiesTheRest) {
     const VastMacroValues values{"com.kesto.rhymes", "KestoRhymes/1.0 (Linux)"};
@@ -19,8 +19,7 @@ TEST(VastMacrosTest, FillsWhatTheAppKnowsAndEmptiesTheRest) {
         const char* url;
         const char* filled;
     } cases[] = {
-        {"http://t/a?b=[APPBUNDLE]&r=[REGULATIONS]&l=[LIMITADTRACKING]",
-         "http://t/a?b=com.kesto.rhymes&r=coppa&l=1"},
+        {"http://t/a?b=[APPBUNDLE]&r=[REGULATIONS]&l=[LIMITADTRACKING]", "http://t/a?b=com.kesto.rhymes&r=coppa&l=1"},
         // The user agent is percent-encoded into its place.
         {"http://t/a?ua=[DEVICEUA]", "http://t/a?ua=KestoRhymes%2F1.0%20%28Linux%29"},
         // Device identifiers and everything unknown stay empty.

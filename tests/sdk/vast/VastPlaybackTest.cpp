@@ -119,15 +119,17 @@ TEST_F(VastPlaybackTest, EachPlayableSampleFiresEveryTrackingUrlItNamesOnceAtIts
 
         std::map<std::string, int> hits;
         const auto targets = samples.server.Targets();
-        for (auto i = hitsBefore; i < targets.size(); ++i) ++hits["http://example.com" + targets[i].substr(std::string("/example.com").size())];
+        for (auto i = hitsBefore; i < targets.size(); ++i)
+            ++hits["http://example.com" + targets[i].substr(std::string("/example.com").size())];
         for (const auto& [url, count] : PlayedThroughUrls(named)) EXPECT_EQ(hits[url], count) << url;
         EXPECT_EQ(hits["http://example.com/error"], 0);
 
         // A wrapper may name a progress offset of its own: each fires, one after the other.
         auto events = TrackedEvents();
-        events.erase(std::unique(events.begin(), events.end(),
-                                 [](const auto& a, const auto& b) { return a.first == "progress" && b.first == "progress"; }),
-                     events.end());
+        events.erase(
+            std::unique(events.begin(), events.end(),
+                        [](const auto& a, const auto& b) { return a.first == "progress" && b.first == "progress"; }),
+            events.end());
         std::vector<std::string> order;
         for (const auto& [name, t] : events) order.push_back(name);
         EXPECT_EQ(order, (std::vector<std::string>{"impression", "creativeView", "start", "firstQuartile", "midpoint",
@@ -147,8 +149,10 @@ std::string SkippableTag(const std::string& skipOffset) {
         events += std::string("<Tracking event=\"") + event + "\">{server}/t/" + event + "</Tracking>";
     }
     return R"(<VAST version="4.1"><Ad id="skippable"><InLine><Impression>{server}/t/impression</Impression>
-      <Creatives><Creative><Linear skipoffset=")" + skipOffset + R"("><Duration>00:00:16</Duration>
-      <TrackingEvents>)" + events + R"(</TrackingEvents>
+      <Creatives><Creative><Linear skipoffset=")" +
+           skipOffset + R"("><Duration>00:00:16</Duration>
+      <TrackingEvents>)" +
+           events + R"(</TrackingEvents>
       <VideoClicks><ClickThrough>https://advertiser.example/landing</ClickThrough>
         <ClickTracking>{server}/t/click</ClickTracking></VideoClicks>
       <MediaFiles><MediaFile delivery="progressive" type="video/mp4" width="160" height="90" codec="avc1.42E01E">{server}/iab-publicfiles.s3.amazonaws.com/vast/VAST-4.0-Short-Intro.mp4</MediaFile></MediaFiles>
@@ -160,7 +164,8 @@ TEST_F(VastPlaybackTest, SkipAppearsAtTheOffsetAndEndsTheAdWithSkipAndClose) {
         SCOPED_TRACE(offset);
         engine::Trace::ClearRecorded();
         closed = false;
-        LoadAndShow(samples.Tag(std::string("/skippable/") + (offset[0] == '2' ? "share" : "time"), SkippableTag(offset)));
+        LoadAndShow(
+            samples.Tag(std::string("/skippable/") + (offset[0] == '2' ? "share" : "time"), SkippableTag(offset)));
         ASSERT_TRUE(Panel());
         EXPECT_FALSE(Panel()->IsSkipShown());
         EXPECT_FALSE(Panel()->IsCloseShown());
@@ -172,7 +177,8 @@ TEST_F(VastPlaybackTest, SkipAppearsAtTheOffsetAndEndsTheAdWithSkipAndClose) {
         ASSERT_TRUE(FramesUntil([&] { return closed && VastBeacons::Pending() == 0; }));
         std::vector<std::string> order;
         for (const auto& [name, t] : TrackedEvents()) order.push_back(name);
-        EXPECT_EQ(order, (std::vector<std::string>{"impression", "creativeView", "start", "firstQuartile", "skip", "close"}));
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"impression", "creativeView", "start", "firstQuartile", "skip", "close"}));
     }
     EXPECT_EQ(samples.Hits("/t/skip").size(), 2u);
     // "close" of older tags and "closeLinear" of VAST 4 both belong to the close.
@@ -226,14 +232,14 @@ TEST_F(VastPlaybackTest, ARewardVideoEndsWhenItsCreativeHasPlayed) {
     config.tags["superawesome"]["reward"] = samples.Sample("vast4/Inline_Linear_Tag-test.xml");
     VastClient::Configure(config);
     std::vector<std::pair<sdk::superawesome::SAEvent, double>> events;
-    sdk::superawesome::SAVideoAd::SetCallback([&](int, sdk::superawesome::SAEvent event) {
-        events.emplace_back(event, engine::Time::TimeSinceStart());
-    });
+    sdk::superawesome::SAVideoAd::SetCallback(
+        [&](int, sdk::superawesome::SAEvent event) { events.emplace_back(event, engine::Time::TimeSinceStart()); });
     sdk::superawesome::SAVideoAd::EnableCloseAtEnd();
     sdk::superawesome::SAVideoAd::Load(10005);
     ASSERT_TRUE(FramesUntil([] { return sdk::superawesome::SAVideoAd::HasAdAvailable(10005); }));
     sdk::superawesome::SAVideoAd::Play(10005);
-    ASSERT_TRUE(FramesUntil([&] { return !events.empty() && events.back().first == sdk::superawesome::SAEvent::adClosed; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return !events.empty() && events.back().first == sdk::superawesome::SAEvent::adClosed; }));
     const double started = engine::Trace::Find("vast", {{"event", "start"}})[0]["t"].get<double>();
     const double completed = engine::Trace::Find("vast", {{"event", "complete"}})[0]["t"].get<double>();
     const auto ended = std::find_if(events.begin(), events.end(),

@@ -33,9 +33,9 @@ public:
         for (const char* version : {"3.0", "4.0"}) {
             const std::string folder = std::string("vast") + version[0];
             for (const auto& entry : std::filesystem::directory_iterator(SamplesFolder() / folder)) {
-                server.AddFile(std::string(SAMPLES_HOME) + "VAST " + version + " Samples/" +
-                                   entry.path().filename().string(),
-                               Rewritten(Read(entry.path())));
+                server.AddFile(
+                    std::string(SAMPLES_HOME) + "VAST " + version + " Samples/" + entry.path().filename().string(),
+                    Rewritten(Read(entry.path())));
             }
         }
     }

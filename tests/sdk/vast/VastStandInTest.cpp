@@ -51,7 +51,8 @@ protected:
 TEST_F(VastStandInTest, ANetworkWithATagShowsWhatTheTagServes) {
     UseTags({{"admob", {{"interstitial", samples.Sample("vast4/Inline_Linear_Tag-test.xml")}}}});
     EXPECT_EQ(Answer("admob", AdKind::Interstitial, "unit-1"), "loaded");
-    EXPECT_EQ(engine::Trace::Find("vast", {{"op", "response"}, {"network", "admob"}, {"kind", "interstitial"}}).size(), 1u);
+    EXPECT_EQ(engine::Trace::Find("vast", {{"op", "response"}, {"network", "admob"}, {"kind", "interstitial"}}).size(),
+              1u);
     EXPECT_FALSE(AdServer::TakeVastAd("admob", AdKind::Interstitial, "unit-2"));
     const auto creative = AdServer::TakeVastAd("admob", AdKind::Interstitial, "unit-1");
     ASSERT_TRUE(creative);

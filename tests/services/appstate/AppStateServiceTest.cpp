@@ -7,9 +7,9 @@
 #include "tests/support/AppFixture.h"
 
 using namespace kesto::engine;
-using kesto::appstate::APPSTATETYPE;
 using kesto::appstate::AppStateHost;
 using kesto::appstate::AppStateService;
+using kesto::appstate::APPSTATETYPE;
 
 namespace {
 

@@ -28,7 +28,8 @@ TEST_F(InternalAdTest, ReadyAlwaysTapOpensTheEntrysLinkAndOnlyCloseEndsTheAd) {
     ad.ShowAd();
     Frames(1);
     ASSERT_TRUE(PanelUp());
-    const auto& shown = ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
+    const auto& shown =
+        ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
     ASSERT_TRUE(TapPath("InternalAdManager/Panel/Picture"));
     const auto urls = engine::Trace::Find("url");
     ASSERT_EQ(urls.size(), 1u);
@@ -74,7 +75,8 @@ TEST_F(InternalAdTest, ItTakesTheInputAndCoversABannerUntilItsClose) {
     EXPECT_TRUE(engine::Input::IsCaptured());
     const auto hit = engine::EventSystem::Raycast(640, 720 - AdScreen::BANNER_MARGIN - AdScreen::BANNER_HEIGHT / 2);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->graphic->gameObject()->Path().rfind("InternalAdManager/", 0), 0u) << hit->graphic->gameObject()->Path();
+    EXPECT_EQ(hit->graphic->gameObject()->Path().rfind("InternalAdManager/", 0), 0u)
+        << hit->graphic->gameObject()->Path();
     ASSERT_TRUE(TapPath("InternalAdManager/Panel/Close"));
     EXPECT_FALSE(engine::Input::IsCaptured());
 }
@@ -87,7 +89,8 @@ TEST_F(InternalAdTest, ATapOpensTheEntrysStoreLinkInTheOperatorsForm) {
     InterstitialAd ad([] {});
     ad.ShowAd();
     Frames(1);
-    const auto& shown = ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
+    const auto& shown =
+        ad.internalAdCanvas()->promoData[static_cast<std::size_t>(ad.internalAdCanvas()->currentElement)];
     ASSERT_TRUE(TapPath("InternalAdManager/Panel/Picture"));
     const auto urls = engine::Trace::Find("url");
     ASSERT_EQ(urls.size(), 1u);

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/vast/VastWidgets.h"
 
 namespace kesto::sdk::vast {
 
@@ -16,29 +17,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 
-namespace {
-
-GameObject* Box(GameObject* parent, const std::string& name) {
-    auto* object = GameObject::Create(name, parent);
-    object->AddComponent<RectTransform>();
-    return object;
-}
-
-engine::Label* Text(GameObject* parent, const std::string& text, int size) {
-    auto* label = Box(parent, "Label")->AddComponent<engine::Label>(text, size);
-    label->color = Color::White();
-    label->weight = engine::FontWeight::Bold;
-    label->raycastTarget = false;
-    label->gameObject()->GetComponent<RectTransform>()->SetStretched();
-    return label;
-}
-
-Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
-
-}  // namespace
-
 VastGate* VastGate::Ask(GameObject* parent, std::function<void(bool passed)> answered) {
-    GameObject* root = Box(parent, OBJECT_NAME);
+    GameObject* root = VastWidgets::Box(parent, OBJECT_NAME);
     root->GetComponent<RectTransform>()->SetStretched();
     auto* gate = root->AddComponent<VastGate>();
     gate->answered = std::move(answered);
@@ -58,30 +38,30 @@ void VastGate::Build() {
     const int offsets[3] = {-2, 1, 3};
     for (int i = 0, wrong = 0; i < 3; ++i) answers[i] = i == correct ? a + b : a + b + offsets[wrong++];
 
-    GameObject* card = Box(root, "Card");
+    GameObject* card = VastWidgets::Box(root, "Card");
     card->GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {640, 360});
-    card->AddComponent<engine::Image>(Hex("#2B2F3A"));
-    GameObject* title = Box(card, "Title");
+    card->AddComponent<engine::Image>(VastWidgets::Hex("#2B2F3A"));
+    GameObject* title = VastWidgets::Box(card, "Title");
     title->GetComponent<RectTransform>()->SetStretched({0, 0.05f}, {1, 0.25f});
-    Text(title, "Ask a grown-up", 34);
-    GameObject* sum = Box(card, "Question");
+    VastWidgets::Text(title, "Ask a grown-up", 34);
+    GameObject* sum = VastWidgets::Box(card, "Question");
     sum->GetComponent<RectTransform>()->SetStretched({0, 0.25f}, {1, 0.5f});
-    Text(sum, question, 44);
+    VastWidgets::Text(sum, question, 44);
     for (int i = 0; i < 3; ++i) {
-        GameObject* button = Box(card, "Answer" + std::to_string(i));
+        GameObject* button = VastWidgets::Box(card, "Answer" + std::to_string(i));
         button->GetComponent<RectTransform>()->SetStretched({0.06f + i * 0.31f, 0.58f}, {0.31f + i * 0.31f, 0.88f});
-        button->AddComponent<engine::Image>(Hex("#4C8BF5"));
+        button->AddComponent<engine::Image>(VastWidgets::Hex("#4C8BF5"));
         const bool right = i == correct;
         button->AddComponent<engine::Button>()->onClick.Subscribe([this, right] { Answer(right); });
-        Text(button, std::to_string(answers[i]), 40);
+        VastWidgets::Text(button, std::to_string(answers[i]), 40);
     }
-    GameObject* cancel = Box(card, "Cancel");
+    GameObject* cancel = VastWidgets::Box(card, "Cancel");
     auto* rect = cancel->GetComponent<RectTransform>();
     rect->SetFixed({1, 0}, {64, 64}, {-8, 8});
     rect->pivot = {1, 0};
-    cancel->AddComponent<engine::Image>(Hex("#F26B6B"));
+    cancel->AddComponent<engine::Image>(VastWidgets::Hex("#F26B6B"));
     cancel->AddComponent<engine::Button>()->onClick.Subscribe([this] { Answer(false); });
-    Text(cancel, "X", 36);
+    VastWidgets::Text(cancel, "X", 36);
 }
 
 void VastGate::Answer(bool passed) {

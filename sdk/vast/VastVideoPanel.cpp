@@ -13,6 +13,7 @@
 #include "sdk/vast/VastBeacons.h"
 #include "sdk/vast/VastError.h"
 #include "sdk/vast/VastGate.h"
+#include "sdk/vast/VastWidgets.h"
 
 namespace kesto::sdk::vast {
 
@@ -25,33 +26,16 @@ namespace {
 constexpr double QUARTILES[] = {0.25, 0.5, 0.75};
 constexpr const char* QUARTILE_EVENTS[] = {"firstQuartile", "midpoint", "thirdQuartile"};
 
-Color Hex(const char* text) { return Color::Parse(text).value_or(Color::White()); }
-
-GameObject* Box(GameObject* parent, const char* name) {
-    auto* object = GameObject::Create(name, parent);
-    object->AddComponent<RectTransform>();
-    return object;
-}
-
-engine::Label* Text(GameObject* parent, const std::string& text, int size) {
-    auto* label = Box(parent, "Label")->AddComponent<engine::Label>(text, size);
-    label->color = Color::White();
-    label->weight = engine::FontWeight::Bold;
-    label->raycastTarget = false;
-    label->gameObject()->GetComponent<RectTransform>()->SetStretched();
-    return label;
-}
-
 // A button in a corner: `anchor` and `pivot` (0,0 top left .. 1,1 bottom right).
 GameObject* CornerButton(GameObject* parent, const char* name, const std::string& text, engine::Vec2 anchor,
                          engine::Vec2 size, engine::Vec2 offset, std::function<void()> onClick) {
-    GameObject* object = Box(parent, name);
+    GameObject* object = VastWidgets::Box(parent, name);
     auto* rect = object->GetComponent<RectTransform>();
     rect->SetFixed(anchor, size, offset);
     rect->pivot = anchor;
     object->AddComponent<engine::Image>(Color{0.1f, 0.1f, 0.12f, 0.75f});
     object->AddComponent<engine::Button>()->onClick.Subscribe(std::move(onClick));
-    Text(object, text, 30);
+    VastWidgets::Text(object, text, 30);
     return object;
 }
 
@@ -87,7 +71,7 @@ void VastVideoPanel::BuildWidgets(bool soundOn) {
     // The backdrop takes every press, so nothing under the ad reacts while it is up.
     root->AddComponent<engine::Image>(Color::Black());
 
-    GameObject* video = Box(root, "Video");
+    GameObject* video = VastWidgets::Box(root, "Video");
     video->GetComponent<RectTransform>()->SetStretched();
     picture = video->AddComponent<engine::Image>(Color::Black());
     picture->aspect = engine::AspectHandling::Preserve;
@@ -102,12 +86,12 @@ void VastVideoPanel::BuildWidgets(bool soundOn) {
     player->loopPointReached.Subscribe([this](engine::VideoPlayer*) { OnEnded(); });
     player->errorReceived.Subscribe([this](engine::VideoPlayer*, const std::string& reason) { OnError(reason); });
 
-    GameObject* mark = Box(root, "AdMark");
+    GameObject* mark = VastWidgets::Box(root, "AdMark");
     auto* rect = mark->GetComponent<RectTransform>();
     rect->SetFixed({0, 0}, {64, 40}, {16, 16});
     rect->pivot = {0, 0};
-    mark->AddComponent<engine::Image>(Hex("#F2C94C"))->raycastTarget = false;
-    Text(mark, "Ad", 26)->color = Color::Black();
+    mark->AddComponent<engine::Image>(VastWidgets::Hex("#F2C94C"))->raycastTarget = false;
+    VastWidgets::Text(mark, "Ad", 26)->color = Color::Black();
 
     GameObject* sound = CornerButton(root, "Sound", muted ? "Sound off" : "Sound on", {0, 1}, {180, 56}, {16, -16},
                                      [this] { ToggleSound(); });

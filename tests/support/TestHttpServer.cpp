@@ -329,14 +329,13 @@ bool TestHttpServer::AnswerNotModified(const httplib::Request& request, httplib:
     return true;
 }
 
+std::pair<std::size_t, std::chrono::milliseconds> TestHttpServer::SlowPace() const {
+    std::lock_guard lock(mutex_);
+    return {slowChunkBytes_, slowPause_};
+}
+
 void TestHttpServer::ServeChunked(httplib::Response& response, const Route& route) {
-    std::size_t chunkBytes = 0;
-    std::chrono::milliseconds pause{};
-    {
-        std::lock_guard lock(mutex_);
-        chunkBytes = slowChunkBytes_;
-        pause = slowPause_;
-    }
+    const auto [chunkBytes, pause] = SlowPace();
     response.status = 200;
     const auto bytes = route.bytes;
     response.set_chunked_content_provider(
@@ -371,13 +370,7 @@ void TestHttpServer::ServeBytes(httplib::Response& response, int status, const R
 }
 
 void TestHttpServer::ServeSlowly(httplib::Response& response, const Route& route) {
-    std::size_t chunkBytes = 0;
-    std::chrono::milliseconds pause{};
-    {
-        std::lock_guard lock(mutex_);
-        chunkBytes = slowChunkBytes_;
-        pause = slowPause_;
-    }
+    const auto [chunkBytes, pause] = SlowPace();
     response.status = 200;
     const auto bytes = route.bytes;
     response.set_content_provider(

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -101,6 +102,8 @@ private:
     void Serve(const httplib::Request& request, httplib::Response& response);
     void ServeBytes(httplib::Response& response, int status, const Route& route);
     void ServeSlowly(httplib::Response& response, const Route& route);
+    // The pace of the slow modes as set now: bytes a piece, and the pause before each piece.
+    std::pair<std::size_t, std::chrono::milliseconds> SlowPace() const;
     void ServeCutShort(httplib::Response& response, const Route& route);
     void ServeStalling(httplib::Response& response, const Route& route);
     void ServeEndlessly(httplib::Response& response, const Route& route);

@@ -63,7 +63,7 @@ const std::optional<engine::Sprite>& PromoApp::image() {
     }
     const std::string url = promoDir() + FileStem() + "_image.png";
     Log::Info("[promo] Loading tex " + url);
-    if (auto texture = files::Loader::LoadTexture(url)) SetImage(std::move(texture));
+    if (auto texture = files::Loader::LoadTexture(url, PromoApps::IMAGE_FIT)) SetImage(std::move(texture));
     return _image;
 }
 

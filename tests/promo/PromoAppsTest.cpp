@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/AppGlobalConst.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"
@@ -103,6 +104,29 @@ TEST_F(PromoAppsTest, AFreshListOfThreeWritesSixPicturesAndTheCacheThenBecomesCu
     EXPECT_EQ(cache["_apps"].size(), 3u);
     EXPECT_EQ(cache["_apps"][0]["name"], "Fun Rhymes");
     EXPECT_EQ(StoredVersion(), 2.5f);
+}
+
+// A server's pictures far larger than they are ever drawn are kept at the size of their boxes:
+// in memory, in the cache folder, and so at every later start.
+TEST_F(PromoAppsTest, ALargeServerPictureIsKeptScaledToTheSizeItIsDrawnAt) {
+    const Json app = App("Big");
+    const auto large = TestPictures::Png(TestPictures::Solid(4000, 4000, 40, 90, 200));
+    server.AddFile(Path(app["ThumbnailLink"]), large);
+    server.AddFile(Path(app["ImageLink"]), large);
+    server.AddFile(LIST, Json{{"AppsData", {app}}}.dump());
+    Fetch();
+    ASSERT_TRUE(UntilLoaded(1));
+
+    // Square pictures in boxes of 450x338 and 720x540.
+    EXPECT_EQ(catalogue->apps()[0]->thumbnail()->texture->width, 338);
+    EXPECT_EQ(catalogue->apps()[0]->thumbnail()->texture->height, 338);
+    for (const auto& [file, side] : {std::pair{"Big_thumbnail.png", 338}, std::pair{"Big_image.png", 540}}) {
+        const auto kept = ImageCodec::Decode(Files::ReadAllBytes(PromoFolder() / file).ValueOr({}));
+        ASSERT_TRUE(kept) << file;
+        EXPECT_EQ(kept->width, side) << file;
+        EXPECT_EQ(kept->height, side) << file;
+    }
+    EXPECT_EQ(catalogue->apps()[0]->image()->texture->width, 540);
 }
 
 // The next start takes the list from the device; the server is not asked again.

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 
 namespace kesto::sdk {
 

@@ -1,4 +1,4 @@
-#include "sdk/LocalAnalyticsService.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,9 @@
 #include "promo/PromoApp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -35,7 +38,25 @@ std::string PromoApp::FileStem(const std::string& name) {
     return stem;
 }
 
-std::string PromoApp::FileStem() const { return FileStem(name); }
+std::string PromoApp::FileStem() const { return _fileStem.empty() ? FileStem(name) : _fileStem; }
+
+namespace {
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+void PromoApp::GiveUniqueFileStems(const PromoAppList& list) {
+    std::set<std::string> taken;
+    for (const auto& app : list) {
+        const std::string plain = FileStem(app->name);
+        std::string stem = plain;
+        for (int n = 2; taken.contains(Folded(stem)); ++n) stem = plain + "-" + std::to_string(n);
+        taken.insert(Folded(stem));
+        app->_fileStem = stem;
+    }
+}
 
 const std::string& PromoApp::promoDir() {
     if (_promoDir.empty()) {

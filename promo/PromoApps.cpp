@@ -19,6 +19,7 @@
 #include "engine/time/Routine.h"
 #include "promo/BatchDownload.h"
 #include "promo/Loader.h"
+#include "promo/PictureRequest.h"
 #include "promo/PromoListFile.h"
 #include "storage/UserSetting.h"
 
@@ -157,14 +158,84 @@ engine::Routine PromoApps::LoadOld() {
 
     auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, THUMBNAIL_SUFFIX),
                                                         std::vector(list.size(), THUMBNAIL_FIT));
+    auto failed = std::make_shared<bool>(false);
     auto onComplete = [this, list](const std::vector<engine::TexturePtr>& textures) {
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(textures[i]);
-        _promoType = PromoType::CACHED;
-        Log::Info("[promo] old loaded");
-        MakeCurrent(list);
+        MakeCachedCurrent(list, textures);
     };
-    auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download. " + error); };
+    auto onError = [failed](const std::string& error) {
+        Log::Info("[promo] Failed to download. " + error);
+        *failed = true;
+    };
     co_await _mono->StartRoutine(batch->Download({}, onComplete, onError));
+    // A thumbnail gone from the device would otherwise keep the list from loading at every start
+    // until the remote version rose again: the ones missing are fetched again from their links.
+    if (*failed) co_await _mono->StartRoutine(FetchMissingThumbnails(list));
+}
+
+void PromoApps::MakeCachedCurrent(const PromoAppList& list, const std::vector<engine::TexturePtr>& thumbnails) {
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(thumbnails[i]);
+    _promoType = PromoType::CACHED;
+    Log::Info("[promo] old loaded");
+    MakeCurrent(list);
+}
+
+engine::Routine PromoApps::FetchMissingThumbnails(PromoAppList list) {
+    const auto cached = CachedUrls(list, THUMBNAIL_SUFFIX);
+    std::vector<std::shared_ptr<files::PictureRequest>> requests;
+    requests.reserve(cached.size());
+    for (const auto& url : cached) requests.push_back(files::PictureRequest::Get(url, THUMBNAIL_FIT));
+    std::vector<engine::TexturePtr> thumbnails;
+    std::vector<std::size_t> fetched;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        co_await requests[i];
+        if (!requests[i]->Failed()) {
+            thumbnails.push_back(requests[i]->Picture());
+            continue;
+        }
+        const std::string& link = list[i]->thumbnailUrl;
+        const std::string scheme = engine::LinkPolicy::SchemeOf(link);
+        if (scheme != "http" && scheme != "https") {
+            Log::Info("[promo] The thumbnail of " + list[i]->name + " is not on the device and has no web link");
+            co_return;
+        }
+        Log::Info("[promo] The thumbnail of " + list[i]->name + " is not on the device; fetching it again from " +
+                  link);
+        const auto again = files::PictureRequest::Get(link, THUMBNAIL_FIT);
+        co_await again;
+        if (again->Failed()) {
+            Log::Info("[download] " + link + " error: " + again->ErrorText());
+            Log::Info("[promo] Failed to download. " + again->ErrorText());
+            co_return;
+        }
+        thumbnails.push_back(again->Picture());
+        fetched.push_back(i);
+    }
+    KeepInCache(cached, fetched, thumbnails);
+    MakeCachedCurrent(list, thumbnails);
+}
+
+void PromoApps::KeepInCache(const std::vector<std::string>& urls, const std::vector<std::size_t>& which,
+                            const std::vector<engine::TexturePtr>& pictures) {
+    std::vector<std::filesystem::path> paths;
+    std::vector<engine::TexturePtr> kept;
+    for (const std::size_t i : which) {
+        paths.push_back(*files::Loader::FilePathOfUrl(urls[i]));
+        kept.push_back(pictures[i]);
+    }
+    auto job = [paths, kept](const engine::Files::FileWrite& write) -> engine::Result<> {
+        std::string error;
+        const auto pngs = EncodeAll(kept, error);
+        if (!error.empty()) return engine::Failure{"Cannot encode a promo picture: " + error};
+        for (std::size_t i = 0; i < pngs.size(); ++i) {
+            if (const auto written = write(paths[i], pngs[i]); !written) {
+                return engine::Failure{"Cannot write " + paths[i].string() + ": " + written.Error()};
+            }
+        }
+        return {};
+    };
+    engine::Files::WriteInBackground(std::move(job), [](const engine::Result<>& written) {
+        if (!written) Log::Error("[promo] " + written.Error());
+    });
 }
 
 engine::Routine PromoApps::LoadDefault() {

@@ -79,6 +79,16 @@ private:
     engine::Routine LoadOld();
     engine::Routine LoadDefault();
     engine::Routine CheckForNewPromo();
+    // The cached list with its thumbnails, as LoadOld makes it current.
+    void MakeCachedCurrent(const PromoAppList& list, const std::vector<engine::TexturePtr>& thumbnails);
+    // The cached list's thumbnails again, each one that is not on the device fetched from its
+    // web link and written back to the cache folder; the list becomes current once all are
+    // there. One that cannot be fetched leaves the list as it was, as before.
+    engine::Routine FetchMissingThumbnails(PromoAppList list);
+    // Writes `pictures[i]` for each i of `which` to the file of `urls[i]` (a "file:" URL of the
+    // cache folder), on the file-writing thread.
+    static void KeepInCache(const std::vector<std::string>& urls, const std::vector<std::size_t>& which,
+                            const std::vector<engine::TexturePtr>& pictures);
     engine::Routine LoadImageResources(std::function<void()> complete, std::function<void(const std::string&)> error);
     // Writes the fetched list's pictures and cache file on the file-writing thread (encoding
     // them takes far longer than a frame), then makes the list current. `validators`: the list

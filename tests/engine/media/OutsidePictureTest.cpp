@@ -90,7 +90,7 @@ TEST_F(OutsidePictureTest, AHeaderPastThePixelLimitIsRefusedWithItsSize) {
 }
 
 TEST_F(OutsidePictureTest, TheLimitCountsPixelsNotSides) {
-    OutsidePicture::SetPixelLimit(64 * 64);
+    OutsidePicture::SetPixelLimit(4096);  // 64 x 64
     const struct Case {
         int width, height;
         bool taken;

@@ -53,7 +53,10 @@ Result<> VideoDecodeWorker::Open() {
     const auto best = file.BestStream(MediaFile::StreamKind::Video);
     if (!best) return Failure{"no video stream"};
     videoStream = *best;
-    auto decoder = file.OpenDecoder(videoStream, MediaFile::Threading::Automatic);
+    const AVCodecParameters* picture = file.Format()->streams[videoStream]->codecpar;
+    const bool small = static_cast<long>(picture->width) * picture->height <= SINGLE_THREAD_PIXELS;
+    auto decoder =
+        file.OpenDecoder(videoStream, small ? MediaFile::Threading::Single : MediaFile::Threading::Automatic);
     if (!decoder) return decoder.PassOn();
     video = *decoder;
     const AVStream* stream = file.Format()->streams[videoStream];

@@ -39,7 +39,7 @@ protected:
         kept->BeginMeasure();
         const auto areas = UiRenderer::Measure(*kept, items);
         kept->EndMeasure();
-        const auto regions = damage.Regions(items, areas, kept->OutputSize(), scope);
+        auto regions = damage.Regions(items, areas, kept->OutputSize(), scope);
         kept->BeginFrame();
         for (const Rect& region : regions) UiRenderer::DrawRegion(*kept, items, areas, region, BACKGROUND);
         kept->EndFrame();
@@ -105,14 +105,15 @@ TEST_F(UiDamageTest, DrawingOnlyWhatChangedGivesTheFrameDrawnWhole) {
 
 TEST_F(UiDamageTest, ManySeparateChangesAreDrawnAsOneRectangleAroundThem) {
     std::vector<GameObject*> dots;
+    dots.reserve(UiDamage::MAX_REGIONS + 2);
     for (int i = 0; i < static_cast<int>(UiDamage::MAX_REGIONS) + 2; ++i) {
-        dots.push_back(
-            Panel(canvasObject, "Dot" + std::to_string(i), 10.0f + 25.0f * i, 10, 8, 8, Color{1, 1, 1, 0.5f}));
+        dots.push_back(Panel(canvasObject, "Dot" + std::to_string(i), 10.0f + 25.0f * static_cast<float>(i), 10, 8, 8,
+                             Color{1, 1, 1, 0.5f}));
     }
     DrawFrame(UiDamage::Scope::Everything);
     for (GameObject* dot : dots) dot->GetComponent<Image>()->color = Color{1, 0, 1, 0.5f};
     const auto regions = DrawFrame(UiDamage::Scope::Changes);
     ASSERT_EQ(regions.size(), 1u);
-    EXPECT_TRUE(regions[0].Covers({10, 10, 25.0f * (dots.size() - 1) + 8, 8}));
+    EXPECT_TRUE(regions[0].Covers({10, 10, 25.0f * static_cast<float>(dots.size() - 1) + 8, 8}));
     ExpectSameAsDrawnWhole();
 }

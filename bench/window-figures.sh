@@ -23,8 +23,8 @@ for run in $(seq "$runs"); do
     rest=$(bash "$here/desktop-rest.sh" "$build" | tail -n 1)
     echo "run $run, $build: $playback; $rest"
     {
-      echo "window $(pick '.*window [0-9.]* s, ratio \([0-9.]*\),.*' <<<"$playback")"
-      echo "headless $(pick '.*headless [0-9.]* s, ratio \([0-9.]*\);.*' <<<"$playback")"
+      echo "window $(pick '.*window [0-9.]* s, ratio \([0-9.]*\) .*' <<<"$playback")"
+      echo "headless $(pick '.*headless [0-9.]* s, ratio \([0-9.]*\) .*' <<<"$playback")"
       echo "idle720 $(pick '^desktop rest: idle catalogue \([0-9.]*\) .*' <<<"$rest")"
       echo "idle1080 $(pick '.*lock mode: idle catalogue \([0-9.]*\) .*' <<<"$rest")"
       echo "gate1080 $(pick '.*gate open \([0-9.]*\) .*' <<<"$rest")"

@@ -169,7 +169,10 @@ engine::Routine PromoApps::LoadOld() {
     co_await _mono->StartRoutine(batch->Download({}, onComplete, onError));
     // A thumbnail gone from the device would otherwise keep the list from loading at every start
     // until the remote version rose again: the ones missing are fetched again from their links.
-    if (*failed) co_await _mono->StartRoutine(FetchMissingThumbnails(list));
+    if (*failed) {
+        engine::RoutineHandle fetch = _mono->StartRoutine(FetchMissingThumbnails(list));
+        co_await fetch;
+    }
 }
 
 void PromoApps::MakeCachedCurrent(const PromoAppList& list, const std::vector<engine::TexturePtr>& thumbnails) {
@@ -373,7 +376,9 @@ engine::Routine PromoApps::SaveFreshPromo(PromoAppList fresh, std::vector<engine
     auto saved = std::make_shared<std::optional<engine::Result<>>>();
     engine::Files::WriteInBackground(std::move(job),
                                      [saved](engine::Result<> outcome) { *saved = std::move(outcome); });
-    co_await engine::WaitUntil{[saved] { return saved->has_value(); }};
+    // A named awaiter: GCC destroys a temporary one that holds captures twice.
+    const engine::WaitUntil untilSaved{[saved] { return saved->has_value(); }};
+    co_await untilSaved;
 
     if (!**saved) {
         Log::Error("[promo] " + (*saved)->Error() + "; the list on the device is kept");

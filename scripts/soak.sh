@@ -94,20 +94,22 @@ for k in $(seq 1 "$kills"); do
   [ "$mode" = inbox ] && "${soak_py[@]}" burst "$messages" "$data" "burst-k$k" "$burst"
   "${app[@]}" --realtime --script "$root/scenes/soak.scenario" --trace "$trace" >"$out/kill-$k.log" 2>&1 &
   app_pid=$!
+  # Out of the job table: the shell would report each kill.
+  disown "$app_pid"
   # The burst is handled within a fraction of a second of the start: its kill watches from the start.
   what_file="$out/kill-$k.what"
   [ "$mode" = inbox ] && { "${soak_py[@]}" kill "$mode" "$app_pid" "$data" "$trace" "$RANDOM" >"$what_file" & killer=$!; }
   # The start must reach the catalogue (within 15 s), with what killed writers left behind gone
   # (this run's own temporaries aside, even when the kill already came).
-  reached_catalogue "$trace" "$app_pid" 2>/dev/null
+  reached_catalogue "$trace" "$app_pid"
   reached=$?
   check restart $reached "no scene Rhyme (log: $out/kill-$k.log)"
   [ "$reached" = 0 ] && check_output temporaries "$("${soak_py[@]}" temporaries "$data" "$app_pid")"
   send_push "k$k-during"
-  if [ "$mode" = inbox ]; then wait "$killer" 2>/dev/null; else "${soak_py[@]}" kill "$mode" "$app_pid" "$data" "$trace" "$RANDOM" >"$what_file"; fi
+  if [ "$mode" = inbox ]; then wait "$killer"; else "${soak_py[@]}" kill "$mode" "$app_pid" "$data" "$trace" "$RANDOM" >"$what_file"; fi
   what=$(cat "$what_file")
   echo "kill $k ($mode): $what" >>"$out/kills.log"
-  wait "$app_pid" 2>/dev/null
+  while kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
   app_pid=""
   done_kills=$k
   cut[$mode]=$(( ${cut[$mode]:-0} + 1 ))

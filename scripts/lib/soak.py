@@ -2,8 +2,8 @@
 """The timed kills and the checks of `make soak` (scripts/soak.sh) that are more than a line of shell.
 
   soak.py kill MODE PID DATA TRACE SEED   SIGKILLs the app PID at a moment MODE picks and prints what
-                                          the kill cut: "random" (0-12.9 s from now), "promo" (just
-                                          after a promo picture or list write begins), "inbox" (just
+                                          the kill cut: "random" (0-12.9 s from now), "promo" (0-15 ms
+                                          after a promo picture or list write begins), "inbox" (0-50 ms
                                           after the first message of a burst was handled)
   soak.py message ID                      the text of the message with that id
   soak.py sent STATE ID...                notes messages as sent (put into the inbox)
@@ -68,12 +68,12 @@ def kill(mode, pid, data, trace_path, seed):
         time.sleep(rng.randrange(130) / 10)
         what = "a random moment"
     elif mode == "promo":
-        # The list is rewritten after its pictures: a delay of up to 30 ms after the first write
-        # begins lands among the picture writes or on the list's.
+        # The list is written after its pictures, all within about 15 ms here: a delay of up to
+        # 15 ms after the first write begins lands among the picture writes or on the list's.
         deadline = time.monotonic() + 25
         while time.monotonic() < deadline:
             if any("promo" in p for p in temporaries_in(promo_folders)):
-                time.sleep(rng.uniform(0, 0.03))
+                time.sleep(rng.uniform(0, 0.015))
                 what = "a promo write"
                 break
             time.sleep(0.0005)
@@ -95,7 +95,7 @@ def kill(mode, pid, data, trace_path, seed):
         os.kill(pid, signal.SIGKILL)
     except ProcessLookupError:
         what += " (the app had ended)"
-    cut = [os.path.relpath(p, data) for p in temporaries_in(promo_folders)]
+    cut = [os.path.relpath(p, data) for p in temporaries_in(promo_folders) if "promo" in p]
     if mode == "inbox":
         waiting, _ = waiting_messages(data)
         what += ", %d messages left in the inbox" % len(waiting)

@@ -68,11 +68,7 @@ public:
     // "file:/" + persistent data folder + "/promo/", made on first use and then kept.
     static const std::string& promoDir();
 
-    // Tests only: forgets promoDir, so that a new data folder is taken up.
-    static void ResetForTest();
-
 private:
-    static std::string _promoDir;
     // Empty until the list gives it one.
     std::string _fileStem;
     std::optional<engine::Sprite> _thumbnail;

@@ -70,8 +70,8 @@ protected:
 
     static bool Inside(const Rect& inner, const Size& screen) {
         constexpr float SLACK = 0.01f;
-        return inner.x >= -SLACK && inner.y >= -SLACK && inner.Right() <= screen.width + SLACK &&
-               inner.Bottom() <= screen.height + SLACK;
+        return inner.x >= -SLACK && inner.y >= -SLACK && inner.Right() <= static_cast<float>(screen.width) + SLACK &&
+               inner.Bottom() <= static_cast<float>(screen.height) + SLACK;
     }
 
     static bool Overlap(const Rect& a, const Rect& b) {
@@ -200,7 +200,6 @@ TEST_F(LayoutScalingTest, ThePlayersControlsStandAboveABannerAndTakeTheirPresses
                 << size.Name() << ": a press on " << control << " finds " << hit->graphic->gameObject()->Path();
         }
     }
-    AdScreen::ResetForTest();
 }
 
 // A toast that comes up while a dialog is open rests clear of it: the tallest dialogs leave a

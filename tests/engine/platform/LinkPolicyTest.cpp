@@ -21,7 +21,7 @@ protected:
         auto hooks = Application::GetPlatformHooks();
         hooks.openUrl = [this](const std::string& url) { handed.push_back(url); };
         Application::SetPlatformHooks(std::move(hooks));
-        Application::LinkNotOpened().Subscribe(this, [this](std::string url) { notOpened.push_back(url); });
+        Application::LinkNotOpened().Subscribe(this, [this](const std::string& url) { notOpened.push_back(url); });
     }
     void TearDown() override {
         Application::LinkNotOpened().Unsubscribe(this);

@@ -277,6 +277,29 @@ Button* IconButton(GameObject* canvas, const char* name, engine::Vec2 anchor, en
     return object->AddComponent<Button>();
 }
 
+// The promotion area sits on the hills, hidden until there is an app to show: a small card of
+// the catalogue's kind (the card picture of its rhymes, in the yellow of the rate-us button,
+// which no promoted app's icon wears) with the promoted app's icon and a caption, in the
+// dialogs' purple, that says what a tap brings.
+void BuildPromotionCard(GameObject* controls, ui::MainInteractables* main) {
+    // Below the row of rhymes, which scrolls sideways under it.
+    constexpr float WIDTH = 190, HEIGHT = 150, ICON = 88, MARGIN_RIGHT = 28, MARGIN_BOTTOM = 10;
+    GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {WIDTH, HEIGHT},
+                                        {-MARGIN_RIGHT - WIDTH / 2, -MARGIN_BOTTOM - HEIGHT / 2});
+    auto* card = SceneKit::AddImage(area, Taps::Taken);
+    card->sprite = SceneKit::Picture("thumbnailbg/Card");
+    card->color = Hex(Card::SUNNY);
+    GameObject* thumbnail = SceneKit::Widget(area, "Thumbnail", {0.5f, 0}, {ICON, ICON}, {0, 10 + ICON / 2});
+    main->promoImage = SceneKit::AddImage(thumbnail, Taps::Taken);
+    main->promoImage->aspect = engine::AspectHandling::Preserve;
+    GameObject* caption = SceneKit::Widget(area, "Caption", {0.5f, 1}, {WIDTH - 12, 30}, {0, -28});
+    SceneKit::AddLabel(caption, "More apps", 22, {Hex(Card::PURPLE), engine::FontWeight::Bold});
+    auto* button = area->AddComponent<Button>();
+    button->targetGraphic = card;
+    button->onClick.Subscribe(main, &ui::MainInteractables::ClickPromo);
+    area->SetActive(false);
+}
+
 }  // namespace
 
 void GrownupsTemplates::Register() {
@@ -296,14 +319,7 @@ void GrownupsTemplates::BuildMainScreenControls(GameObject* canvas) {
     IconButton(controls, "Quit", {1, 0}, {-80, 80}, "icons/Quit")
         ->onClick.Subscribe(main, &ui::MainInteractables::ClickQuit);
 
-    // The promotion area sits on the hills, hidden until there is an app to show.
-    GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {236, 150}, {-150, -95});
-    area->AddComponent<Image>(Hex("#FFFFFF"));
-    GameObject* thumbnail = SceneKit::Stretched(area, "Thumbnail", 8);
-    main->promoImage = SceneKit::AddImage(thumbnail, Taps::Taken);
-    main->promoImage->aspect = engine::AspectHandling::Preserve;
-    area->AddComponent<Button>()->onClick.Subscribe(main, &ui::MainInteractables::ClickPromo);
-    area->SetActive(false);
+    BuildPromotionCard(controls, main);
 }
 
 }  // namespace kesto::scenes

@@ -128,6 +128,40 @@ TEST_F(LayoutScalingTest, TheCatalogueCardsAreWholeAndApartAtEverySize) {
     }
 }
 
+// The promotion area is a card of the main screen: whole on the screen, clear of the rhymes'
+// cards and the buttons, and the app's rounded icon sits on the card's own face (its corners
+// show the card, not a white square or a light rim around it).
+TEST_F(LayoutScalingTest, ThePromotionCardIsWholeAndClearOfTheCatalogueAtEverySize) {
+    const std::string promo = "Canvas/MainControls/Promo";
+    ASSERT_NE(World::FindByPath(promo), nullptr) << "the built-in list has apps";
+    for (const Size& size : SIZES) {
+        UseScreen(size);
+        const Rect card = RectOf(promo);
+        EXPECT_TRUE(Inside(card, size)) << size.Name();
+        // The row scrolls sideways, so the card stays below its cards wherever they are.
+        for (int i = 0; i < 3; ++i) {
+            const Rect item = RectOf("Canvas/Catalogue/Content/Item[" + std::to_string(i) + "]/Card");
+            EXPECT_GE(card.y, item.Bottom()) << size.Name() << ": the promotion card reaches into card " << i;
+        }
+        for (const char* button : {"Quit", "Settings", "RateUs"}) {
+            EXPECT_FALSE(Overlap(card, RectOf(std::string("Canvas/MainControls/") + button)))
+                << size.Name() << ": the promotion card covers " << button;
+        }
+
+        const auto picture = engine::UiScreenshot::Capture();
+        ASSERT_TRUE(picture) << picture.Error();
+        const Rect icon = RectOf(promo + "/Thumbnail");
+        auto colourAt = [&](float x, float y) {
+            const std::uint8_t* p = picture->Pixel(static_cast<int>(x), static_cast<int>(y));
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        const auto face = colourAt(icon.x - 4, icon.y + 2);
+        EXPECT_EQ(colourAt(icon.x + 1, icon.y + 1), face) << size.Name() << ": the icon's top left corner";
+        EXPECT_EQ(colourAt(icon.Right() - 2, icon.y + 1), face) << size.Name() << ": the icon's top right corner";
+        EXPECT_NE(colourAt(icon.x + icon.width / 2, icon.y + icon.height / 2), face) << size.Name() << ": the icon";
+    }
+}
+
 // The dialogs have a canvas of their own; it scales with the catalogue under it, so a dialog
 // laid out for 1280x720 is whole and its controls apart on a small or oddly shaped window.
 TEST_F(LayoutScalingTest, TheSettingsDialogIsWholeAndApartAtEverySize) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdCallbacks.h"
+#include "ads/AdCallbackTypes.h"
 #include "ads/IBannerAd.h"
 #include "ads/IInterestialAd.h"
 #include "ads/IRewardVideoAd.h"

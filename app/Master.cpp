@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/AdServices.h"
+#include "app/AdServicesSetup.h"
 #include "catalogue/DownloadService.h"
 #include "catalogue/FileUtils.h"
 #include "config/AppGlobalConst.h"
@@ -136,8 +136,8 @@ void Master::Start() {
 
     // Both ad services read the remote settings, so they come after AppGlobalConst.
     TraceStep("ad_services");
-    AdServices::SetUpInterstitialService();
-    AdServices::SetUpBannerService();
+    AdServicesSetup::SetUpInterstitialService();
+    AdServicesSetup::SetUpBannerService();
 
     TraceStep("promo_catalogue");
     CreatePromoCatalogue();

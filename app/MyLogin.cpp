@@ -1,6 +1,6 @@
 #include "app/MyLogin.h"
 
-#include "app/AdServices.h"
+#include "app/AdServicesSetup.h"
 #include "config/AppGlobalConst.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -14,8 +14,8 @@ void MyLogin::Awake() {
     Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     Application::SetTargetFrameRate(60);
     AppGlobalConst::Initialize();
-    AdServices::SetUpInterstitialService();
-    AdServices::SetUpBannerService();
+    AdServicesSetup::SetUpInterstitialService();
+    AdServicesSetup::SetUpBannerService();
 }
 
 }  // namespace kesto

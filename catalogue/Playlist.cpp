@@ -5,7 +5,7 @@
 #include <charconv>
 #include <chrono>
 
-#include "ads/AdCalls.h"
+#include "ads/CatalogueAds.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
@@ -161,9 +161,9 @@ void Playlist::OnMediaClicked(IMedia* media) {
             if (player) player->Stop();
             Analytics().SendEvent("video_start", "Playing", media->GetMediaName());
             PauseBackgroundMusic();
-            ads::AdCalls::SetBannersVisible(true);
+            ads::CatalogueAds::SetBannersVisible(true);
             if (CanShowInterestial()) {
-                ads::AdCalls::ShowInterstitialIfReady([this, media] { PlayVideoIfNoAds(media); });
+                ads::CatalogueAds::ShowInterstitialIfReady([this, media] { PlayVideoIfNoAds(media); });
             } else {
                 PlayVideoIfNoAds(media);
             }
@@ -368,7 +368,7 @@ void Playlist::OnVideoUnplayable(const std::string& path, const std::string& rea
 }
 
 void Playlist::OnMediaPlayerClosed() {
-    ads::AdCalls::SetBannersVisible(false);
+    ads::CatalogueAds::SetBannersVisible(false);
     if (currentPlayingMedia) currentPlayingMedia->SetMediaStatus(MediaStatus::PLAY);
     const std::string started = Preferences::GetString(PreferenceKeys::MAIN_ACTIVITY_START_TIME, "");
     if (started.empty()) return;

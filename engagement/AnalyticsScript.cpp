@@ -9,7 +9,7 @@
 #include "config/LiveRef.h"
 #include "config/analytics/AnalyticsEvents.h"
 #include "engine/core/Log.h"
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 #include "storage/PreferenceCounter.h"
 
 namespace kesto {

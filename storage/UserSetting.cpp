@@ -3,7 +3,7 @@
 #include "config/PreferenceKeys.h"
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 #include "storage/DateUtils.h"
 #include "storage/PreferenceCounter.h"
 #include "storage/SaturatingCounter.h"

@@ -53,7 +53,10 @@ Result<> VideoDecodeWorker::Open() {
     const auto best = file.BestStream(MediaFile::StreamKind::Video);
     if (!best) return Failure{"no video stream"};
     videoStream = *best;
-    auto decoder = file.OpenDecoder(videoStream, MediaFile::Threading::Automatic);
+    const AVCodecParameters* picture = file.Format()->streams[videoStream]->codecpar;
+    const bool small = static_cast<long>(picture->width) * picture->height <= SINGLE_THREAD_PIXELS;
+    auto decoder =
+        file.OpenDecoder(videoStream, small ? MediaFile::Threading::Single : MediaFile::Threading::Automatic);
     if (!decoder) return decoder.PassOn();
     video = *decoder;
     const AVStream* stream = file.Format()->streams[videoStream];
@@ -62,7 +65,8 @@ Result<> VideoDecodeWorker::Open() {
         Log::Info("[video] " + path + " states no frame rate; assuming 25");
         frameRate = 25;
     }
-    videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
+    videoStart =
+        stream->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
     videoSeconds = StreamFacts::VideoSeconds(path, videoStream);
     packet = av_packet_alloc();
     frame = av_frame_alloc();
@@ -190,7 +194,8 @@ void VideoDecodeWorker::SkipUnneededPictures(const AVPacket* videoPacket) {
     constexpr std::int64_t DECODE_ALL_WITHIN = 4;
     bool skip = false;
     if (seekTarget && videoPacket->pts != AV_NOPTS_VALUE) {
-        const double seconds = videoPacket->pts * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
+        const double seconds =
+            static_cast<double>(videoPacket->pts) * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
         skip = std::llround(seconds * frameRate) < *seekTarget - DECODE_ALL_WITHIN;
     }
     video->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
@@ -304,14 +309,15 @@ void VideoDecodeWorker::Deliver(const AVFrame* picture, std::int64_t index, Pict
 std::int64_t VideoDecodeWorker::FrameIndex(const AVFrame* picture) const {
     const std::int64_t timestamp = picture->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) return lastIndex + 1;
-    const double seconds = timestamp * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
+    const double seconds =
+        static_cast<double>(timestamp) * av_q2d(file.Format()->streams[videoStream]->time_base) - videoStart;
     return std::llround(seconds * frameRate);
 }
 
 double VideoDecodeWorker::SoundTime(const AVFrame* soundPicture) const {
     const std::int64_t timestamp = soundPicture->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) return nextSoundTime;
-    return timestamp * av_q2d(file.Format()->streams[audioStream]->time_base) - videoStart;
+    return static_cast<double>(timestamp) * av_q2d(file.Format()->streams[audioStream]->time_base) - videoStart;
 }
 
 }  // namespace kesto::engine

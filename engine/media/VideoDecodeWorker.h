@@ -37,6 +37,11 @@ public:
     // The thread's body: returns when the channel asks it to quit or the file cannot be opened.
     void Run();
 
+    // Pictures up to this many pixels are decoded on one thread. Played in real time, one thread
+    // keeps up with full HD several times over, and more threads only add their hand-offs to the
+    // CPU the same frames cost; larger pictures get as many threads as the codec wants.
+    static constexpr long SINGLE_THREAD_PIXELS = 1920L * 1080L;
+
 private:
     Result<> Open();
     VideoInfo Describe() const;

@@ -113,11 +113,14 @@ void WindowBackend::Render() {
     Renderer& renderer = window->Drawing();
     const auto items = UiTree::Collect();
     renderer.BeginMeasure();
-    UiRenderer::Draw(renderer, items);
+    const auto areas = UiRenderer::Measure(renderer, items);
     const std::uint64_t signature = renderer.EndMeasure();
     if (signature == shownSignature && !mustDraw) return;
-    renderer.BeginFrame(BACKGROUND);
-    UiRenderer::Draw(renderer, items);
+    // Where the target keeps the frame on screen, only what changed is drawn over it.
+    const auto scope = mustDraw || !renderer.KeepsFrame() ? UiDamage::Scope::Everything : UiDamage::Scope::Changes;
+    const auto regions = damage.Regions(items, areas, renderer.OutputSize(), scope);
+    renderer.BeginFrame();
+    for (const Rect& region : regions) UiRenderer::DrawRegion(renderer, items, areas, region, BACKGROUND);
     renderer.EndFrame();
     shownSignature = signature;
     mustDraw = false;

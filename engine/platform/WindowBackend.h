@@ -7,6 +7,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiDamage.h"
 
 namespace kesto::engine {
 
@@ -15,7 +16,8 @@ namespace kesto::engine {
 // window's size, F11 and Alt+Enter switch fullscreen, and sending the app to the background
 // minimises the window. Minimised or hidden, the app is in the background as on a phone: paused,
 // nothing drawn, the loop waiting on events; shown again, it resumes. A frame that would look
-// like the one on screen is not drawn again. Closing the window quits, unless lock mode sends
+// like the one on screen is not drawn again, and where the window keeps its last frame only the
+// parts that changed are drawn over it. Closing the window quits, unless lock mode sends
 // the close request (and a minimise) to the app to decide. The screen saver stays off while the
 // app's sleep timeout says the screen never sleeps.
 class WindowBackend : public Backend {
@@ -51,6 +53,7 @@ private:
     // The signature of the frame on screen, and whether the screen must be drawn regardless.
     std::uint64_t shownSignature = 0;
     bool mustDraw = true;
+    UiDamage damage;
 };
 
 }  // namespace kesto::engine

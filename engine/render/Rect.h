@@ -22,6 +22,18 @@ struct Rect {
         return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
     }
 
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& other) const {
+        if (other.Empty()) return *this;
+        if (Empty()) return other;
+        const float left = std::min(x, other.x);
+        const float top = std::min(y, other.y);
+        return {left, top, std::max(Right(), other.Right()) - left, std::max(Bottom(), other.Bottom()) - top};
+    }
+    bool Covers(const Rect& other) const {
+        return other.x >= x && other.y >= y && other.Right() <= Right() && other.Bottom() <= Bottom();
+    }
+    float Area() const { return Empty() ? 0.0f : width * height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

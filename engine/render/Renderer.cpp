@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -111,12 +112,51 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(target_);
 }
 
+void Renderer::BeginFrame() {
+    DropFreedUploads();
+    if (!clipStack_.empty()) {
+        Log::Error("Renderer: " + std::to_string(clipStack_.size()) + " clip(s) left pushed at the end of a frame");
+        clipStack_.clear();
+    }
+    ApplyClip();
+}
+
+bool Renderer::KeepsFrame() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(target_, &info) == 0 && std::string_view(info.name) == "software";
+}
+
 void Renderer::EndFrame() { SDL_RenderPresent(target_); }
 
 void Renderer::BeginMeasure() {
     measuring_ = true;
     signature_ = FrameSignature();
     signature_.Fold(OutputSize());
+    TakeMeasuredArea();
+}
+
+MeasuredArea Renderer::TakeMeasuredArea() {
+    MeasuredArea area{areaSignature_.Value(), areaBounds_, areaOpaque_};
+    areaSignature_ = FrameSignature();
+    areaBounds_ = {};
+    areaOpaque_ = {};
+    return area;
+}
+
+void Renderer::Reach(const Rect& drawn, bool opaque) {
+    const Rect shown = clipStack_.empty() ? drawn : drawn.Intersect(clipStack_.back());
+    if (shown.Empty()) return;
+    // A scaled picture's filtering and SDL's rounding of a fractional place may touch the pixel
+    // beside it, so the reach grows by one; what is covered shrinks to the pixels wholly inside.
+    const float left = std::floor(shown.x) - 1;
+    const float top = std::floor(shown.y) - 1;
+    areaBounds_ =
+        areaBounds_.Union({left, top, std::ceil(shown.Right()) + 1 - left, std::ceil(shown.Bottom()) + 1 - top});
+    if (!opaque) return;
+    const float innerLeft = std::ceil(shown.x);
+    const float innerTop = std::ceil(shown.y);
+    const Rect inner{innerLeft, innerTop, std::floor(shown.Right()) - innerLeft, std::floor(shown.Bottom()) - innerTop};
+    if (inner.Area() > areaOpaque_.Area()) areaOpaque_ = inner;
 }
 
 std::uint64_t Renderer::EndMeasure() {
@@ -129,21 +169,21 @@ std::uint64_t Renderer::EndMeasure() {
 }
 
 void Renderer::FoldSprite(int kind, const Sprite& sprite, const Rect& destination, Color tint) {
-    signature_.Fold(kind);
-    signature_.Fold(sprite.texture.get());
-    signature_.Fold(sprite.texture ? sprite.texture->version : 0);
-    signature_.Fold(std::array{sprite.x, sprite.y, sprite.width, sprite.height});
-    signature_.Fold(destination);
-    signature_.Fold(tint);
+    Fold(kind);
+    Fold(sprite.texture.get());
+    Fold(sprite.texture ? sprite.texture->version : 0);
+    Fold(std::array{sprite.x, sprite.y, sprite.width, sprite.height});
+    Fold(destination);
+    Fold(tint);
 }
 
 void Renderer::FillRect(const Rect& area, Color color) {
     if (ClippedAway() || area.Empty() || !IsFinite(area) || !(color.a > 0.0f)) return;
     if (measuring_) {
-        signature_.Fold(0);
-        signature_.Fold(area);
-        signature_.Fold(color);
-        return;
+        Fold(0);
+        Fold(area);
+        Fold(color);
+        return Reach(area, Color::ToByte(color.a) == 255);
     }
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
@@ -153,7 +193,13 @@ void Renderer::FillRect(const Rect& area, Color color) {
 
 void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color tint) {
     if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
-    if (measuring_) return FoldSprite(1, sprite, destination, tint);
+    if (measuring_) {
+        FoldSprite(1, sprite, destination, tint);
+        // A video's picture is drawn opaque (below); a turned one is left out for simplicity.
+        const bool opaque =
+            sprite.texture->video && Color::ToByte(tint.a) == 255 && sprite.texture->orientation.IsUpright();
+        return Reach(destination, opaque);
+    }
     SDL_Texture* texture = UploadOf(sprite.texture);
     if (!texture) return;
     const SDL_Color c = ToSdl(tint);
@@ -215,9 +261,10 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
     amount = std::min(amount, 1.0f);
     if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
     if (measuring_) {
-        signature_.Fold(method);
-        signature_.Fold(amount);
-        return FoldSprite(2, sprite, destination, tint);
+        Fold(method);
+        Fold(amount);
+        FoldSprite(2, sprite, destination, tint);
+        return Reach(destination, false);
     }
     SDL_Texture* texture = UploadOf(sprite.texture);
     if (!texture) return;
@@ -253,31 +300,35 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
 
 void Renderer::DrawText(std::string_view text, const Rect& area, const TextStyle& style) {
     if (ClippedAway() || text.empty() || !IsFinite(area) || !(style.color.a > 0.0f)) return;
-    if (measuring_) {
-        signature_.Fold(3);
-        signature_.Fold(text);
-        signature_.Fold(area);
-        signature_.Fold(style);
-        return;
-    }
     const std::optional<int> wrapWidth =
         area.width >= 1.0f ? std::optional<int>(static_cast<int>(area.width)) : std::nullopt;
+    if (measuring_) {
+        Fold(3);
+        Fold(text);
+        Fold(area);
+        Fold(style);
+        // Text may reach past its area; where it lands is known from its laid-out size, which
+        // the font cache keeps for the draw that follows.
+        if (const auto size = fonts_->Measure(text, style, wrapWidth)) Reach(PlaceText(*size, area, style), false);
+        return;
+    }
     const TexturePtr picture = fonts_->Render(text, style, wrapWidth);
     if (!picture) return;
+    DrawTexture(picture, PlaceText({picture->width, picture->height}, area, style), style.color);
+}
 
-    const float spareWidth = area.width - static_cast<float>(picture->width);
-    const float spareHeight = area.height - static_cast<float>(picture->height);
+Rect Renderer::PlaceText(PixelSize size, const Rect& area, const TextStyle& style) {
+    const float spareWidth = area.width - static_cast<float>(size.width);
+    const float spareHeight = area.height - static_cast<float>(size.height);
     float x = area.x;
     if (style.horizontal == HorizontalAlign::Center) x += spareWidth / 2.0f;
     if (style.horizontal == HorizontalAlign::Right) x += spareWidth;
     float y = area.y;
     if (style.vertical == VerticalAlign::Middle) y += spareHeight / 2.0f;
     if (style.vertical == VerticalAlign::Bottom) y += spareHeight;
-
     // Glyphs are drawn one to one on whole pixels: anything else would blur them.
-    const Rect destination{static_cast<float>(ToPixel(x)), static_cast<float>(ToPixel(y)),
-                           static_cast<float>(picture->width), static_cast<float>(picture->height)};
-    DrawTexture(picture, destination, style.color);
+    return {static_cast<float>(ToPixel(x)), static_cast<float>(ToPixel(y)), static_cast<float>(size.width),
+            static_cast<float>(size.height)};
 }
 
 void Renderer::PushClip(const Rect& area) {
@@ -298,8 +349,8 @@ void Renderer::PopClip() {
 void Renderer::ApplyClip() {
     clipEmpty_ = false;
     if (measuring_) {
-        signature_.Fold(4);
-        signature_.Fold(clipStack_.empty() ? Rect{} : clipStack_.back());
+        Fold(4);
+        Fold(clipStack_.empty() ? Rect{} : clipStack_.back());
     }
     if (clipStack_.empty()) {
         if (!measuring_) SDL_RenderSetClipRect(target_, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/FrameSignature.h"
+#include "engine/render/MeasuredArea.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/Rect.h"
 #include "engine/render/TextStyle.h"
@@ -54,6 +55,12 @@ public:
 
     // Starts a frame: forgets freed pictures, empties the clip stack, clears to `clear`.
     void BeginFrame(Color clear);
+    // The same without clearing: the frame draws over what the target holds.
+    void BeginFrame();
+    // Whether the target still holds the last frame when the next one begins, so that a frame
+    // may draw only what changed: SDL's software renderer draws into plain memory that stays,
+    // a GL back buffer holds nothing certain after it was shown.
+    bool KeepsFrame() const;
     // Shows the frame (the window) or completes it (a software target).
     void EndFrame();
 
@@ -64,6 +71,9 @@ public:
     void BeginMeasure();
     std::uint64_t EndMeasure();
     bool IsMeasuring() const { return measuring_; }
+    // While measuring: what the draws since the last call (or BeginMeasure) amount to, where
+    // they reach and what they cover; the next stretch starts empty.
+    MeasuredArea TakeMeasuredArea();
 
     // Blends a rectangle of `color` over what is there.
     void FillRect(const Rect& area, Color color);
@@ -117,6 +127,15 @@ private:
     bool ClippedAway() const { return clipEmpty_; }
     // While measuring: folds one draw call into the signature.
     void FoldSprite(int kind, const Sprite& sprite, const Rect& destination, Color tint);
+    template <typename T>
+    void Fold(const T& value) {
+        signature_.Fold(value);
+        areaSignature_.Fold(value);
+    }
+    // While measuring: one draw reaches `drawn` (within the clip), covering it when `opaque`.
+    void Reach(const Rect& drawn, bool opaque);
+    // Where text whose picture has `size` is put in `area`.
+    static Rect PlaceText(PixelSize size, const Rect& area, const TextStyle& style);
     void DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
 
     SDL_Renderer* target_;
@@ -127,6 +146,9 @@ private:
     bool clipEmpty_ = false;
     bool measuring_ = false;
     FrameSignature signature_;
+    FrameSignature areaSignature_;
+    Rect areaBounds_;
+    Rect areaOpaque_;
 };
 
 }  // namespace kesto::engine

@@ -1,8 +1,12 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
@@ -11,22 +15,75 @@
 namespace kesto::engine {
 
 namespace {
-// The best renderer the machine has, from accelerated with vsync down to software.
+void LogRenderer(SDL_Renderer* target, const char* why = "") {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(target, &info) != 0) return;
+    Log::Info(std::string("Window renderer: ") + info.name +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync") + why);
+}
+
+// The GL driver's own name when the renderer draws through GL; empty otherwise.
+std::string GlDriverName(SDL_Renderer* target) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(target, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+    // The renderer made its context current; glGetString is the one GL call needed here.
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's rasterisers that run on the CPU: what a machine without a graphics card (or a virtual
+// X server) draws GL with.
+bool IsSoftwareGl(const std::string& driver) {
+    std::string lower = driver;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// SDL's software renderer drawing straight into the window's own pixels (shared memory with the
+// X server), not into a texture that GL would draw again.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The best renderer the machine has, from accelerated with vsync down to software. GL that runs
+// on the CPU is set aside for SDL's software renderer, which draws the same frame for a fraction
+// of its CPU (no window-sized texture passes through a rasteriser): unless the user chose a
+// driver (SDL_RENDER_DRIVER), which SDL then uses.
 SDL_Renderer* CreateBestRenderer(SDL_Window* window) {
-    constexpr Uint32 ATTEMPTS[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
-                                   SDL_RENDERER_SOFTWARE};
+    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    constexpr Uint32 ATTEMPTS[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED};
     for (const Uint32 flags : ATTEMPTS) {
-        if (SDL_Renderer* target = SDL_CreateRenderer(window, -1, flags)) {
-            SDL_RendererInfo info;
-            if (SDL_GetRendererInfo(target, &info) == 0) {
-                Log::Info(std::string("Window renderer: ") + info.name +
-                          ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync"));
-            }
+        SDL_Renderer* target = SDL_CreateRenderer(window, -1, flags);
+        if (!target) {
+            Log::Info(std::string("Window renderer not available: ") + SDL_GetError());
+            continue;
+        }
+        const std::string driver = GlDriverName(target);
+        if (driverChosen || !IsSoftwareGl(driver)) {
+            LogRenderer(target);
             return target;
         }
-        Log::Info(std::string("Window renderer not available: ") + SDL_GetError());
+        SDL_DestroyRenderer(target);
+        if (SDL_Renderer* software = CreateSoftwareRenderer(window)) {
+            LogRenderer(software, (" (GL draws on the CPU here: " + driver + ")").c_str());
+            return software;
+        }
+        Log::Info(std::string("Window renderer not available: software: ") + SDL_GetError());
+        // Drawing through the CPU's GL is still drawing.
+        if ((target = SDL_CreateRenderer(window, -1, flags))) {
+            LogRenderer(target);
+            return target;
+        }
     }
-    return nullptr;
+    SDL_Renderer* software = CreateSoftwareRenderer(window);
+    if (software) LogRenderer(software);
+    return software;
 }
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/render/Color.h"
+#include "engine/render/MeasuredArea.h"
+#include "engine/render/Rect.h"
 #include "engine/ui/UiTree.h"
 
 namespace kesto::engine {
@@ -16,6 +19,17 @@ public:
     // The same for widgets already collected (UiTree::Collect), so a frame that is measured
     // first and then drawn walks the tree once.
     static void Draw(Renderer& renderer, const std::vector<UiItem>& items);
+
+    // What each item draws, one area per item, in order; the renderer must be measuring.
+    static std::vector<MeasuredArea> Measure(Renderer& renderer, const std::vector<UiItem>& items);
+    // Draws the items' part inside `region` (whole pixels), measured as `areas`: `background`
+    // first where nothing covers the whole region, then every item that reaches into it from the
+    // topmost one that covers it opaquely, whose picture hides everything below.
+    static void DrawRegion(Renderer& renderer, const std::vector<UiItem>& items, const std::vector<MeasuredArea>& areas,
+                           const Rect& region, Color background);
+
+private:
+    static void DrawItem(Renderer& renderer, const UiItem& item);
 };
 
 }  // namespace kesto::engine

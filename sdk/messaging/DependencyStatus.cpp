@@ -1,11 +1,11 @@
 #include "sdk/messaging/DependencyStatus.h"
 
-#include "sdk/messaging/NameTable.h"
+#include "engine/core/NameTable.h"
 
 namespace kesto::sdk::messaging {
 
 namespace {
-constexpr NameTable<DependencyStatus, 5> NAMES{{{
+constexpr engine::NameTable<DependencyStatus, 5> NAMES{{{
     {DependencyStatus::Available, "Available"},
     {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
     {DependencyStatus::UnavailableOutdated, "UnavailableOutdated"},

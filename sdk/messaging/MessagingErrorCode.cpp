@@ -1,11 +1,11 @@
 #include "sdk/messaging/MessagingErrorCode.h"
 
-#include "sdk/messaging/NameTable.h"
+#include "engine/core/NameTable.h"
 
 namespace kesto::sdk::messaging {
 
 namespace {
-constexpr NameTable<MessagingErrorCode, 5> NAMES{{{
+constexpr engine::NameTable<MessagingErrorCode, 5> NAMES{{{
     {MessagingErrorCode::Unknown, "Unknown"},
     {MessagingErrorCode::InvalidTopic, "InvalidTopic"},
     {MessagingErrorCode::NotRegistered, "NotRegistered"},

@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/store/Preferences.h"
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 #include "tests/support/AppFixture.h"
 
 using namespace kesto;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/AdCallbacks.h"
+#include "ads/AdCallbackTypes.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/InternalAds/InternalAdManager.h"
 #include "config/LiveRef.h"

@@ -31,12 +31,14 @@ void InterestialAd::RequestAd() {
     isLoadingInProgress = true;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the SDK event hands its text by value
 void InterestialAd::HandleReady(std::string /*text*/) {
     isAdReady = true;
     isLoadingInProgress = false;
     retry.OnFill();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the SDK event hands its text by value
 void InterestialAd::HandleLoadFailed(std::string /*text*/) {
     engine::Log::Info("Kidoz Inter Failed to load");
     isAdReady = false;
@@ -44,6 +46,7 @@ void InterestialAd::HandleLoadFailed(std::string /*text*/) {
     retry.AfterFailure([this] { RequestAd(); });
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the SDK event hands its text by value
 void InterestialAd::HandleClose(std::string /*text*/) {
     isAdReady = false;
     if (OnComplete) OnComplete();

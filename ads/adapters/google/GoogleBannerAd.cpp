@@ -36,6 +36,7 @@ void GoogleBannerAd::HandleLoaded() {
     if (onBannerReady) onBannerReady(this);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the SDK event hands its text by value
 void GoogleBannerAd::HandleFailed(std::string message) { GoogleAdUnit::Log(unit.failedLine, message); }
 
 }  // namespace kesto::ads::google

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ads/AdCallbacks.h"
+#include "ads/AdCallbackTypes.h"
 #include "ads/IBannerAd.h"
 #include "ads/adapters/google/GoogleAdUnit.h"
 #include "sdk/googleads/BannerView.h"

@@ -34,6 +34,7 @@ void GoogleInterestialAd::HandleLoaded() {
     isLoadingInProgress = false;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the SDK event hands its text by value
 void GoogleInterestialAd::HandleFailed(std::string message) {
     GoogleAdUnit::Log(unit.failedLine, message);
     isLoadingInProgress = false;

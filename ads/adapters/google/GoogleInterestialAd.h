@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ads/AdCallbacks.h"
+#include "ads/AdCallbackTypes.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/google/GoogleAdUnit.h"
 #include "sdk/googleads/InterstitialAd.h"

@@ -15,7 +15,7 @@
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/FrameGate.h"
-#include "tests/support/HeardEnergy.h"
+#include "tests/support/MixerOutputEnergy.h"
 #include "tests/support/StepUntil.h"
 #include "tests/support/TestVideos.h"
 
@@ -27,7 +27,7 @@ using kesto::engine::Log;
 using kesto::engine::Trace;
 using kesto::engine::VideoAudioOutput;
 using kesto::engine::VideoDecoder;
-using kesto::testing::HeardEnergy;
+using kesto::testing::MixerOutputEnergy;
 using kesto::testing::TestVideos;
 using kesto::testing::VideoContainer;
 using kesto::testing::VideoRate;
@@ -566,7 +566,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             decoder.Update(clock);
-            if (HeardEnergy() > 0) return true;
+            if (MixerOutputEnergy() > 0) return true;
             std::this_thread::yield();
         }
         return false;
@@ -577,14 +577,14 @@ TEST_F(VideoSoundTest, PlaysStraightToTheOutputAtItsOwnVolume) {
     decoder.SetAudioOutputMode(VideoAudioOutput::Direct);
     decoder.SetDirectAudioVolume(0.5f);
     PrepareAndWait(TestVideos::Video(VideoContainer::Mp4H264, RATE_30, VideoSound::SineTone));
-    EXPECT_EQ(HeardEnergy(), 0);  // not playing yet
+    EXPECT_EQ(MixerOutputEnergy(), 0);  // not playing yet
     decoder.Play();
     EXPECT_TRUE(HearsSound());
     decoder.SetDirectAudioVolume(0);
-    EXPECT_EQ(HeardEnergy(), 0);
+    EXPECT_EQ(MixerOutputEnergy(), 0);
     decoder.SetDirectAudioVolume(1);
     decoder.Pause();
-    EXPECT_EQ(HeardEnergy(), 0);
+    EXPECT_EQ(MixerOutputEnergy(), 0);
 }
 
 TEST_F(VideoSoundTest, PlaysThroughAnAudioSourceAtThatSourcesVolume) {
@@ -595,7 +595,7 @@ TEST_F(VideoSoundTest, PlaysThroughAnAudioSourceAtThatSourcesVolume) {
     decoder.Play();
     EXPECT_TRUE(HearsSound());
     source.SetVolume(0);
-    EXPECT_EQ(HeardEnergy(), 0);
+    EXPECT_EQ(MixerOutputEnergy(), 0);
 }
 
 TEST_F(VideoSoundTest, NoSoundWhenTheOutputIsNone) {
@@ -604,7 +604,7 @@ TEST_F(VideoSoundTest, NoSoundWhenTheOutputIsNone) {
     decoder.Play();
     for (int i = 0; i < 30; ++i) {
         Step();
-        EXPECT_EQ(HeardEnergy(), 0);
+        EXPECT_EQ(MixerOutputEnergy(), 0);
     }
 }
 

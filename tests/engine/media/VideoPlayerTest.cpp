@@ -13,11 +13,11 @@
 #include "engine/media/AudioSourceComponent.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/HeardEnergy.h"
+#include "tests/support/MixerOutputEnergy.h"
 #include "tests/support/TestVideos.h"
 
 using namespace kesto::engine;
-using kesto::testing::HeardEnergy;
+using kesto::testing::MixerOutputEnergy;
 using kesto::testing::TestVideos;
 using kesto::testing::VideoContainer;
 using kesto::testing::VideoRate;
@@ -195,12 +195,12 @@ TEST_F(VideoPlayerTest, SoundGoesThroughTheTargetSourceAtItsVolumeAndNotWithTheT
     // meanwhile, so this waits without them.
     bool heard = false;
     for (int poll = 0; poll < 10'000'000 && !heard; ++poll) {
-        heard = HeardEnergy() > 0;
+        heard = MixerOutputEnergy() > 0;
         std::this_thread::yield();
     }
     ASSERT_TRUE(heard);
     source->SetVolume(0);
-    EXPECT_EQ(HeardEnergy(), 0);
+    EXPECT_EQ(MixerOutputEnergy(), 0);
 
     // With track 0 switched off, the next video plays without sound.
     source->SetVolume(1);
@@ -210,7 +210,7 @@ TEST_F(VideoPlayerTest, SoundGoesThroughTheTargetSourceAtItsVolumeAndNotWithTheT
     player->Play();
     for (int i = 0; i < 60; ++i) {
         Frames(1);
-        ASSERT_EQ(HeardEnergy(), 0);
+        ASSERT_EQ(MixerOutputEnergy(), 0);
     }
     EXPECT_GT(player->Frame(), 0);
 }
@@ -221,10 +221,10 @@ TEST_F(VideoPlayerTest, AnAudioSourceComponentFallsSilentWithItsObject) {
     music->SetClip(AudioClip::LoadFile(TestVideos::WavClip(1.0)));
     music->SetLoop(Looping::On);
     music->Play();
-    EXPECT_GT(HeardEnergy(), 0);
+    EXPECT_GT(MixerOutputEnergy(), 0);
     GameObject::Destroy(object);
     Frames(1);
-    EXPECT_EQ(HeardEnergy(), 0);
+    EXPECT_EQ(MixerOutputEnergy(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 
 #include <utility>
 
 #include "engine/platform/Application.h"
 #include "sdk/ChosenService.h"
-#include "sdk/LocalAnalyticsService.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
 
 namespace kesto::sdk {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/media/AudioMixer.h"
@@ -8,9 +9,10 @@ namespace kesto::testing {
 
 // Energy of what the mixer would play for the next 800 sample frames; zero is silence. It takes
 // those frames from the mixer, as the device would.
-inline double HeardEnergy() {
-    std::vector<float> block(800 * 2);
-    engine::AudioMixer::Render(block.data(), 800);
+inline double MixerOutputEnergy() {
+    constexpr int FRAMES = 800;
+    std::vector<float> block(std::size_t{FRAMES} * 2);
+    engine::AudioMixer::Render(block.data(), FRAMES);
     double sum = 0;
     for (float sample : block) sum += double(sample) * sample;
     return sum;

@@ -1,4 +1,4 @@
-#include "sdk/LocalAnalyticsService.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -73,6 +73,7 @@ TEST_F(LocalAnalyticsServiceTest, CollectionOffDropsEventsAndProperties) {
 TEST_F(LocalAnalyticsServiceTest, CallsFromManyThreadsGiveWholeLines) {
     LocalAnalyticsService service(folder.Path());
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&service, t] {
             for (int i = 0; i < 50; ++i) service.LogEvent("read_ad", "Showing", std::to_string(t * 100 + i));

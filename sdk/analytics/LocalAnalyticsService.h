@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "sdk/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsService.h"
 
 namespace kesto::sdk {
 
@@ -17,7 +17,7 @@ class LocalAnalyticsService : public AnalyticsService {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
 
-    explicit LocalAnalyticsService(std::filesystem::path folder);
+    explicit LocalAnalyticsService(const std::filesystem::path& folder);
 
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void LogEvent(const std::string& name, const std::string& parameterName,

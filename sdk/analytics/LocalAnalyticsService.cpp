@@ -1,4 +1,4 @@
-#include "sdk/LocalAnalyticsService.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
 
 #include <exception>
 #include <fstream>
@@ -12,7 +12,7 @@ namespace kesto::sdk {
 using engine::Log;
 using engine::Trace;
 
-LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path folder) {
+LocalAnalyticsService::LocalAnalyticsService(const std::filesystem::path& folder) {
     if (!folder.empty()) file = folder / FILE_NAME;
 }
 

@@ -1,4 +1,4 @@
-#include "app/AdServices.h"
+#include "app/AdServicesSetup.h"
 
 #include "ads/BannerService.h"
 #include "ads/InterestialService.h"
@@ -7,8 +7,8 @@ namespace kesto {
 
 // Each set-up runs once however often it is asked for. Through their subscriptions the services
 // also start the network-status checker and the app-state host.
-void AdServices::SetUpInterstitialService() { ads::InterestialService::Init(); }
+void AdServicesSetup::SetUpInterstitialService() { ads::InterestialService::Init(); }
 
-void AdServices::SetUpBannerService() { ads::BannerService::Init(); }
+void AdServicesSetup::SetUpBannerService() { ads::BannerService::Init(); }
 
 }  // namespace kesto

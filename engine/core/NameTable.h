@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace kesto::sdk::messaging {
+namespace kesto::engine {
 
 // The names of an enumeration's values, as logs and scenarios write them.
 template <typename Enum, std::size_t N>
@@ -33,4 +33,4 @@ private:
     std::array<std::pair<Enum, const char*>, N> names;
 };
 
-}  // namespace kesto::sdk::messaging
+}  // namespace kesto::engine

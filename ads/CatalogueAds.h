@@ -7,7 +7,7 @@ namespace kesto::ads {
 // The catalogue's two calls into the ad layer: the interstitial service's ShowAdIfApplicable and
 // the banner service's SetBannerActive. Each call is a trace event ("ads"), so the pacing of the
 // callers can be followed. UI thread.
-class AdCalls {
+class CatalogueAds {
 public:
     // Shows the first ready interstitial and runs `onClosed` 0.5 s after it closed; runs it at
     // once when none is ready. The event, with whether an ad came up, follows the call.

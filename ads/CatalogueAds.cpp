@@ -1,4 +1,4 @@
-#include "ads/AdCalls.h"
+#include "ads/CatalogueAds.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,7 +9,7 @@
 
 namespace kesto::ads {
 
-void AdCalls::ShowInterstitialIfReady(const std::function<void()>& onClosed) {
+void CatalogueAds::ShowInterstitialIfReady(const std::function<void()>& onClosed) {
     // With nothing to show the service runs the callback before it returns; a callback that has
     // not run by then waits for an ad that came up.
     struct Call {
@@ -27,7 +27,7 @@ void AdCalls::ShowInterstitialIfReady(const std::function<void()>& onClosed) {
     });
 }
 
-void AdCalls::SetBannersVisible(bool visible) {
+void CatalogueAds::SetBannersVisible(bool visible) {
     engine::Trace::Emit([&] { return engine::Trace::Json{{"ev", "ads"}, {"op", "banner"}, {"visible", visible}}; });
     BannerService::SetBannerActive(visible);
 }

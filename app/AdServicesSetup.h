@@ -5,7 +5,7 @@ namespace kesto {
 // The one-time set-up of the two ad services, shared by start-up and the early-configuration
 // component. Both services read the remote settings, so this runs after AppGlobalConst is
 // initialised.
-class AdServices {
+class AdServicesSetup {
 public:
     static void SetUpInterstitialService();
     static void SetUpBannerService();

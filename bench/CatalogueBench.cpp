@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "config/AppGlobalConst.h"
 #include "config/SceneDelegates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -24,7 +24,6 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiScreenshot.h"
 #include "scenes/SceneRegistry.h"
-#include "services/KestoInternet.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
 
@@ -72,9 +71,7 @@ struct App {
     App() {
         Log::SetEcho(false);
         Application::SetPersistentDataPath(data.Path().string());
-        AppGlobalConst::ResetForTest();
-        SceneDelegates::ResetForTest();
-        KestoInternet::ResetForTest();
+        engine::StaticResets::ResetAll();
         Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
         Application::SetScreen(1280, 720, 96);
         Ui::Install();
@@ -113,6 +110,7 @@ double TimeStartUp() {
 double MedianStartUp(int items, int runs) {
     GeneratedAssets assets(items, 0);
     std::vector<double> times;
+    times.reserve(runs);
     for (int i = 0; i < runs; ++i) times.push_back(TimeStartUp());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

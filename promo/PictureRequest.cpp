@@ -15,7 +15,7 @@ using engine::WebRequestResult;
 namespace {
 
 engine::BackgroundWorker& Worker() {
-    static engine::BackgroundWorker worker;
+    static engine::BackgroundWorker worker(engine::BackgroundWorker::FrameHold::UntilDone);
     return worker;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Resources.h"
 #include "promo/Loader.h"
@@ -12,7 +13,15 @@ namespace kesto::promo {
 
 using engine::Log;
 
-std::string PromoApp::_promoDir;
+namespace {
+
+std::string _promoDir;
+
+// promoDir forgotten, so that a new data folder is taken up.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { _promoDir.clear(); });
+
+}  // namespace
 
 PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string imageUrl, std::string googleUrl,
                    std::string amazonUrl, std::string appleUrl, PromoApps* promoApps)
@@ -45,8 +54,6 @@ const std::string& PromoApp::promoDir() {
     }
     return _promoDir;
 }
-
-void PromoApp::ResetForTest() { _promoDir.clear(); }
 
 void PromoApp::SetThumbnail(engine::TexturePtr texture) { _thumbnail = engine::Sprite::Whole(std::move(texture)); }
 void PromoApp::SetThumbnail(engine::Sprite sprite) { _thumbnail = std::move(sprite); }

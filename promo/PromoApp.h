@@ -55,11 +55,7 @@ public:
     // "file:/" + persistent data folder + "/promo/", made on first use and then kept.
     static const std::string& promoDir();
 
-    // Tests only: forgets promoDir, so that a new data folder is taken up.
-    static void ResetForTest();
-
 private:
-    static std::string _promoDir;
     std::optional<engine::Sprite> _thumbnail;
     std::optional<engine::Sprite> _image;
 };

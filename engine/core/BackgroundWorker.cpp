@@ -1,5 +1,7 @@
 #include "engine/core/BackgroundWorker.h"
 
+#include "engine/platform/FrameGate.h"
+
 namespace kesto::engine {
 
 BackgroundWorker::~BackgroundWorker() {
@@ -8,6 +10,7 @@ BackgroundWorker::~BackgroundWorker() {
         stopping_ = true;
         jobs_.clear();
     }
+    if (hold_ == FrameHold::UntilDone) FrameGate::Release(this);
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
@@ -17,6 +20,7 @@ void BackgroundWorker::Post(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         jobs_.push_back(std::move(job));
+        HoldFrames();
         if (!thread_.joinable()) thread_ = std::thread(&BackgroundWorker::Run, this);
     }
     wake_.notify_one();
@@ -27,6 +31,8 @@ void BackgroundWorker::Run() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            // The job that just ran has posted its result: an idle worker lets the frames go on.
+            ReleaseFramesWhenIdle();
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
             job = std::move(jobs_.front());
@@ -34,6 +40,14 @@ void BackgroundWorker::Run() {
         }
         job();
     }
+}
+
+void BackgroundWorker::HoldFrames() {
+    if (hold_ == FrameHold::UntilDone) FrameGate::Hold(this, GateWait::UntilReleased);
+}
+
+void BackgroundWorker::ReleaseFramesWhenIdle() {
+    if (hold_ == FrameHold::UntilDone && jobs_.empty()) FrameGate::Release(this);
 }
 
 }  // namespace kesto::engine

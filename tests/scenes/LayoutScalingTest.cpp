@@ -237,7 +237,6 @@ TEST_F(LayoutScalingTest, ThePlayersControlsStandAboveABannerAndTakeTheirPresses
                 << size.Name() << ": a press on " << control << " finds " << hit->graphic->gameObject()->Path();
         }
     }
-    AdScreen::ResetForTest();
 }
 
 // A toast that comes up while a dialog is open rests clear of it: the tallest dialogs leave a

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/adapters/KidozAds/InterestialAd.h"
@@ -67,12 +68,16 @@ TEST_P(GoogleInterstitialsTest, CloseCompletesFirstThenLoadsAgainAndAFailureEnds
 INSTANTIATE_TEST_SUITE_P(
     Networks, GoogleInterstitialsTest,
     ::testing::Values(
-        GoogleCase{"admob", [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(done); },
+        GoogleCase{"admob",
+                   [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(std::move(done)); },
                    true},
-        GoogleCase{"adex", [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(done); },
+        GoogleCase{"adex",
+                   [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(std::move(done)); },
                    true},
-        GoogleCase{"readadex",
-                   [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(done); }, false}),
+        GoogleCase{
+            "readadex",
+            [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(std::move(done)); },
+            false}),
     [](const auto& info) { return std::string(info.param.network); });
 
 TEST_F(AdsFixture, SwitchedOffNetworksNeverRequestButKidozStillInitialises) {
@@ -216,7 +221,8 @@ TEST_F(AdsFixture, PlacementsFollowTheDeviceAndAreParsedAtUse) {
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
     engine::Application::SetScreen(1340, 2140, 200);  // chosen once: still the phone's
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
-    ads::SuperawesomeAds::Manager::ResetForTest();
+    Restart();  // the next start chooses again
+    engine::Application::SetScreen(1340, 2140, 200);
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_TAB_INTERSTITIAL_ID());
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_VIDEO_ID(), AppGlobalConst::SA_VIDEO_ID());
     EXPECT_EQ(ads::SuperawesomeAds::Manager::Placement("41002"), 41002);

@@ -4,7 +4,8 @@
 # same suite again under the address and undefined-behaviour sanitizers (each pass runs every
 # test in a process of its own (ctest), then each test binary once as a whole; without a display
 # the window tests run under Xvfb), the threaded tests under the thread sanitizer, and every fuzz
-# target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS.
+# target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS, FUZZ_JOBS
+# targets at once.
 JOBS ?= $(shell nproc)
 # Where ccache is installed, paths are hashed relative to the checkout, so that clones and work
 # trees of the project share one cache.

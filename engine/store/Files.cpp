@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -238,11 +237,7 @@ void Files::WriteInBackground(std::function<Result<>(const FileWrite&)> job, std
     });
 }
 
-void Files::FinishBackgroundWrites() {
-    std::promise<void> finished;
-    FileWriter().Post([&finished] { finished.set_value(); });
-    finished.get_future().wait();
-}
+void Files::FinishBackgroundWrites() { FileWriter().Finish(); }
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/render/TextStyle.h"
 #include "engine/ui/Graphic.h"
@@ -8,6 +10,9 @@
 namespace kesto::engine {
 
 enum class TextWrap { Wrap, Overflow };
+// What wrapped text taller than its rectangle does: spill over it, or keep its last lines in it
+// (a text box being typed into: the newest line stays in view, the first ones scroll out).
+enum class TextOverflow { Spill, ScrollToEnd };
 
 // Text in the object's rectangle, in the label's colour (black unless set).
 class Label : public Graphic {
@@ -23,6 +28,18 @@ public:
     HorizontalAlign horizontal = HorizontalAlign::Center;
     VerticalAlign vertical = VerticalAlign::Middle;
     TextWrap wrap = TextWrap::Wrap;
+    // With ScrollToEnd the text wraps, starts at the top and shows whole lines only.
+    TextOverflow overflow = TextOverflow::Spill;
+
+    // Where the last ScrollToEnd draw put the text: every line, the first one shown, how many
+    // are shown, and the caret's rectangle (after the last character) in window pixels.
+    struct ScrolledLines {
+        std::vector<std::string> lines;
+        std::size_t first = 0;
+        std::size_t shown = 0;
+        Rect caret;
+    };
+    const ScrolledLines& LastScrolledLines() const { return scrolled; }
 
     // A text cursor after the last character (input fields switch it on while focused).
     void SetCaretVisible(bool visible) { caretVisible = visible; }
@@ -35,8 +52,10 @@ public:
 
 private:
     void DrawCaret(Renderer& renderer, const Rect& rect, const TextStyle& style);
+    void DrawScrolledToEnd(Renderer& renderer, const Rect& rect, TextStyle style);
 
     bool caretVisible = false;
+    ScrolledLines scrolled;
 };
 
 }  // namespace kesto::engine

@@ -4,8 +4,8 @@
 #include <memory>
 #include <system_error>
 
-#include "config/LiveRef.h"
 #include "config/analytics/AnalyticsEvents.h"
+#include "engine/core/Alive.h"
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,8 +21,8 @@ namespace {
 
 // A live reference, so that a destroyed component reads as absent instead of being used after
 // it was freed.
-LiveRef<AnalyticsScript>& LiveInstance() {
-    static LiveRef<AnalyticsScript> instance;
+engine::Alive<AnalyticsScript>& LiveInstance() {
+    static engine::Alive<AnalyticsScript> instance;
     return instance;
 }
 

@@ -5,6 +5,7 @@
 #include "ads/adapters/SuperawesomeAds/Manager.h"
 #include "config/AppGlobalConst.h"
 #include "engagement/AnalyticsScript.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Log.h"
 #include "services/KestoInternet.h"
 
@@ -14,10 +15,9 @@ using sdk::superawesome::SAEvent;
 
 template <typename Interface>
 FullScreenAd<Interface>::FullScreenAd(const FullScreenAdKind& kind, AdCompletion onComplete)
-    : OnComplete(std::move(onComplete)), kind(kind), self(std::make_shared<FullScreenAd*>(this)) {
-    std::weak_ptr<FullScreenAd*> weak = self;
-    kind.setCallback([weak](int, SAEvent event) {
-        if (auto live = weak.lock()) (*live)->HandleEvent(event);
+    : OnComplete(std::move(onComplete)), kind(kind) {
+    kind.setCallback([self = engine::Alive<FullScreenAd>(this, lifetime)](int, SAEvent event) {
+        if (auto* ad = self.Get()) ad->HandleEvent(event);
     });
 }
 

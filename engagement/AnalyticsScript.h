@@ -20,8 +20,9 @@ public:
     // Switches collection on and sends the start event "Firebase" with "Test" = "Custom".
     void Start() override;
 
-    // Logs event `a` with parameter `b` = `c` on a background thread and returns at once; nobody
-    // needs to wait for the handle. A failure stays inside the task. Any thread.
+    // Logs event `a` with parameter `b` = `c` on the engine's worker and returns at once; events
+    // leave in the order sent, and the end of the run waits for them. Nobody needs to wait for
+    // the handle. A failure stays inside the task. Any thread.
     std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
     // The same at once on the calling thread; a failure of the service is logged and dropped.
     void LogEvent(const std::string& a, const std::string& b, const std::string& c);

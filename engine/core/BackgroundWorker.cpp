@@ -1,5 +1,7 @@
 #include "engine/core/BackgroundWorker.h"
 
+#include <future>
+
 #include "engine/platform/FrameGate.h"
 
 namespace kesto::engine {
@@ -24,6 +26,18 @@ void BackgroundWorker::Post(std::function<void()> job) {
         if (!thread_.joinable()) thread_ = std::thread(&BackgroundWorker::Run, this);
     }
     wake_.notify_one();
+}
+
+void BackgroundWorker::Finish() {
+    std::promise<void> reached;
+    {
+        std::lock_guard lock(mutex_);
+        // Nothing ever ran, or the worker is going away: there is nothing to wait for.
+        if (stopping_ || !thread_.joinable()) return;
+        jobs_.push_back([&reached] { reached.set_value(); });
+    }
+    wake_.notify_one();
+    reached.get_future().wait();
 }
 
 void BackgroundWorker::Run() {

@@ -8,8 +8,9 @@
 
 namespace kesto::engine {
 
-// One thread that runs jobs in the order posted (resource loads, decoding). It starts with the
-// first job; destroying it lets the running job finish, drops the rest and joins the thread.
+// One thread that runs jobs in the order posted (resource loads, decoding, analytics sends). It
+// starts with the first job; destroying it lets the running job finish, drops the rest and joins
+// the thread.
 class BackgroundWorker {
 public:
     // Whether a frame on the virtual clock waits for the worker's jobs. A worker whose results
@@ -25,6 +26,8 @@ public:
 
     // Any thread.
     void Post(std::function<void()> job);
+    // Returns once every job posted before has run. Any thread but the worker's own.
+    void Finish();
 
 private:
     void Run();

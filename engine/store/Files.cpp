@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -213,11 +212,7 @@ void Files::CommitInBackground(std::unique_ptr<StagedFile> file, std::function<R
     });
 }
 
-void Files::FinishBackgroundWrites() {
-    std::promise<void> finished;
-    FileWriter().Post([&finished] { finished.set_value(); });
-    finished.get_future().wait();
-}
+void Files::FinishBackgroundWrites() { FileWriter().Finish(); }
 
 namespace {
 

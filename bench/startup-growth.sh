@@ -32,11 +32,13 @@ make_assets() {
 # the plain program, without a scenario or a trace, which would keep an event for every item; its
 # exit is part of the time.
 start_once() {
-  local count=$1 out="$work/run"
+  local count=$1 out="$work/run" start end
   rm -rf "$out" && mkdir -p "$out"
-  /usr/bin/time -f "%e %M" -o "$out/figures" "$build/kesto-rhymes" --headless --net off --data-dir "$out/data" \
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$out/rss" "$build/kesto-rhymes" --headless --net off --data-dir "$out/data" \
     --assets "$work/assets-$count" --frames 3 >"$out/log" 2>&1 || { cat "$out/log" >&2; return 1; }
-  cat "$out/figures"
+  end=$(date +%s%N)
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }') $(cat "$out/rss")"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "ads/CatalogueAds.h"
+#include "catalogue/CatalogueReadAhead.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
@@ -75,7 +76,9 @@ void Playlist::Awake() {
         Log::Error("Playlist: no player on the player reference");
     }
     const auto file = engine::Resources::FindFile(CATALOGUE_RESOURCE, engine::ResourceKind::Text);
-    auto catalogue = file ? VideoPlayerData::FromFile(*file) : std::nullopt;
+    // Read ahead at the program's start, or now.
+    auto catalogue = file ? CatalogueReadAhead::Take(*file) : std::nullopt;
+    if (file && !catalogue) catalogue = VideoPlayerData::FromFile(*file);
     if (!catalogue) Log::Error("Playlist: the catalogue resource thumbnaildata is missing");
     mediaButtonData = std::move(catalogue).value_or(VideoPlayerData{});
     CreateItems();

@@ -78,20 +78,20 @@ public:
         return false;
     }
 
-    // The catalogue read, its error lines written.
-    VideoPlayerData Finish() {
+    // The catalogue read; its error lines are added to `lines`.
+    VideoPlayerData Finish(std::vector<std::string>& lines) {
         if (syntaxError || !rootIsObject) {
-            engine::Log::Error("thumbnaildata: the catalogue is not a JSON object" +
-                               (syntaxError ? ": " + *syntaxError : std::string()));
+            lines.push_back("thumbnaildata: the catalogue is not a JSON object" +
+                            (syntaxError ? ": " + *syntaxError : std::string()));
             return {};
         }
-        if (sliderWrong) engine::Log::Error("thumbnaildata: shouldShowSlider is not a boolean");
-        if (entriesWrong) engine::Log::Error("thumbnaildata: mediaButtonInfo is not an array");
+        if (sliderWrong) lines.emplace_back("thumbnaildata: shouldShowSlider is not a boolean");
+        if (entriesWrong) lines.emplace_back("thumbnaildata: mediaButtonInfo is not an array");
         if (entriesSeen > VideoPlayerData::MAX_ENTRIES) {
-            engine::Log::Error("thumbnaildata: " + std::to_string(entriesSeen) + " entries; only the first " +
-                               std::to_string(VideoPlayerData::MAX_ENTRIES) + " are shown");
+            lines.push_back("thumbnaildata: " + std::to_string(entriesSeen) + " entries; only the first " +
+                            std::to_string(VideoPlayerData::MAX_ENTRIES) + " are shown");
         }
-        for (const std::string& line : entryErrors) engine::Log::Error(line);
+        lines.insert(lines.end(), entryErrors.begin(), entryErrors.end());
         return std::move(data);
     }
 
@@ -253,7 +253,7 @@ private:
 
 // Parses `input` (the text, or a stream over the file) once the size is known to keep to the limit.
 template <typename Input>
-VideoPlayerData Read(Input&& input, std::uintmax_t size) {
+VideoPlayerData Read(Input&& input, std::uintmax_t size, std::vector<std::string>& lines) {
     CatalogueSax reader;
     if (size > VideoPlayerData::MAX_BYTES) {
         reader.SetSyntaxError("larger than " + std::to_string(VideoPlayerData::MAX_BYTES) + " bytes");
@@ -264,22 +264,39 @@ VideoPlayerData Read(Input&& input, std::uintmax_t size) {
             reader.SetSyntaxError("not JSON");
         }
     }
-    return reader.Finish();
+    return reader.Finish(lines);
+}
+
+void WriteLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) engine::Log::Error(line);
 }
 
 }  // namespace
 
-VideoPlayerData VideoPlayerData::FromJson(const std::string& text) { return Read(text, text.size()); }
+VideoPlayerData VideoPlayerData::FromJson(const std::string& text) {
+    std::vector<std::string> lines;
+    VideoPlayerData data = Read(text, text.size(), lines);
+    WriteLines(lines);
+    return data;
+}
 
 std::optional<VideoPlayerData> VideoPlayerData::FromFile(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    auto data = ReadFile(file, lines);
+    WriteLines(lines);
+    return data;
+}
+
+std::optional<VideoPlayerData> VideoPlayerData::ReadFile(const std::filesystem::path& file,
+                                                         std::vector<std::string>& errorLines) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     std::ifstream in(file, std::ios::binary);
     if (error || !in) {
-        engine::Log::Error("thumbnaildata: " + file.string() + " could not be read");
+        errorLines.push_back("thumbnaildata: " + file.string() + " could not be read");
         return std::nullopt;
     }
-    return Read(in, size);
+    return Read(in, size, errorLines);
 }
 
 }  // namespace kesto

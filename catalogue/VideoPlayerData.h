@@ -32,6 +32,9 @@ struct VideoPlayerData {
     // The same, read from the file as it is parsed, so that the text is never held whole; absent
     // (with an error line) when the file cannot be opened.
     static std::optional<VideoPlayerData> FromFile(const std::filesystem::path& file);
+    // FromFile without writing: the error lines are added to `errorLines`. Any thread.
+    static std::optional<VideoPlayerData> ReadFile(const std::filesystem::path& file,
+                                                   std::vector<std::string>& errorLines);
 };
 
 }  // namespace kesto

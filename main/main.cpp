@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include "catalogue/CatalogueReadAhead.h"
+#include "catalogue/Playlist.h"
 #include "config/OperatorConfig.h"
 #include "config/PreferenceKeys.h"
 #include "engine/core/Engine.h"
@@ -321,6 +323,10 @@ int main(int argc, char** argv) {
     }
     engine::InstanceFront::Listen();
     OpenServices(options);
+    // The catalogue is parsed while the window, the sound and the first scene start.
+    if (const auto catalogue = engine::Resources::FindFile(Playlist::CATALOGUE_RESOURCE, engine::ResourceKind::Text)) {
+        CatalogueReadAhead::Begin(*catalogue);
+    }
 
     const int exitCode = RunApp(options, script);
     CloseServices();

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "config/analytics/AnalyticsEvents.h"
-#include "engine/core/Alive.h"
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,13 +18,6 @@ using engine::Log;
 
 namespace {
 
-// A live reference, so that a destroyed component reads as absent instead of being used after
-// it was freed.
-engine::Alive<AnalyticsScript>& LiveInstance() {
-    static engine::Alive<AnalyticsScript> instance;
-    return instance;
-}
-
 // Logs one event on the given service; whatever the service throws ends here.
 void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::string& b, const std::string& c) {
     try {
@@ -38,10 +30,6 @@ void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::stri
 }
 
 }  // namespace
-
-AnalyticsScript* AnalyticsScript::Instance() { return LiveInstance().Get(); }
-
-void AnalyticsScript::Awake() { LiveInstance().Set(this); }
 
 void AnalyticsScript::Start() {
     sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(true);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -179,7 +180,7 @@ void CloseServices() {
 // Frames to run without a scenario: --frames, else --seconds, else until quit.
 long long FrameBudget(const Options& options) {
     if (options.frames) return *options.frames;
-    if (options.seconds) return static_cast<long long>(*options.seconds * 60 + 0.5);
+    if (options.seconds) return std::llround(*options.seconds * 60);
     return -1;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/media/AudioMixer.h"
+#include "engine/media/OutsidePicture.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequest.h"
@@ -153,6 +154,7 @@ void ConfigureVast() {
 // the cache for the next run.
 void OpenServices(const Options& options) {
     engine::WebRequest::SetStallTimeout(std::chrono::seconds(OperatorConfig::Current().TransferStallSeconds()));
+    engine::OutsidePicture::SetPixelLimit(OperatorConfig::Current().PictureMaxPixels());
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     sdk::messaging::MessagingService::Configure(PushBroker(OperatorConfig::Current()));

@@ -59,6 +59,7 @@ TEST_F(PlayerUnderAnAdTest, TheRewindOfTheStopForAnInterstitialCompletesUnderItA
     const auto closed = Trace::Find("ads", {{"kind", "interstitial"}, {"op", "close"}});
     ASSERT_EQ(closed.size(), 1u);
     std::size_t playsAfterClose = 0;
-    for (const auto& play : Trace::Find("video", {{"op", "play"}})) playsAfterClose += FrameOf(play) >= FrameOf(closed[0]);
+    for (const auto& play : Trace::Find("video", {{"op", "play"}}))
+        playsAfterClose += FrameOf(play) >= FrameOf(closed[0]);
     EXPECT_EQ(playsAfterClose, 1u);
 }

@@ -78,6 +78,36 @@ void InputField::OnPointerClick(const PointerEvent&) {
 
 void InputField::OnFocusLost() { EndEdit(); }
 
+bool InputField::Scrolls() const {
+    return lineType == LineType::MultiLine && textComponent && textComponent->overflow == TextOverflow::ScrollToEnd;
+}
+
+WheelHandling InputField::Wheels() const { return Scrolls() ? WheelHandling::Scrolls : WheelHandling::None; }
+
+// The box drags itself, so a drag does not end in a click on something behind it, and a tap
+// (a press that hardly moved) still focuses it.
+DragHandling InputField::Drags() const { return Scrolls() ? DragHandling::Drags : DragHandling::None; }
+
+// Onwards (towards the user) goes towards the end of the text.
+void InputField::OnScroll(float notches) {
+    if (Scrolls()) ScrollBack(-notches * LINES_PER_NOTCH);
+}
+
+void InputField::OnBeginDrag(const PointerEvent&) { scrollCarry = 0; }
+
+// The text follows the finger: dragging down brings earlier lines into view.
+void InputField::OnDrag(const PointerEvent& event) {
+    const float lineHeight = textComponent ? textComponent->LastScrolledLines().lineHeight : 0;
+    if (Scrolls() && lineHeight > 0) ScrollBack(event.delta.y / lineHeight);
+}
+
+void InputField::ScrollBack(float lines) {
+    scrollCarry += lines;
+    const float whole = std::trunc(scrollCarry);
+    scrollCarry -= whole;
+    if (whole != 0) textComponent->ScrollBack(static_cast<int>(whole));
+}
+
 void InputField::OnDisable() {
     Selectable::OnDisable();
     if (!focused) return;

@@ -79,11 +79,16 @@ void Label::DrawScrolledToEnd(Renderer& renderer, const Rect& rect, TextStyle st
         return static_cast<float>(fonts.LineWidth(line, style).value_or(0));
     };
     const float height = static_cast<float>(*lineHeight);
+    if (text != laidOutText) linesBack = 0;
+    laidOutText = text;
     scrolled.lines = TextLines::Wrap(text, rect.width, widthOf);
+    scrolled.lineHeight = height;
     // At least the caret's line shows, even in a box lower than one line.
     const auto fitting = static_cast<std::size_t>(std::max(1.0f, std::floor(rect.height / height)));
     scrolled.shown = std::min(fitting, scrolled.lines.size());
-    scrolled.first = scrolled.lines.size() - scrolled.shown;
+    const std::size_t hidden = scrolled.lines.size() - scrolled.shown;
+    linesBack = std::min(linesBack, hidden);
+    scrolled.first = hidden - linesBack;
 
     style.vertical = VerticalAlign::Top;
     for (std::size_t i = 0; i < scrolled.shown; ++i) {
@@ -91,6 +96,8 @@ void Label::DrawScrolledToEnd(Renderer& renderer, const Rect& rect, TextStyle st
         renderer.DrawText(scrolled.lines[scrolled.first + i], TextArea(lineRect, TextWrap::Overflow, horizontal),
                           style);
     }
+    scrolled.caret.reset();
+    if (linesBack > 0) return;
     const std::string& last = scrolled.lines.back();
     const float lastWidth = widthOf(last);
     float x = rect.x + lastWidth;
@@ -98,8 +105,14 @@ void Label::DrawScrolledToEnd(Renderer& renderer, const Rect& rect, TextStyle st
     if (horizontal == HorizontalAlign::Right) x = rect.Right();
     // Spaces typed at the end of a full line would carry the caret out of the box.
     x = std::min(x, rect.Right() - CARET_WIDTH - 1);
-    scrolled.caret = {x + 1, rect.y + static_cast<float>(scrolled.shown - 1) * height, CARET_WIDTH, height};
-    if (caretVisible) renderer.FillRect(scrolled.caret, style.color);
+    scrolled.caret = Rect{x + 1, rect.y + static_cast<float>(scrolled.shown - 1) * height, CARET_WIDTH, height};
+    if (caretVisible) renderer.FillRect(*scrolled.caret, style.color);
+}
+
+void Label::ScrollBack(int lines) {
+    const std::size_t hidden = scrolled.lines.size() - scrolled.shown;
+    const auto back = static_cast<long>(linesBack) + lines;
+    linesBack = static_cast<std::size_t>(std::clamp(back, 0L, static_cast<long>(hidden)));
 }
 
 }  // namespace kesto::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,21 @@ public:
     TextOverflow overflow = TextOverflow::Spill;
 
     // Where the last ScrollToEnd draw put the text: every line, the first one shown, how many
-    // are shown, and the caret's rectangle (after the last character) in window pixels.
+    // are shown, the line height and the caret's rectangle (after the last character; absent
+    // while its line is scrolled out of view), in window pixels.
     struct ScrolledLines {
         std::vector<std::string> lines;
         std::size_t first = 0;
         std::size_t shown = 0;
-        Rect caret;
+        float lineHeight = 0;
+        std::optional<Rect> caret;
     };
     const ScrolledLines& LastScrolledLines() const { return scrolled; }
+    // With ScrollToEnd: moves the view `lines` further back from the end (negative: towards the
+    // end), within the lines the last draw had hidden above. A change of the text brings the end
+    // back into view.
+    void ScrollBack(int lines);
+    std::size_t LinesBack() const { return linesBack; }
 
     // A text cursor after the last character (input fields switch it on while focused).
     void SetCaretVisible(bool visible) { caretVisible = visible; }
@@ -56,6 +64,8 @@ private:
 
     bool caretVisible = false;
     ScrolledLines scrolled;
+    std::string laidOutText;
+    std::size_t linesBack = 0;
 };
 
 }  // namespace kesto::engine

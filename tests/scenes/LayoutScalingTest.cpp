@@ -312,9 +312,10 @@ TEST_F(LayoutScalingTest, AFullFeedbackMessageStaysInsideItsBox) {
         const auto& lines = text->LastScrolledLines();
         EXPECT_GT(lines.first, 0u) << size.Name() << ": the first lines scrolled out";
         EXPECT_EQ(lines.first + lines.shown, lines.lines.size()) << size.Name();
-        EXPECT_GE(lines.caret.y, box.y) << size.Name();
-        EXPECT_LE(lines.caret.Bottom(), box.Bottom()) << size.Name() << ": the caret's line is in the box";
-        EXPECT_LE(lines.caret.Right(), box.Right()) << size.Name();
+        ASSERT_TRUE(lines.caret) << size.Name();
+        EXPECT_GE(lines.caret->y, box.y) << size.Name();
+        EXPECT_LE(lines.caret->Bottom(), box.Bottom()) << size.Name() << ": the caret's line is in the box";
+        EXPECT_LE(lines.caret->Right(), box.Right()) << size.Name();
         for (const char* part : {"/Title", "/Hint", "/Send"}) {
             EXPECT_FALSE(Overlap(RectOf(dialog + part), box)) << size.Name() << " " << part;
         }

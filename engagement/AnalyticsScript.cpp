@@ -4,7 +4,6 @@
 #include <memory>
 #include <system_error>
 
-#include "config/LiveRef.h"
 #include "config/analytics/AnalyticsEvents.h"
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/Engine.h"
@@ -19,13 +18,6 @@ using engine::Log;
 
 namespace {
 
-// A live reference, so that a destroyed component reads as absent instead of being used after
-// it was freed.
-LiveRef<AnalyticsScript>& LiveInstance() {
-    static LiveRef<AnalyticsScript> instance;
-    return instance;
-}
-
 // Logs one event on the given service; whatever the service throws ends here.
 void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::string& b, const std::string& c) {
     try {
@@ -38,10 +30,6 @@ void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::stri
 }
 
 }  // namespace
-
-AnalyticsScript* AnalyticsScript::Instance() { return LiveInstance().Get(); }
-
-void AnalyticsScript::Awake() { LiveInstance().Set(this); }
 
 void AnalyticsScript::Start() {
     sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(true);

@@ -10,13 +10,9 @@ namespace kesto {
 
 // The one gateway for analytics events: each event carries exactly one parameter, a name and a
 // string value, both chosen by the caller. It keeps no state of its own, so every instance
-// behaves alike.
+// behaves alike. Parts reach the master's through ManagerLocator<AnalyticsScript>.
 class AnalyticsScript : public engine::Component {
 public:
-    // The analytics component that woke last; absent before any woke and once it is destroyed.
-    static AnalyticsScript* Instance();
-
-    void Awake() override;
     // Switches collection on and sends the start event "Firebase" with "Test" = "Custom".
     void Start() override;
 

@@ -127,12 +127,10 @@ TEST_F(AnalyticsScriptTest, CountForEventStartsAtOneAndIsKeptInThePreferenceStor
     EXPECT_EQ(AnalyticsScript::GetCountForEvent("x"), 3);
 }
 
-TEST_F(AnalyticsScriptTest, WakingSetsTheInstanceAndStartingSwitchesCollectionOnAndSendsTheStartEvent) {
+TEST_F(AnalyticsScriptTest, StartingSwitchesCollectionOnAndSendsTheStartEvent) {
     sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(false);
-    EXPECT_EQ(AnalyticsScript::Instance(), nullptr);
 
-    AnalyticsScript* script = AddScript();
-    EXPECT_EQ(AnalyticsScript::Instance(), script);
+    AddScript();
     EXPECT_TRUE(Trace::Find("analytics_collection", {{"enabled", true}}).empty());
 
     Frames(1);
@@ -140,9 +138,6 @@ TEST_F(AnalyticsScriptTest, WakingSetsTheInstanceAndStartingSwitchesCollectionOn
     EXPECT_TRUE(Eventually([] {
         return Trace::Find("analytics", {{"name", "Firebase"}, {"param", "Test"}, {"value", "Custom"}}).size() == 1;
     }));
-
-    GameObject::Destroy(script->gameObject());
-    EXPECT_EQ(AnalyticsScript::Instance(), nullptr);
 }
 
 TEST_F(AnalyticsScriptTest, SendEventReturnsAtOnceWhileTheServiceIsSlowAndTheEventArrivesAfterRelease) {

@@ -17,6 +17,8 @@
 #include "ads/adapters/readadex/BannerAd.h"
 #include "ads/adapters/readadex/InterestialAd.h"
 #include "config/AppGlobalConst.h"
+#include "engine/core/BackgroundWorker.h"
+#include "engine/core/Engine.h"
 #include "sdk/googleads/MobileAds.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -130,6 +132,33 @@ TEST_F(AdsFixture, SuperAwesomeMadeOfflineWaitsForTheNextRequest) {
     Seconds(1.1);
     EXPECT_TRUE(interstitial.IsAdReady());
     EXPECT_TRUE(reward.IsAdReady());
+}
+
+// Each full-screen adapter reports its show to the analytics manager the rest of the app uses.
+TEST_F(AdsFixture, ShowingAFullScreenAdSendsItsShowingEvent) {
+    struct Case {
+        std::function<std::unique_ptr<ads::IFullScreenAd>()> make;
+        const char* name;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {[] { return std::make_unique<ads::SuperawesomeAds::InterstitialAd>(nullptr); }, "sa_ad",
+         "kesto.ads.SuperawesomeAds.InterstitialAd"},
+        {[] { return std::make_unique<ads::SuperawesomeAds::RewardAd>(nullptr, nullptr); }, "sa_ad",
+         "kesto.ads.SuperawesomeAds.RewardAd"},
+        {[] { return std::make_unique<ads::KidozAds::InterestialAd>(nullptr); }, "read_ad",
+         "kesto.ads.KidozAds.InterestialAd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto ad = c.make();
+        Seconds(1.1);
+        ASSERT_TRUE(ad->IsAdReady());
+        ad->ShowAd();
+        engine::Engine::Worker().Finish();
+        EXPECT_EQ(engine::Trace::Find("analytics", {{"name", c.name}, {"param", "Showing"}, {"value", c.value}}).size(),
+                  1u);
+    }
 }
 
 // The waits between the requests of a network, in seconds of the trace's time.

@@ -218,13 +218,21 @@ void Window::UncoverScreen() {
 
 void Window::SettleSize(PixelSize wanted) {
     // Without a window manager the server applies a request at once, but SDL learns of it only
-    // from the events that follow, and a size asked for while those are on their way can be
-    // lost. The size is asked again until the server and SDL agree, a few rounds at most.
+    // from the events that follow, and events of an earlier request still on their way can undo
+    // the size just asked for. So the size counts as settled only when the server and SDL still
+    // agree on it after a short pause (this runs only when fullscreen is switched by hand, without a
+    // window manager); until then it is asked again.
     for (int round = 0; round < SETTLE_ROUNDS; ++round) {
         SDL_PumpEvents();
-        if (RealSize() == wanted && Size() == wanted) return;
+        if (RealSize() == wanted && Size() == wanted) {
+            SDL_Delay(SETTLE_QUIET_MS);
+            SDL_PumpEvents();
+            if (RealSize() == wanted && Size() == wanted) return;
+        }
         SDL_SetWindowSize(window_, wanted.width, wanted.height);
     }
+    Log::Error("Window: the size " + std::to_string(wanted.width) + "x" + std::to_string(wanted.height) +
+               " did not settle");
 }
 
 void Window::GrabKeyboard(bool grabbed) { SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE); }

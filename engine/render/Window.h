@@ -83,7 +83,8 @@ private:
     void CoverScreen();
     void UncoverScreen();
     void SettleSize(PixelSize wanted);
-    static constexpr int SETTLE_ROUNDS = 3;
+    static constexpr int SETTLE_ROUNDS = 20;
+    static constexpr int SETTLE_QUIET_MS = 30;
 
     SDL_Window* window_;
     SDL_Renderer* target_;

@@ -12,10 +12,12 @@
 using namespace kesto::engine;
 
 namespace {
-// The X server answers a resize with events that may still be on their way: wait for them (a
-// bounded number of rounds, each ending as soon as an event is there).
-void SettleEvents(Window& window) {
-    for (int round = 0; round < 20 && window.RealSize() != window.Size(); ++round) {
+// The X server answers a resize with events that may still be on their way: wait until the window
+// both is and reports the size asked for (a bounded number of rounds, each ending as soon as an
+// event is there). Waiting only until the two agree is not enough: before the server has taken
+// the request at all they still agree on the old size.
+void SettleEvents(Window& window, PixelSize expected) {
+    for (int round = 0; round < 100 && (window.RealSize() != expected || window.Size() != expected); ++round) {
         window.WaitForEvent(std::chrono::milliseconds(50));
         window.PollEvents();
     }
@@ -121,13 +123,13 @@ TEST_F(WindowTest, FullscreenWithoutAWindowManagerCoversTheScreenAndReportsItsRe
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     window->SetScreenMode(ScreenMode::Fullscreen);
-    SettleEvents(*window);
+    SettleEvents(*window, {screen.w, screen.h});
     EXPECT_EQ(window->GetScreenMode(), ScreenMode::Fullscreen);
     EXPECT_EQ(window->RealSize(), window->Size());
     EXPECT_EQ(window->RealSize(), (PixelSize{screen.w, screen.h}));
 
     window->SetScreenMode(ScreenMode::Windowed);
-    SettleEvents(*window);
+    SettleEvents(*window, {640, 360});
     EXPECT_EQ(window->GetScreenMode(), ScreenMode::Windowed);
     EXPECT_EQ(window->RealSize(), (PixelSize{640, 360}));
     EXPECT_EQ(window->Size(), (PixelSize{640, 360}));
@@ -137,10 +139,10 @@ TEST(WindowOpen, AWindowOpenedFullscreenIsAsLargeAsItReallyIsAndNoSmallerThanRea
     if (!Display::CanOpen()) GTEST_SKIP() << "no display";
     const auto full = Window::Open("Kesto fullscreen test", {640, 360}, nullptr, ScreenMode::Fullscreen);
     ASSERT_TRUE(full);
-    SettleEvents(*full);
-    EXPECT_EQ(full->RealSize(), full->Size());
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    SettleEvents(*full, {screen.w, screen.h});
+    EXPECT_EQ(full->RealSize(), full->Size());
     EXPECT_EQ(full->Size(), (PixelSize{screen.w, screen.h}));
 
     const auto small = Window::Open("Kesto small test", {200, 100});

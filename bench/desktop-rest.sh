@@ -53,8 +53,10 @@ stop_app
 
 # The size lock mode gave the window: a run where it did not cover the screen measures another thing.
 window_size() {
-  xdotool getwindowgeometry "$(xdotool search --sync --name "Kesto Rhymes" | head -n 1)" |
-    sed -n 's/.*Geometry: \([0-9x]*\).*/\1/p'
+  local id
+  id=$(timeout 5 xdotool search --name "Kesto Rhymes" | head -n 1) || true
+  [ -n "$id" ] || { echo "an unknown size"; return; }
+  xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9x]*\).*/\1/p'
 }
 
 "$build/kesto-rhymes" --data-dir "$work/data-lock" --net off --lock >"$work/app-lock.log" 2>&1 &

@@ -4,7 +4,8 @@
 # same suite again under the address and undefined-behaviour sanitizers (each pass runs every
 # test in a process of its own (ctest), then each test binary once as a whole; without a display
 # the window tests run under Xvfb), the threaded tests under the thread sanitizer, and every fuzz
-# target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS.
+# target once over its seed corpus. `make fuzz` fuzzes each target for FUZZ_SECONDS, FUZZ_JOBS
+# targets at once.
 JOBS ?= $(shell nproc)
 # Where ccache is installed, paths are hashed relative to the checkout, so that clones and work
 # trees of the project share one cache.
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 60
 # remote-settings refresh, resource loads, two store connections, analytics sends, the push
 # messaging continuations, the push broker's connection.
 TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads|CloudMessagingBroker|MqttMessagingService)
-TSAN_BINARIES := tests/test_engine tests/test_push tests/test_sdk
+TSAN_BINARIES := tests/test_engine tests/test_engagement tests/test_push tests/test_sdk
 
 .PHONY: demo run test deps format check-style build build-app build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean
 

@@ -3,6 +3,7 @@
 #include "ads/InterestialService.h"
 #include "config/remote/RemoteService.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "services/appstate/AppStateService.h"
 #include "services/netStatus/NetStatusService.h"
 #include "storage/LocalStorage.h"
@@ -87,12 +88,14 @@ void BannerService::AppStatusChange(APPSTATETYPE c) {
 
 BannerService::State& BannerService::S() {
     static State* state = new State;
+    // Back to the state before the first use, adapters dropped (they may still call the ad
+    // stand-ins as they go, which are reset after the app).
+    [[maybe_unused]] static const bool resetRegistered =
+        engine::StaticResets::Register(engine::StaticResets::Layer::App, [] {
+            S()._bannerAds.clear();
+            S() = State{};
+        });
     return *state;
-}
-
-void BannerService::ResetForTest() {
-    S()._bannerAds.clear();
-    S() = State{};
 }
 
 }  // namespace kesto::ads

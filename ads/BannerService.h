@@ -18,9 +18,6 @@ public:
     // Banners on (a video starts) or off (the player closed).
     static void SetBannerActive(bool val);
 
-    // Tests: back to the state before the first use (adapters dropped).
-    static void ResetForTest();
-
 private:
     static void EnsureCreated();
     static void ShowBannerAds();

@@ -5,6 +5,7 @@
 #include "ads/adapters/InternalAds/InterstitialAd.h"
 #include "config/remote/RemoteService.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "services/KestoInternet.h"
 #include "services/netStatus/NetStatusService.h"
@@ -46,17 +47,17 @@ bool InterestialService::IsInterestialReady() {
     return false;
 }
 
-void InterestialService::ShowAdIfApplicable(Callback onComplete) {
+void InterestialService::ShowAdIfApplicable(const Callback& onComplete) {
     EnsureCreated();
     if (IsInterestialReady()) {
-        ShowInterestial(std::move(onComplete));
+        ShowInterestial(onComplete);
     } else if (onComplete) {
         onComplete();
     }
 }
 
-void InterestialService::ShowInterestial(Callback onComplete) {
-    S()._OnComplete = onComplete;
+void InterestialService::ShowInterestial(const Callback& onComplete) {
+    S().pendingOnComplete = onComplete;
     if (KestoInternet::Status()) {
         for (const auto& ad : S().interestialAds) {
             if (!ad->IsAdReady()) continue;
@@ -72,7 +73,7 @@ void InterestialService::ShowInterestial(Callback onComplete) {
         }
     }
     // Nothing came up: the caller goes on now, and no later close may run its callback again.
-    S()._OnComplete = nullptr;
+    S().pendingOnComplete = nullptr;
     if (onComplete) onComplete();
 }
 
@@ -93,7 +94,7 @@ void InterestialService::OnComplete() {
     S().runner = routines::RoutineHost::GetGenericInstance();
     S().runner->StartRoutine(DelayExecution([] {
         // A copy runs, so that the callback may start another ad without pulling itself away.
-        if (auto callback = S()._OnComplete) callback();
+        if (auto callback = S().pendingOnComplete) callback();
         AfterAdComplete();
     }));
 }
@@ -101,7 +102,7 @@ void InterestialService::OnComplete() {
 void InterestialService::OnInComplete() {
     S().runner = routines::RoutineHost::GetGenericInstance();
     S().runner->StartRoutine(DelayExecution([] {
-        if (auto callback = S()._OnInComplete) callback();
+        if (auto callback = S().pendingOnInComplete) callback();
         AfterAdComplete();
     }));
 }
@@ -112,8 +113,8 @@ engine::Routine InterestialService::DelayExecution(Callback act) {
 }
 
 void InterestialService::AfterAdComplete() {
-    S()._OnComplete = nullptr;
-    S()._OnInComplete = nullptr;
+    S().pendingOnComplete = nullptr;
+    S().pendingOnInComplete = nullptr;
     Publish(INTERESTIALTYPE::HIDE);
 }
 
@@ -133,13 +134,15 @@ void InterestialService::UnsubscribeInterestialStatusChange(const void* key) {
 
 InterestialService::State& InterestialService::S() {
     static State* state = new State;
+    // Back to the state before the first use, adapters dropped (they may still call the ad
+    // stand-ins as they go, which are reset after the app).
+    [[maybe_unused]] static const bool resetRegistered =
+        engine::StaticResets::Register(engine::StaticResets::Layer::App, [] {
+            S().interestialAds.clear();
+            S().rewardAds.clear();
+            S() = State{};
+        });
     return *state;
-}
-
-void InterestialService::ResetForTest() {
-    S().interestialAds.clear();
-    S().rewardAds.clear();
-    S() = State{};
 }
 
 }  // namespace kesto::ads

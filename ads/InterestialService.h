@@ -25,7 +25,7 @@ public:
     // The one-time set-up; later calls do nothing.
     static void Init();
     // Shows an interstitial when one is ready, then runs `onComplete` (may be empty).
-    static void ShowAdIfApplicable(Callback onComplete);
+    static void ShowAdIfApplicable(const Callback& onComplete);
     // A reward video is loaded and the last network status was AVAILABLE.
     static bool IsRewardAdReady();
 
@@ -33,13 +33,10 @@ public:
     static void SubscribeInterestialStatusChange(const void* key, StatusCallback callback);
     static void UnsubscribeInterestialStatusChange(const void* key);
 
-    // Tests: back to the state before the first use (adapters dropped).
-    static void ResetForTest();
-
 private:
     static void EnsureCreated();
     static bool IsInterestialReady();
-    static void ShowInterestial(Callback onComplete);
+    static void ShowInterestial(const Callback& onComplete);
     static bool IsRewardVideoReady();
     static void OnComplete();
     static void OnInComplete();
@@ -52,8 +49,8 @@ private:
         bool created = false;
         AdNetworkFactoryService::InterestialAds interestialAds;
         AdNetworkFactoryService::RewardAds rewardAds;
-        Callback _OnComplete;
-        Callback _OnInComplete;
+        Callback pendingOnComplete;
+        Callback pendingOnInComplete;
         bool _netAvailable = false;
         routines::IRoutineService* runner = nullptr;
         engine::Multicast<INTERESTIALTYPE> interestialStatusChange;

@@ -80,14 +80,13 @@ std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colo
 
 void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,
                                IPlaylist* owner, std::optional<engine::Sprite> downloadbutton,
-                               std::optional<engine::Sprite> playButton, const std::string& fileUrl,
-                               const std::string& name, const std::string& colorCode,
-                               std::vector<engine::Sprite> thumbnailAnimationSprites,
-                               const std::string& downloadedName) {
+                               std::optional<engine::Sprite> playButton, std::string fileUrl, std::string name,
+                               const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+                               std::string downloadedName) {
     card.thumbnail = thumbnail;
     Show(thumbnailImage, card.thumbnail);
-    mediaFileUrl = fileUrl;
-    mediaName = name;
+    mediaFileUrl = std::move(fileUrl);
+    mediaName = std::move(name);
     playlist = owner;
     thumbnailSprite = std::move(thumbnail);
     downloadSprite = std::move(downloadbutton);
@@ -104,7 +103,7 @@ void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::opt
     if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
 
     mediaAnimationSprites = std::move(thumbnailAnimationSprites);
-    mediaDownloadedName = downloadedName;
+    mediaDownloadedName = std::move(downloadedName);
     RefreshCurrentMediaStatus();
     StartFrameAnimation();
     animator = gameObject()->GetComponent<engine::Animator>();
@@ -124,6 +123,7 @@ void MediaObject::OnCardBuilt() {
     ShowProgress();
     animator = gameObject()->GetComponent<engine::Animator>();
     ShowPopIn();
+    StartFrameAnimation();
 }
 
 void MediaObject::ShowFrame(const engine::Sprite& sprite) {
@@ -218,6 +218,7 @@ void MediaObject::DownloadReceived(std::uint64_t bytes) {
 }
 
 void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
+    animationsOn = shouldStartAnim;
     if (shouldStartAnim) {
         StartFrameAnimation();
     } else if (frameAnimation.IsRunning()) {
@@ -227,19 +228,24 @@ void MediaObject::ToggleAnimationState(bool shouldStartAnim) {
 
 void MediaObject::StartFrameAnimation() {
     if (frameAnimation.IsRunning()) StopRoutine(frameAnimation);
-    // Without frames the routine would end at once.
-    if (!mediaAnimationSprites.empty()) frameAnimation = StartRoutine(AnimateFrames());
+    // Without frames the routine would end at once; without a card it would show them to nobody,
+    // and a long catalogue would keep a routine waiting for every item.
+    if (card.built && animationsOn && mediaAnimationSprites && !mediaAnimationSprites->empty()) {
+        frameAnimation = StartRoutine(AnimateFrames());
+    }
 }
 
 engine::Routine MediaObject::AnimateFrames() {
-    if (mediaAnimationSprites.empty()) co_return;
-    const std::size_t n = mediaAnimationSprites.size();
+    // The set is shared and never changes; holding it keeps it alive for the whole run.
+    const FrameSet frames = mediaAnimationSprites;
+    if (!frames || frames->empty()) co_return;
+    const std::size_t n = frames->size();
     // One wait object for the whole run: the routine may run for as long as the scene.
     const engine::WaitForSeconds frameWait(FRAME_SECONDS);
     std::size_t i = 0;
     while (i < n) {
         co_await frameWait;
-        ShowFrame(mediaAnimationSprites[i]);
+        ShowFrame((*frames)[i]);
         // Frame 0 is the thumbnail's own pose: after the first pass the loop runs 1 .. n-1, and
         // a single frame ends the routine.
         if (i < n - 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     static constexpr const char* MP4EXTENTSION = ".mp4";
     // Seconds each animation frame stays.
     static constexpr double FRAME_SECONDS = 0.3;
+    // The frames of one animation folder, loaded once and shared by every item that shows them.
+    using FrameSet = std::shared_ptr<const std::vector<engine::Sprite>>;
 
     engine::Image* thumbnailImage = nullptr;
     engine::Image* download_image = nullptr;
@@ -48,16 +51,17 @@ public:
     IPlaylist* playlist = nullptr;
     std::string mediaFileUrl;
     std::string mediaName;
-    std::vector<engine::Sprite> mediaAnimationSprites;
+    // Null or empty when the item has no animation.
+    FrameSet mediaAnimationSprites;
     std::string extension;
 
     // Called once by the playlist right after copying the item template. Pictures that could
     // not be loaded are absent and leave their image empty.
     void SetMediaData(std::optional<engine::Sprite> thumbnailSprite, std::optional<engine::Sprite> thumbnailBGSprite,
                       IPlaylist* playlist, std::optional<engine::Sprite> downloadbutton,
-                      std::optional<engine::Sprite> playButton, const std::string& mediaFileUrl,
-                      const std::string& mediaName, const std::string& colorCode,
-                      std::vector<engine::Sprite> thumbnailAnimationSprites, const std::string& mediaDownloadedName);
+                      std::optional<engine::Sprite> playButton, std::string mediaFileUrl, std::string mediaName,
+                      const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+                      std::string mediaDownloadedName);
     // Status and extension from the stored files: ".webm" before ".mp4"; with neither, the
     // extension the download will be stored under.
     void RefreshCurrentMediaStatus();
@@ -92,7 +96,8 @@ public:
     // A file may have been removed while the app was away: the icons follow the stored file.
     void OnApplicationPause(bool paused) override;
 
-    // The frame animation is running.
+    // The frame animation is running. It runs only while the card is built (an item off screen
+    // shows nothing to animate) and animations are on.
     bool IsAnimating() const { return frameAnimation.IsRunning(); }
 
 private:
@@ -128,6 +133,8 @@ private:
     void TraceStatus();
 
     engine::RoutineHandle frameAnimation;
+    // Animations are on (ToggleAnimationState): a card built while they are starts its animation.
+    bool animationsOn = true;
     std::optional<MediaStatus> tracedStatus;
     CardState card;
 };

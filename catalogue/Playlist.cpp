@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "ads/CatalogueAds.h"
+#include "catalogue/CatalogueReadAhead.h"
 #include "catalogue/FileUtils.h"
 #include "catalogue/IDownloadService.h"
 #include "catalogue/MediaObject.h"
@@ -74,9 +75,12 @@ void Playlist::Awake() {
     } else {
         Log::Error("Playlist: no player on the player reference");
     }
-    const auto text = FileUtils::GetAsset<std::string>(CATALOGUE_RESOURCE);
-    if (!text) Log::Error("Playlist: the catalogue resource thumbnaildata is missing");
-    mediaButtonData = VideoPlayerData::FromJson(text.value_or("{}"));
+    const auto file = engine::Resources::FindFile(CATALOGUE_RESOURCE, engine::ResourceKind::Text);
+    // Read ahead at the program's start, or now.
+    auto catalogue = file ? CatalogueReadAhead::Take(*file) : std::nullopt;
+    if (file && !catalogue) catalogue = VideoPlayerData::FromFile(*file);
+    if (!catalogue) Log::Error("Playlist: the catalogue resource thumbnaildata is missing");
+    mediaButtonData = std::move(catalogue).value_or(VideoPlayerData{});
     CreateItems();
     StartRoutine(PopIn());
 }
@@ -84,7 +88,9 @@ void Playlist::Awake() {
 void Playlist::CreateItems() {
     // Each item looks for its stored file: one reading of the video folders answers them all.
     const StoredVideoListing storedVideos;
-    for (const MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(info);
+    for (MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(std::move(info));
+    // The items now hold what they show: a long catalogue's entries are not kept twice.
+    mediaButtonData.mediaButtonInfo = {};
     pictures.clear();
     frameSets.clear();
 }
@@ -97,14 +103,19 @@ std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
     return found->second;
 }
 
-std::vector<engine::Sprite> Playlist::Frames(const std::string& folder) {
+// Items of the same folder share one set of frames rather than a copy each.
+std::shared_ptr<const std::vector<engine::Sprite>> Playlist::Frames(const std::string& folder) {
     auto found = frameSets.find(folder);
-    if (found == frameSets.end())
-        found = frameSets.emplace(folder, FileUtils::GetAllAssets<engine::Sprite>(folder)).first;
+    if (found == frameSets.end()) {
+        found = frameSets
+                    .emplace(folder, std::make_shared<const std::vector<engine::Sprite>>(
+                                         FileUtils::GetAllAssets<engine::Sprite>(folder)))
+                    .first;
+    }
     return found->second;
 }
 
-void Playlist::CreateItem(const MediaButtonInfo& info) {
+void Playlist::CreateItem(MediaButtonInfo&& info) {
     engine::GameObject* content =
         bigThumbnailParent && bigThumbnailParent->content ? bigThumbnailParent->content->gameObject() : gameObject();
     engine::GameObject* copy = engine::Prefabs::Instantiate(itemTemplate, content);
@@ -114,13 +125,12 @@ void Playlist::CreateItem(const MediaButtonInfo& info) {
         if (copy) engine::GameObject::Destroy(copy);
         return;
     }
-    std::vector<engine::Sprite> frames;
-    if (!info.mediaAnimationSpritesPath.empty()) {
-        frames = Frames(info.mediaAnimationSpritesPath);
-    }
+    MediaObject::FrameSet frames;
+    if (!info.mediaAnimationSpritesPath.empty()) frames = Frames(info.mediaAnimationSpritesPath);
     item->SetMediaData(Picture(info.thumbnailPath), Picture(info.thumbnailBGPath), this,
-                       Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite), info.mediaDownloadableUrl,
-                       info.mediaName, info.colorCodeForThumbBG, std::move(frames), info.fileDownloadName);
+                       Picture(info.downloadButtonSpritPath), Picture(info.playButtonSprite),
+                       std::move(info.mediaDownloadableUrl), std::move(info.mediaName), info.colorCodeForThumbBG,
+                       std::move(frames), std::move(info.fileDownloadName));
     copy->SetActive(true);
     videoThumbnails.push_back(item);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,7 @@ public:
 
     // The item template's prefab path.
     std::string itemTemplate;
+    // The catalogue read on waking; its entries are handed to the items and not kept.
     VideoPlayerData mediaButtonData;
     engine::ScrollView* bigThumbnailParent = nullptr;
     engine::ParticleEffect* mediaPoppingParticle = nullptr;
@@ -79,9 +81,9 @@ public:
 
 private:
     void CreateItems();
-    void CreateItem(const MediaButtonInfo& info);
+    void CreateItem(MediaButtonInfo&& info);
     std::optional<engine::Sprite> Picture(const std::string& path);
-    std::vector<engine::Sprite> Frames(const std::string& folder);
+    std::shared_ptr<const std::vector<engine::Sprite>> Frames(const std::string& folder);
     engine::Routine PopIn();
     engine::Routine AskForStoragePermission(IMedia* media);
     void ShowPermissionInfo(IMedia* media);
@@ -108,7 +110,7 @@ private:
 
     // Pictures and frame folders loaded while the items are made, by resource path.
     std::unordered_map<std::string, std::optional<engine::Sprite>> pictures;
-    std::unordered_map<std::string, std::vector<engine::Sprite>> frameSets;
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<engine::Sprite>>> frameSets;
     // The playlist of the scene now loaded, for downloads that outlive the scene that began them.
     inline static LiveRef<Playlist> live;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,16 @@ struct VideoPlayerData {
 
     // Reads the catalogue's JSON text. Members not listed are ignored and a missing member takes
     // the empty value of its type; so does a member of the wrong type, and an entry that is not
-    // an object is skipped, each with an error line. A text that is not a JSON object gives the
-    // empty catalogue, with an error line.
+    // an object is skipped, each with an error line. A text that is not a JSON object (or breaks
+    // the limits above or the nesting limit of outside JSON) gives the empty catalogue, with an
+    // error line. The entries are read as the text is parsed; no document tree is built.
     static VideoPlayerData FromJson(const std::string& text);
+    // The same, read from the file as it is parsed, so that the text is never held whole; absent
+    // (with an error line) when the file cannot be opened.
+    static std::optional<VideoPlayerData> FromFile(const std::filesystem::path& file);
+    // FromFile without writing: the error lines are added to `errorLines`. Any thread.
+    static std::optional<VideoPlayerData> ReadFile(const std::filesystem::path& file,
+                                                   std::vector<std::string>& errorLines);
 };
 
 }  // namespace kesto

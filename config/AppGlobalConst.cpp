@@ -2,6 +2,7 @@
 
 #include "config/OperatorConfig.h"
 #include "config/PreferenceKeys.h"
+#include "engine/core/StaticResets.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
 
@@ -9,6 +10,21 @@ namespace kesto {
 
 using engine::Preferences;
 using engine::RemoteSettings;
+
+namespace {
+
+// The built-in defaults again.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::App, [] {
+    AppGlobalConst::kidozEnabled = true;
+    AppGlobalConst::PROMO_VERSION = 1.0f;
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = false;
+    AppGlobalConst::CHILD_AD_ALLOWED = true;
+    AppGlobalConst::readAdexEnabled = true;
+    AppGlobalConst::adexEnabled = true;
+    AppGlobalConst::superAwesomeEnabled = true;
+});
+
+}  // namespace
 
 void AppGlobalConst::Initialize() {
     kidozEnabled = RemoteSettings::GetBool("kidoz_enable_key", kidozEnabled);
@@ -40,15 +56,5 @@ std::string AppGlobalConst::SA_TAB_INTERSTITIAL_ID() { return OperatorConfig::Cu
 std::string AppGlobalConst::SA_VIDEO_ID() { return OperatorConfig::Current().saVideoId; }
 std::string AppGlobalConst::KIDOZ_DEVELOPER_ID() { return OperatorConfig::Current().kidozDeveloperId; }
 std::string AppGlobalConst::KIDZO_KEY() { return OperatorConfig::Current().kidozAppKey; }
-
-void AppGlobalConst::ResetForTest() {
-    kidozEnabled = true;
-    PROMO_VERSION = 1.0f;
-    IS_AUTO_DOWNLOAD_ALLOWED = false;
-    CHILD_AD_ALLOWED = true;
-    readAdexEnabled = true;
-    adexEnabled = true;
-    superAwesomeEnabled = true;
-}
 
 }  // namespace kesto

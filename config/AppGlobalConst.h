@@ -44,9 +44,6 @@ public:
     static std::string KIDOZ_DEVELOPER_ID();
     // A secret: hand it to the ad network only, never to a log line or the trace.
     static std::string KIDZO_KEY();
-
-    // Tests: the built-in defaults again.
-    static void ResetForTest();
 };
 
 }  // namespace kesto

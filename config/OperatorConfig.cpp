@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
@@ -65,6 +66,7 @@ constexpr std::array FIELDS = {
     Field{"bedtimeFrom", &OperatorConfig::bedtimeFrom, Visibility::SHOWN},
     Field{"bedtimeTo", &OperatorConfig::bedtimeTo, Visibility::SHOWN},
     Field{"vastTimeoutSeconds", &OperatorConfig::vastTimeoutSeconds, Visibility::SHOWN},
+    Field{"pictureMaxPixels", &OperatorConfig::pictureMaxPixels, Visibility::SHOWN},
 };
 
 constexpr const char* AD_TAGS = "adTags";
@@ -91,6 +93,13 @@ int Seconds(const std::string& text, const char* name, int max, int fallback) {
     return seconds;
 }
 
+// The parts one after another, in one string made once (lines written in a loop).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (const std::string_view part : parts) joined += part;
+    return joined;
+}
+
 // The tags of `adTags`: each network and kind known, each tag an http or https URL. Anything
 // else is left out with a line naming where it was, never what it held.
 std::map<std::string, std::map<std::string, std::string>> ReadAdTags(const nlohmann::json& value,
@@ -103,15 +112,15 @@ std::map<std::string, std::map<std::string, std::string>> ReadAdTags(const nlohm
     }
     for (const auto& [network, kinds] : value.items()) {
         if (!OneOf(AD_TAG_NETWORKS, network)) {
-            Log::Error(where + "." + network + "\" is no ad network; ignored");
+            Log::Error(Joined({where, ".", network, "\" is no ad network; ignored"}));
             continue;
         }
         if (!kinds.is_object()) {
-            Log::Error(where + "." + network + "\" must be an object; ignored");
+            Log::Error(Joined({where, ".", network, "\" must be an object; ignored"}));
             continue;
         }
         for (const auto& [kind, tag] : kinds.items()) {
-            const std::string name = where + "." + network + "." + kind + "\"";
+            const std::string name = Joined({where, ".", network, ".", kind, "\""});
             if (!OneOf(AD_TAG_KINDS, kind)) {
                 Log::Error(name + " is no ad kind; ignored");
             } else if (!tag.is_string() || !(tag.get<std::string>().starts_with("http://") ||
@@ -219,6 +228,21 @@ int OperatorConfig::VastTimeoutSeconds() const {
     return Seconds(vastTimeoutSeconds, "vastTimeoutSeconds", MAX_VAST_TIMEOUT_SECONDS, DEFAULT_VAST_TIMEOUT_SECONDS);
 }
 
+std::uint64_t OperatorConfig::PictureMaxPixels() const {
+    const std::uint64_t fallback = engine::OutsidePicture::DEFAULT_PIXEL_LIMIT;
+    const std::string& text = pictureMaxPixels;
+    // Ten digits are past the largest allowed value, and short enough not to overflow.
+    const bool digits = !text.empty() && text.size() <= 10 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::uint64_t pixels = digits ? std::stoull(text) : 0;
+    if (pixels < 1 || pixels > MAX_PICTURE_PIXELS) {
+        Log::Error(std::string(LOG_PREFIX) + "pictureMaxPixels must be a whole number from 1 to " +
+                   std::to_string(MAX_PICTURE_PIXELS) + "; using " + std::to_string(fallback));
+        return fallback;
+    }
+    return pixels;
+}
+
 void OperatorConfig::LogSummary() const {
     for (const Field& field : FIELDS) {
         const std::string& value = this->*(field.member);
@@ -229,7 +253,7 @@ void OperatorConfig::LogSummary() const {
     }
     for (const auto& [network, kinds] : adTags) {
         for (const auto& [kind, tag] : kinds) {
-            Log::Info(std::string(LOG_PREFIX) + AD_TAGS + "." + network + "." + kind + " = \"" + tag + "\"");
+            Log::Info(Joined({LOG_PREFIX, AD_TAGS, ".", network, ".", kind, " = \"", tag, "\""}));
         }
     }
 }

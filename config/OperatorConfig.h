@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "engine/media/OutsidePicture.h"
 #include "engine/platform/Application.h"
 
 namespace kesto {
@@ -53,6 +55,12 @@ struct OperatorConfig {
     std::string lockMode = "off";
     // Seconds a transfer may receive nothing before it fails; a whole number from 1 to 3600.
     std::string transferStallSeconds = "30";
+    // The most pixels (width x height) a picture from outside may have (promo pictures, an ad's
+    // picture); a larger one is refused before it is decoded. A whole number from 1 to
+    // MAX_PICTURE_PIXELS.
+    std::string pictureMaxPixels = std::to_string(engine::OutsidePicture::DEFAULT_PIXEL_LIMIT);
+    // 16384 x 16384: a picture of 1 GiB once decoded.
+    static constexpr std::uint64_t MAX_PICTURE_PIXELS = 16384ull * 16384ull;
     // The defaults of the grown-ups' screen-time settings until a parent changes them: the
     // daily limit ("off", or minutes: "15", "30", "45", "60", "90", "120") and bedtime's start
     // and end as "HH:MM" local time (both empty: no bedtime).
@@ -98,6 +106,8 @@ struct OperatorConfig {
     int TransferStallSeconds() const;
     // `vastTimeoutSeconds` as a number; a value out of form gives 5, with an error line.
     int VastTimeoutSeconds() const;
+    // `pictureMaxPixels` as a number; a value out of form gives the default, with an error line.
+    std::uint64_t PictureMaxPixels() const;
 
     // One info line per field, the secret shown only as set or empty.
     void LogSummary() const;

@@ -1,8 +1,27 @@
 #include "config/SceneDelegates.h"
 
+#include "engine/core/StaticResets.h"
+
 namespace kesto {
 
 using engine::SceneManager;
+
+namespace {
+
+engine::Multicast<> mainScene;
+engine::Multicast<> mainSceneLoaded;
+engine::SceneHandle current;
+bool subscribed = false;
+
+// No listeners, no scene, not subscribed: the engine forgets its subscribers when it shuts down.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::App, [] {
+    mainScene.Clear();
+    mainSceneLoaded.Clear();
+    current = engine::SceneHandle{};
+    subscribed = false;
+});
+
+}  // namespace
 
 engine::Multicast<>& SceneDelegates::MainScene() {
     EnsureSubscribed();
@@ -19,20 +38,13 @@ engine::SceneHandle SceneDelegates::currentScene() {
     return current;
 }
 
-void SceneDelegates::ResetForTest() {
-    mainScene.Clear();
-    mainSceneLoaded.Clear();
-    current = engine::SceneHandle{};
-    subscribed = false;
-}
-
 void SceneDelegates::EnsureSubscribed() {
     if (subscribed) return;
     subscribed = true;
     SceneManager::SceneLoaded().Subscribe(&mainSceneLoaded, &SceneDelegates::OnSceneLoaded);
 }
 
-void SceneDelegates::OnSceneLoaded(engine::SceneHandle scene, engine::LoadSceneMode /*mode*/) {
+void SceneDelegates::OnSceneLoaded(const engine::SceneHandle& scene, engine::LoadSceneMode /*mode*/) {
     current = scene;
     if (scene.name != MAIN_SCENE) return;
     mainSceneLoaded.Invoke();

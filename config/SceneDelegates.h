@@ -23,18 +23,9 @@ public:
     // The scene that loaded last, whatever its name.
     static engine::SceneHandle currentScene();
 
-    // Tests: no listeners, no scene, not subscribed (the engine forgets its subscribers when it
-    // shuts down).
-    static void ResetForTest();
-
 private:
     static void EnsureSubscribed();
-    static void OnSceneLoaded(engine::SceneHandle scene, engine::LoadSceneMode mode);
-
-    inline static engine::Multicast<> mainScene;
-    inline static engine::Multicast<> mainSceneLoaded;
-    inline static engine::SceneHandle current;
-    inline static bool subscribed = false;
+    static void OnSceneLoaded(const engine::SceneHandle& scene, engine::LoadSceneMode mode);
 };
 
 }  // namespace kesto

@@ -1,10 +1,12 @@
 #include "dialogs/PopUp.h"
 
 #include <algorithm>
+#include <deque>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Label.h"
@@ -13,6 +15,13 @@ namespace kesto::ui::dialogs {
 
 namespace {
 constexpr const char* POP_IN = "PopIn";
+
+// Shared by every pop-in, and kept across scene loads.
+std::deque<std::string> messages;
+
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { messages.clear(); });
+
 }  // namespace
 
 void PopUp::PopIn(const std::string& text) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,13 +25,6 @@ public:
     void Awake() override;
     // At each fixed step: the oldest waiting text goes up when no "PopIn" is playing.
     void FixedUpdate() override;
-
-    // Tests: an empty queue.
-    static void ResetForTest() { messages.clear(); }
-
-private:
-    // Shared by every pop-in, and kept across scene loads.
-    inline static std::deque<std::string> messages;
 };
 
 }  // namespace kesto::ui::dialogs

@@ -3,11 +3,10 @@
 #include <exception>
 #include <memory>
 #include <system_error>
-#include <thread>
-#include <utility>
 
-#include "config/LiveRef.h"
 #include "config/analytics/AnalyticsEvents.h"
+#include "engine/core/BackgroundWorker.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "storage/PreferenceCounter.h"
@@ -18,13 +17,6 @@ using analytics::AnalyticsEvents;
 using engine::Log;
 
 namespace {
-
-// A live reference, so that a destroyed component reads as absent instead of being used after
-// it was freed.
-LiveRef<AnalyticsScript>& LiveInstance() {
-    static LiveRef<AnalyticsScript> instance;
-    return instance;
-}
 
 // Logs one event on the given service; whatever the service throws ends here.
 void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::string& b, const std::string& c) {
@@ -39,10 +31,6 @@ void LogOn(sdk::AnalyticsService& service, const std::string& a, const std::stri
 
 }  // namespace
 
-AnalyticsScript* AnalyticsScript::Instance() { return LiveInstance().Get(); }
-
-void AnalyticsScript::Awake() { LiveInstance().Set(this); }
-
 void AnalyticsScript::Start() {
     sdk::AnalyticsService::Current()->SetAnalyticsCollectionEnabled(true);
     SendEvent(AnalyticsEvents::FIREBASE, AnalyticsEvents::TEST, AnalyticsEvents::CUSTOM);
@@ -51,12 +39,14 @@ void AnalyticsScript::Start() {
 std::shared_future<void> AnalyticsScript::SendEvent(const std::string& a, const std::string& b, const std::string& c) {
     // The service is taken here, so the task holds it alive whatever happens to the choice of
     // service meanwhile; the task shares nothing else with the caller but copies of the strings.
-    std::packaged_task<void()> task(
+    auto task = std::make_shared<std::packaged_task<void()>>(
         [service = sdk::AnalyticsService::Current(), a, b, c] { LogOn(*service, a, b, c); });
-    std::shared_future<void> handle = task.get_future().share();
-    // Detached: a slow or hanging service must never hold up the caller, nor the app's exit.
+    std::shared_future<void> handle = task->get_future().share();
+    // On the engine's worker: a slow service never holds up the caller, the events leave in the
+    // order sent, and the run's end waits for them instead of leaving a thread that writes to a
+    // trace that is gone.
     try {
-        std::thread(std::move(task)).detach();
+        engine::Engine::Worker().Post([task] { (*task)(); });
     } catch (const std::system_error& failure) {
         Log::Error("Analytics event " + a + " not sent: " + failure.what());
     }

@@ -10,18 +10,15 @@ namespace kesto {
 
 // The one gateway for analytics events: each event carries exactly one parameter, a name and a
 // string value, both chosen by the caller. It keeps no state of its own, so every instance
-// behaves alike.
+// behaves alike. Parts reach the master's through ManagerLocator<AnalyticsScript>.
 class AnalyticsScript : public engine::Component {
 public:
-    // The analytics component that woke last; absent before any woke and once it is destroyed.
-    static AnalyticsScript* Instance();
-
-    void Awake() override;
     // Switches collection on and sends the start event "Firebase" with "Test" = "Custom".
     void Start() override;
 
-    // Logs event `a` with parameter `b` = `c` on a background thread and returns at once; nobody
-    // needs to wait for the handle. A failure stays inside the task. Any thread.
+    // Logs event `a` with parameter `b` = `c` on the engine's worker and returns at once; events
+    // leave in the order sent, and the end of the run waits for them. Nobody needs to wait for
+    // the handle. A failure stays inside the task. Any thread.
     std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
     // The same at once on the calling thread; a failure of the service is logged and dropped.
     void LogEvent(const std::string& a, const std::string& b, const std::string& c);

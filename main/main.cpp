@@ -1,8 +1,11 @@
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include "catalogue/CatalogueReadAhead.h"
+#include "catalogue/Playlist.h"
 #include "config/OperatorConfig.h"
 #include "config/PreferenceKeys.h"
 #include "engine/core/Engine.h"
@@ -10,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/media/AudioMixer.h"
+#include "engine/media/OutsidePicture.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/ReachabilityProbe.h"
 #include "engine/net/WebRequest.h"
@@ -150,6 +154,7 @@ void ConfigureVast() {
 // the cache for the next run.
 void OpenServices(const Options& options) {
     engine::WebRequest::SetStallTimeout(std::chrono::seconds(OperatorConfig::Current().TransferStallSeconds()));
+    engine::OutsidePicture::SetPixelLimit(OperatorConfig::Current().PictureMaxPixels());
     ChooseAssetsFolder(options);
     if (!options.adsPath.empty()) sdk::adserver::AdServer::Configure(sdk::adserver::AdsFile::Load(options.adsPath));
     sdk::messaging::MessagingService::Configure(PushBroker(OperatorConfig::Current()));
@@ -177,7 +182,7 @@ void CloseServices() {
 // Frames to run without a scenario: --frames, else --seconds, else until quit.
 long long FrameBudget(const Options& options) {
     if (options.frames) return *options.frames;
-    if (options.seconds) return static_cast<long long>(*options.seconds * 60 + 0.5);
+    if (options.seconds) return std::llround(*options.seconds * 60);
     return -1;
 }
 
@@ -321,6 +326,10 @@ int main(int argc, char** argv) {
     }
     engine::InstanceFront::Listen();
     OpenServices(options);
+    // The catalogue is parsed while the window, the sound and the first scene start.
+    if (const auto catalogue = engine::Resources::FindFile(Playlist::CATALOGUE_RESOURCE, engine::ResourceKind::Text)) {
+        CatalogueReadAhead::Begin(*catalogue);
+    }
 
     const int exitCode = RunApp(options, script);
     CloseServices();

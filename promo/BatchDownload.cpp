@@ -16,7 +16,10 @@ engine::Routine BatchDownload::Run(std::shared_ptr<BatchDownload> self, Progress
                                    CompleteCallback complete, ErrorCallback error) {
     std::vector<std::shared_ptr<PictureRequest>> requests;
     requests.reserve(self->_urls.size());
-    for (const std::string& url : self->_urls) requests.push_back(PictureRequest::Get(url));
+    for (std::size_t i = 0; i < self->_urls.size(); ++i) {
+        requests.push_back(
+            PictureRequest::Get(self->_urls[i], i < self->_fits.size() ? self->_fits[i] : engine::PictureFit{}));
+    }
 
     std::vector<engine::TexturePtr> textures;
     textures.reserve(requests.size());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/PictureFit.h"
 #include "engine/media/Texture.h"
 #include "engine/time/Routine.h"
 
@@ -21,7 +22,10 @@ public:
     using CompleteCallback = std::function<void(const std::vector<engine::TexturePtr>&)>;
     using ErrorCallback = std::function<void(const std::string&)>;
 
-    explicit BatchDownload(std::vector<std::string> urls) : _urls(std::move(urls)) {}
+    // `fits[i]`, where given, is the box picture i is drawn in: a larger one is kept scaled down
+    // to fit it.
+    explicit BatchDownload(std::vector<std::string> urls, std::vector<engine::PictureFit> fits = {})
+        : _urls(std::move(urls)), _fits(std::move(fits)) {}
 
     // A stepwise routine to start on a component. `progress` (may be empty) receives 0..1 of the
     // picture being waited for, every 10 frame durations; `complete` receives every picture in
@@ -32,6 +36,7 @@ public:
     // The index of the picture being waited for.
     std::int32_t _current = 0;
     std::vector<std::string> _urls;
+    std::vector<engine::PictureFit> _fits;
 
 private:
     static engine::Routine Run(std::shared_ptr<BatchDownload> self, ProgressCallback progress,

@@ -1,7 +1,7 @@
 #include "promo/Loader.h"
 
 #include "engine/core/Log.h"
-#include "engine/media/ImageCodec.h"
+#include "engine/media/OutsidePicture.h"
 #include "engine/store/Files.h"
 
 namespace kesto::files {
@@ -21,7 +21,7 @@ std::optional<std::filesystem::path> Loader::FilePathOfUrl(const std::string& ur
     return std::filesystem::path("/" + std::string(rest.substr(firstNonSlash)));
 }
 
-engine::TexturePtr Loader::LoadTexture(const std::string& path) {
+engine::TexturePtr Loader::LoadTexture(const std::string& path, engine::PictureFit fit) {
     const auto file = FilePathOfUrl(path);
     if (!file) {
         Log::Error("[promo] Only file: URLs are loaded in place, not " + path);
@@ -32,7 +32,8 @@ engine::TexturePtr Loader::LoadTexture(const std::string& path) {
         Log::Error("[promo] No picture file at " + path);
         return nullptr;
     }
-    auto texture = engine::ImageCodec::Decode(*bytes);
+    // The cache folder is the device's: its files may be older than this version, or changed.
+    auto texture = engine::OutsidePicture::Decode(*bytes, fit);
     if (!texture) {
         Log::Error("[promo] " + path + " is no picture: " + texture.Error());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/media/PictureFit.h"
 #include "engine/media/Texture.h"
 
 namespace kesto::files {
@@ -15,8 +16,9 @@ class Loader {
 public:
     // The picture at the "file:" URL `path`, read and decoded in place (the call blocks until
     // it is). Null, after an error line, when the file is missing or no picture, or when `path`
-    // is not a "file:" URL: a blocking wait for the network would freeze the app.
-    static engine::TexturePtr LoadTexture(const std::string& path);
+    // is not a "file:" URL: a blocking wait for the network would freeze the app. A picture past
+    // the pixel limit is refused; one larger than `fit` is scaled down to fit it.
+    static engine::TexturePtr LoadTexture(const std::string& path, engine::PictureFit fit = {});
 
     // The whole text of the file at the file-system path `path`; absent when there is no such
     // file, and, after an error line, when it cannot be read or is larger than MAX_TEXT_BYTES

@@ -2,7 +2,7 @@
 
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/media/ImageCodec.h"
+#include "engine/media/OutsidePicture.h"
 #include "engine/net/WebRequest.h"
 #include "engine/store/Files.h"
 #include "promo/Loader.h"
@@ -15,32 +15,32 @@ using engine::WebRequestResult;
 namespace {
 
 engine::BackgroundWorker& Worker() {
-    static engine::BackgroundWorker worker;
+    static engine::BackgroundWorker worker(engine::BackgroundWorker::FrameHold::UntilDone);
     return worker;
 }
 
 }  // namespace
 
-std::shared_ptr<PictureRequest> PictureRequest::Get(const std::string& url) {
+std::shared_ptr<PictureRequest> PictureRequest::Get(const std::string& url, engine::PictureFit fit) {
     auto request = std::shared_ptr<PictureRequest>(new PictureRequest(url));
     if (Loader::FilePathOfUrl(url)) {
-        ReadFileOnWorker(request);
+        ReadFileOnWorker(request, fit);
     } else {
-        request->web_ = WebRequest::Get(url, engine::BodyKind::Picture);
+        request->web_ = WebRequest::GetPicture(url, fit);
     }
     return request;
 }
 
-void PictureRequest::ReadFileOnWorker(const std::shared_ptr<PictureRequest>& request) {
+void PictureRequest::ReadFileOnWorker(const std::shared_ptr<PictureRequest>& request, engine::PictureFit fit) {
     const std::filesystem::path file = *Loader::FilePathOfUrl(request->url_);
     // The worker holds the request only weakly: a request nobody waits for any more is not
     // kept alive by its read.
     std::weak_ptr<PictureRequest> weak = request;
-    Worker().Post([weak, file] {
+    Worker().Post([weak, file, fit] {
         std::string error;
         engine::TexturePtr picture;
         if (const auto bytes = engine::Files::ReadAllBytes(file)) {
-            if (auto decoded = engine::ImageCodec::Decode(*bytes)) {
+            if (auto decoded = engine::OutsidePicture::Decode(*bytes, fit)) {
                 picture = std::make_shared<engine::Texture>(std::move(*decoded));
             } else {
                 error = decoded.Error();

@@ -1,8 +1,12 @@
 #include "promo/PromoApp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Resources.h"
 #include "promo/Loader.h"
@@ -12,7 +16,15 @@ namespace kesto::promo {
 
 using engine::Log;
 
-std::string PromoApp::_promoDir;
+namespace {
+
+std::string _promoDir;
+
+// promoDir forgotten, so that a new data folder is taken up.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { _promoDir.clear(); });
+
+}  // namespace
 
 PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string imageUrl, std::string googleUrl,
                    std::string amazonUrl, std::string appleUrl, PromoApps* promoApps)
@@ -35,7 +47,25 @@ std::string PromoApp::FileStem(const std::string& name) {
     return stem;
 }
 
-std::string PromoApp::FileStem() const { return FileStem(name); }
+std::string PromoApp::FileStem() const { return _fileStem.empty() ? FileStem(name) : _fileStem; }
+
+namespace {
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+void PromoApp::GiveUniqueFileStems(const PromoAppList& list) {
+    std::set<std::string> taken;
+    for (const auto& app : list) {
+        const std::string plain = FileStem(app->name);
+        std::string stem = plain;
+        for (int n = 2; taken.contains(Folded(stem)); ++n) stem = plain + "-" + std::to_string(n);
+        taken.insert(Folded(stem));
+        app->_fileStem = stem;
+    }
+}
 
 const std::string& PromoApp::promoDir() {
     if (_promoDir.empty()) {
@@ -45,8 +75,6 @@ const std::string& PromoApp::promoDir() {
     }
     return _promoDir;
 }
-
-void PromoApp::ResetForTest() { _promoDir.clear(); }
 
 void PromoApp::SetThumbnail(engine::TexturePtr texture) { _thumbnail = engine::Sprite::Whole(std::move(texture)); }
 void PromoApp::SetThumbnail(engine::Sprite sprite) { _thumbnail = std::move(sprite); }
@@ -63,7 +91,7 @@ const std::optional<engine::Sprite>& PromoApp::image() {
     }
     const std::string url = promoDir() + FileStem() + "_image.png";
     Log::Info("[promo] Loading tex " + url);
-    if (auto texture = files::Loader::LoadTexture(url)) SetImage(std::move(texture));
+    if (auto texture = files::Loader::LoadTexture(url, PromoApps::IMAGE_FIT)) SetImage(std::move(texture));
     return _image;
 }
 

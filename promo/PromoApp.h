@@ -10,7 +10,12 @@
 
 namespace kesto::promo {
 
+class PromoApp;
 class PromoApps;
+
+using PromoAppPtr = std::shared_ptr<PromoApp>;
+// A list of promoted apps in display order.
+using PromoAppList = std::vector<PromoAppPtr>;
 
 // One promoted app: its name, the links of its two pictures and its store links, and the
 // pictures once loaded. The catalogue it belongs to decides where a missing large image is
@@ -46,26 +51,28 @@ public:
     void SetImage(engine::TexturePtr texture);
     void SetImage(engine::Sprite sprite);
 
-    // The stem of this app's picture files in the promo cache folder: the name with spaces made
-    // "_". The name comes from the server, so path separators and control characters (NUL
-    // included) become "_" too: no name can reach a file outside the folder.
+    // The stem of this app's picture files in the promo cache folder: the one its list gave it
+    // (GiveUniqueFileStems), else FileStem(name).
     std::string FileStem() const;
+    // The name with spaces made "_". The name comes from the server, so path separators and
+    // control characters (NUL included) become "_" too: no name can reach a file outside the
+    // folder.
     static std::string FileStem(const std::string& name);
+    // Gives each app of `list` a stem no other app of it has: FileStem(name), unless an earlier
+    // app already has that stem, compared without regard to case ("A B" and "A_B" make the same
+    // stem, and on a file system that ignores case so do "Dup" and "dup"); then the stem with
+    // "-2", "-3", ... after it, the first that is free. The same list in the same order always
+    // gets the same stems, so a list read back from the cache finds the files it wrote.
+    static void GiveUniqueFileStems(const PromoAppList& list);
 
     // "file:/" + persistent data folder + "/promo/", made on first use and then kept.
     static const std::string& promoDir();
 
-    // Tests only: forgets promoDir, so that a new data folder is taken up.
-    static void ResetForTest();
-
 private:
-    static std::string _promoDir;
+    // Empty until the list gives it one.
+    std::string _fileStem;
     std::optional<engine::Sprite> _thumbnail;
     std::optional<engine::Sprite> _image;
 };
-
-using PromoAppPtr = std::shared_ptr<PromoApp>;
-// A list of promoted apps in display order.
-using PromoAppList = std::vector<PromoAppPtr>;
 
 }  // namespace kesto::promo

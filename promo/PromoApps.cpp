@@ -16,8 +16,10 @@
 #include "engine/platform/LinkPolicy.h"
 #include "engine/store/Files.h"
 #include "engine/store/Resources.h"
+#include "engine/time/Routine.h"
 #include "promo/BatchDownload.h"
 #include "promo/Loader.h"
+#include "promo/PictureRequest.h"
 #include "promo/PromoListFile.h"
 #include "storage/UserSetting.h"
 
@@ -154,15 +156,89 @@ engine::Routine PromoApps::LoadOld() {
         co_return;
     }
 
-    auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, THUMBNAIL_SUFFIX));
+    auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, THUMBNAIL_SUFFIX),
+                                                        std::vector(list.size(), THUMBNAIL_FIT));
+    auto failed = std::make_shared<bool>(false);
     auto onComplete = [this, list](const std::vector<engine::TexturePtr>& textures) {
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(textures[i]);
-        _promoType = PromoType::CACHED;
-        Log::Info("[promo] old loaded");
-        MakeCurrent(list);
+        MakeCachedCurrent(list, textures);
     };
-    auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download. " + error); };
+    auto onError = [failed](const std::string& error) {
+        Log::Info("[promo] Failed to download. " + error);
+        *failed = true;
+    };
     co_await _mono->StartRoutine(batch->Download({}, onComplete, onError));
+    // A thumbnail gone from the device would otherwise keep the list from loading at every start
+    // until the remote version rose again: the ones missing are fetched again from their links.
+    if (*failed) {
+        engine::RoutineHandle fetch = _mono->StartRoutine(FetchMissingThumbnails(list));
+        co_await fetch;
+    }
+}
+
+void PromoApps::MakeCachedCurrent(const PromoAppList& list, const std::vector<engine::TexturePtr>& thumbnails) {
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetThumbnail(thumbnails[i]);
+    _promoType = PromoType::CACHED;
+    Log::Info("[promo] old loaded");
+    MakeCurrent(list);
+}
+
+engine::Routine PromoApps::FetchMissingThumbnails(PromoAppList list) {
+    const auto cached = CachedUrls(list, THUMBNAIL_SUFFIX);
+    std::vector<std::shared_ptr<files::PictureRequest>> requests;
+    requests.reserve(cached.size());
+    for (const auto& url : cached) requests.push_back(files::PictureRequest::Get(url, THUMBNAIL_FIT));
+    std::vector<engine::TexturePtr> thumbnails;
+    std::vector<std::size_t> fetched;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        co_await requests[i];
+        if (!requests[i]->Failed()) {
+            thumbnails.push_back(requests[i]->Picture());
+            continue;
+        }
+        const std::string& link = list[i]->thumbnailUrl;
+        const std::string scheme = engine::LinkPolicy::SchemeOf(link);
+        if (scheme != "http" && scheme != "https") {
+            Log::Info("[promo] The thumbnail of " + list[i]->name + " is not on the device and has no web link");
+            co_return;
+        }
+        Log::Info("[promo] The thumbnail of " + list[i]->name + " is not on the device; fetching it again from " +
+                  link);
+        const auto again = files::PictureRequest::Get(link, THUMBNAIL_FIT);
+        co_await again;
+        if (again->Failed()) {
+            Log::Info("[download] " + link + " error: " + again->ErrorText());
+            Log::Info("[promo] Failed to download. " + again->ErrorText());
+            co_return;
+        }
+        thumbnails.push_back(again->Picture());
+        fetched.push_back(i);
+    }
+    KeepInCache(cached, fetched, thumbnails);
+    MakeCachedCurrent(list, thumbnails);
+}
+
+void PromoApps::KeepInCache(const std::vector<std::string>& urls, const std::vector<std::size_t>& which,
+                            const std::vector<engine::TexturePtr>& pictures) {
+    std::vector<std::filesystem::path> paths;
+    std::vector<engine::TexturePtr> kept;
+    for (const std::size_t i : which) {
+        paths.push_back(*files::Loader::FilePathOfUrl(urls[i]));
+        kept.push_back(pictures[i]);
+    }
+    auto job = [paths, kept](const engine::Files::FileWrite& write) -> engine::Result<> {
+        std::string error;
+        const auto pngs = EncodeAll(kept, error);
+        if (!error.empty()) return engine::Failure{"Cannot encode a promo picture: " + error};
+        for (std::size_t i = 0; i < pngs.size(); ++i) {
+            if (const auto written = write(paths[i], pngs[i]); !written) {
+                return engine::Failure{"Cannot write " + paths[i].string() + ": " + written.Error()};
+            }
+        }
+        return {};
+    };
+    engine::Files::WriteInBackground(std::move(job), [](const engine::Result<>& written) {
+        if (!written) Log::Error("[promo] " + written.Error());
+    });
 }
 
 engine::Routine PromoApps::LoadDefault() {
@@ -254,45 +330,59 @@ engine::Routine PromoApps::CheckForNewPromo() {
     }
 
     std::vector<std::string> urls;
+    std::vector<engine::PictureFit> fits;
     for (const auto& app : fresh) urls.push_back(app->thumbnailUrl);
     for (const auto& app : fresh) urls.push_back(app->imageUrl);
+    fits.insert(fits.end(), fresh.size(), THUMBNAIL_FIT);
+    fits.insert(fits.end(), fresh.size(), IMAGE_FIT);
     // The version is stored once the list is on the device: a start whose download failed
     // fetches it again at the next start.
     const float version = AppGlobalConst::PROMO_VERSION;
-    auto batch = std::make_shared<files::BatchDownload>(std::move(urls));
+    auto batch = std::make_shared<files::BatchDownload>(std::move(urls), std::move(fits));
     auto onComplete = [this, fresh, version,
                        validators = request->Validators()](const std::vector<engine::TexturePtr>& textures) {
-        SaveFreshPromo(fresh, textures, version, validators);
+        _mono->StartRoutine(SaveFreshPromo(fresh, textures, version, validators));
     };
     auto onError = [](const std::string& error) { Log::Info("[promo] Failed to download promo. " + error); };
     _mono->StartRoutine(batch->Download({}, onComplete, onError));
 }
 
-void PromoApps::SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures,
-                               float version, const engine::HttpValidators& validators) {
-    // Every picture is encoded before the first is written, so a picture that cannot be
-    // encoded leaves the folder as it was.
-    std::string error;
-    const auto pngs = EncodeAll(textures, error);
-    if (!error.empty()) {
-        Log::Error("[promo] Cannot encode a promo picture: " + error + "; the list on the device is kept");
-        return;
-    }
+engine::Routine PromoApps::SaveFreshPromo(PromoAppList fresh, std::vector<engine::TexturePtr> textures, float version,
+                                          engine::HttpValidators validators) {
     const std::string folder = DataFolder() + "/" + CACHE_FOLDER + "//";
     const std::size_t count = fresh.size();
+    std::vector<std::string> paths;
     for (std::size_t i = 0; i < 2 * count; ++i) {
-        const auto& app = fresh[i % count];
-        const std::string path = folder + app->FileStem() + (i < count ? THUMBNAIL_SUFFIX : IMAGE_SUFFIX) + PNG;
-        const auto written = engine::Files::WriteAllBytes(path, pngs[i]);
-        if (!written) {
-            Log::Error("[promo] Cannot write " + path + ": " + written.Error() + "; the list on the device is kept");
-            return;
-        }
+        paths.push_back(folder + fresh[i % count]->FileStem() + (i < count ? THUMBNAIL_SUFFIX : IMAGE_SUFFIX) + PNG);
     }
-    const auto cached = engine::Files::WriteAllText(CachePath(), PromoListFile::CacheJson(fresh));
-    if (!cached) {
-        Log::Error("[promo] Cannot write " + CachePath() + ": " + cached.Error() + "; the list on the device is kept");
-        return;
+    auto job = [textures, paths, cachePath = CachePath(), cacheJson = PromoListFile::CacheJson(fresh)](
+                   const engine::Files::FileWrite& write) -> engine::Result<> {
+        // Every picture is encoded before the first is written, so a picture that cannot be
+        // encoded leaves the folder as it was.
+        std::string error;
+        const auto pngs = EncodeAll(textures, error);
+        if (!error.empty()) return engine::Failure{"Cannot encode a promo picture: " + error};
+        for (std::size_t i = 0; i < pngs.size(); ++i) {
+            if (const auto written = write(paths[i], pngs[i]); !written) {
+                return engine::Failure{"Cannot write " + paths[i] + ": " + written.Error()};
+            }
+        }
+        const auto* text = reinterpret_cast<const std::uint8_t*>(cacheJson.data());
+        if (const auto cached = write(cachePath, {text, cacheJson.size()}); !cached) {
+            return engine::Failure{"Cannot write " + cachePath + ": " + cached.Error()};
+        }
+        return {};
+    };
+    auto saved = std::make_shared<std::optional<engine::Result<>>>();
+    engine::Files::WriteInBackground(std::move(job),
+                                     [saved](engine::Result<> outcome) { *saved = std::move(outcome); });
+    // A named awaiter: GCC destroys a temporary one that holds captures twice.
+    const engine::WaitUntil untilSaved{[saved] { return saved->has_value(); }};
+    co_await untilSaved;
+
+    if (!**saved) {
+        Log::Error("[promo] " + (*saved)->Error() + "; the list on the device is kept");
+        co_return;
     }
     // After the list, so validators never describe a list that is not there.
     if (const auto kept = engine::HttpValidators::Write(ValidatorsPath(), validators); !kept) {
@@ -310,7 +400,7 @@ void PromoApps::LoadImages(std::function<void(float)> progress, std::function<vo
     if (_promoType == PromoType::DEFAULT) {
         _mono->StartRoutine(LoadImageResources(std::move(complete), std::move(error)));
     } else {
-        LoadCachedImages(std::move(progress), std::move(complete), std::move(error));
+        LoadCachedImages(std::move(progress), complete, error);
     }
 }
 
@@ -331,10 +421,11 @@ engine::Routine PromoApps::LoadImageResources(std::function<void()> complete,
     if (complete) complete();
 }
 
-void PromoApps::LoadCachedImages(std::function<void(float)> progress, std::function<void()> complete,
-                                 std::function<void(const std::string&)> error) {
+void PromoApps::LoadCachedImages(std::function<void(float)> progress, const std::function<void()>& complete,
+                                 const std::function<void(const std::string&)>& error) {
     const PromoAppList list = _apps;
-    auto batch = std::make_shared<files::BatchDownload>(CachedUrls(list, IMAGE_SUFFIX));
+    auto batch =
+        std::make_shared<files::BatchDownload>(CachedUrls(list, IMAGE_SUFFIX), std::vector(list.size(), IMAGE_FIT));
     auto onComplete = [this, list, complete](const std::vector<engine::TexturePtr>& textures) {
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetImage(textures[i]);
         _promoType = PromoType::CACHED;

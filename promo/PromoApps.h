@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Multicast.h"
+#include "engine/media/PictureFit.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/time/Routine.h"
 #include "promo/PromoApp.h"
@@ -35,6 +36,13 @@ public:
     static constexpr const char* CACHE_FOLDER = "promo";
     // The built-in default list; its pictures are under "promo/".
     static constexpr const char* DEFAULT_RESOURCE = "promo";
+
+    // The largest boxes the pictures of a list are drawn in, in pixels of a 1920x1080 screen
+    // (the 1280x720 layout at 1.5): a thumbnail in the settings' promotion area (300x225 of the
+    // layout; the main screen's is smaller), an image as a button of the promo dialog
+    // (480x360). Pictures from outside are kept at most this large.
+    static constexpr engine::PictureFit THUMBNAIL_FIT{450, 338};
+    static constexpr engine::PictureFit IMAGE_FIT{720, 540};
 
     // An empty list of type DEFAULT whose routines run on `mono`; the fetched list's version is
     // stored in `usersettings`.
@@ -71,13 +79,24 @@ private:
     engine::Routine LoadOld();
     engine::Routine LoadDefault();
     engine::Routine CheckForNewPromo();
+    // The cached list with its thumbnails, as LoadOld makes it current.
+    void MakeCachedCurrent(const PromoAppList& list, const std::vector<engine::TexturePtr>& thumbnails);
+    // The cached list's thumbnails again, each one that is not on the device fetched from its
+    // web link and written back to the cache folder; the list becomes current once all are
+    // there. One that cannot be fetched leaves the list as it was, as before.
+    engine::Routine FetchMissingThumbnails(PromoAppList list);
+    // Writes `pictures[i]` for each i of `which` to the file of `urls[i]` (a "file:" URL of the
+    // cache folder), on the file-writing thread.
+    static void KeepInCache(const std::vector<std::string>& urls, const std::vector<std::size_t>& which,
+                            const std::vector<engine::TexturePtr>& pictures);
     engine::Routine LoadImageResources(std::function<void()> complete, std::function<void(const std::string&)> error);
-    // Writes the fetched list's pictures and cache file, then makes it current.
-    // `validators`: the list answer's, kept beside the cache file to ask "only if changed" next time.
-    void SaveFreshPromo(const PromoAppList& fresh, const std::vector<engine::TexturePtr>& textures, float version,
-                        const engine::HttpValidators& validators);
-    void LoadCachedImages(std::function<void(float)> progress, std::function<void()> complete,
-                          std::function<void(const std::string&)> error);
+    // Writes the fetched list's pictures and cache file on the file-writing thread (encoding
+    // them takes far longer than a frame), then makes the list current. `validators`: the list
+    // answer's, kept beside the cache file to ask "only if changed" next time.
+    engine::Routine SaveFreshPromo(PromoAppList fresh, std::vector<engine::TexturePtr> textures, float version,
+                                   engine::HttpValidators validators);
+    void LoadCachedImages(std::function<void(float)> progress, const std::function<void()>& complete,
+                          const std::function<void(const std::string&)>& error);
     // `list` becomes the current list: promoLoaded and its trace event.
     void MakeCurrent(PromoAppList list);
     // The URLs in the cache folder of every app's picture with this suffix.

@@ -1,7 +1,5 @@
 #include "promo/PromoDialog.h"
 
-#include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "config/LiveRef.h"
@@ -15,20 +13,12 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "promo/PromoApps.h"
 
 namespace kesto::ui::dialogs {
 
 using engine::Log;
-
-std::string PromoDialog::LoadingText(float progress) {
-    // Whole percent, rounded down: 100% only once a picture is all there.
-    const double percent = std::floor(std::clamp(static_cast<double>(progress), 0.0, 1.0) * 100.0);
-    return std::to_string(static_cast<int>(percent)) + "%";
-}
 
 void PromoDialog::InitPromo() {
     _promo = ManagerLocator<promo::PromoApps>::Find();
@@ -45,9 +35,7 @@ void PromoDialog::Show() {
         // only reach the dialog while it exists.
         LiveRef<PromoDialog> self(this);
         _promo->LoadImages(
-            [self](float progress) {
-                if (auto* dialog = self.Get()) dialog->PromoImageLoadingProgress(progress);
-            },
+            {},  // no figure to show: see the class comment
             [self] {
                 if (auto* dialog = self.Get()) dialog->OnImagesLoaded();
             },
@@ -72,7 +60,6 @@ void PromoDialog::OnImagesFailed() {
 
 void PromoDialog::ShowLoading(bool shown) {
     if (promoLoading) promoLoading->SetActive(shown);
-    if (shown) PromoImageLoadingProgress(0);
     engine::Trace::Emit({{"ev", "promo"}, {"op", "loading"}, {"shown", shown}});
 }
 
@@ -96,11 +83,6 @@ void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
     }
     _promoResetRequired = false;
     engine::Trace::Emit({{"ev", "promo"}, {"op", "rebuilt"}, {"count", apps.size()}});
-}
-
-void PromoDialog::PromoImageLoadingProgress(float progress) {
-    if (promoLoadingSlider) promoLoadingSlider->SetValue(progress, engine::ChangeNotice::Silent);
-    if (promoLoadingText) promoLoadingText->text = LoadingText(progress);
 }
 
 void PromoDialog::ClickApp(const std::string& url) { LinkOut::Open(OperatorConfig::Current().StoreLinkFor(url)); }

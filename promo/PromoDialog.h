@@ -10,9 +10,7 @@
 namespace kesto::engine {
 class GameObject;
 class Image;
-class Label;
 class RectTransform;
-class Slider;
 }  // namespace kesto::engine
 namespace kesto::promo {
 class PromoApps;
@@ -22,17 +20,17 @@ namespace kesto::ui::dialogs {
 
 // The promoted apps' large images as a row of buttons; a tap opens that app's store link. The
 // row is built once and rebuilt at the next showing after the catalogue announced a new list;
-// while the images load, a panel with a bar and a percentage is shown. Opened without the
-// parental gate. UI thread.
+// while the images load, a loading panel is shown. The panel tells no percentage: the only
+// figure the catalogue has is how far the one picture it waits for has come, which would run
+// to 100% and back to 0 once for every picture, and built-in pictures have none at all. Its
+// bar moves on its own instead (scene data). Opened without the parental gate. UI thread.
 class PromoDialog : public DialogBase {
 public:
     // Set in the scene: the row's content area, the template (prefab path) of one button, the
-    // loading panel with its text and its bar (0..1).
+    // loading panel.
     engine::RectTransform* promoContainer = nullptr;
     std::string promoButtonTemplate;
     engine::GameObject* promoLoading = nullptr;
-    engine::Label* promoLoadingText = nullptr;
-    engine::Slider* promoLoadingSlider = nullptr;
 
     // Loads the images first when the row is due for a rebuild, then shows the dialog.
     void Show() override;
@@ -42,13 +40,9 @@ public:
     void PromoLoaded(const promo::PromoAppList& apps);
     // One button per app, in list order, in place of the old ones.
     void ResetPromo(const promo::PromoAppList& apps);
-    void PromoImageLoadingProgress(float progress);
     void ClickApp(const std::string& url);
 
     void OnDestroy() override;
-
-    // The loading text for a fraction 0..1: a whole percentage, "50%".
-    static std::string LoadingText(float progress);
 
     const std::vector<engine::Image*>& promoImages() const { return _promoImages; }
     bool promoResetRequired() const { return _promoResetRequired; }

@@ -119,6 +119,7 @@ Result<PromoAppList> ReadList(std::string_view text, const char* key, bool requi
         if (!app) return app.PassOn();
         apps.push_back(std::move(*app));
     }
+    PromoApp::GiveUniqueFileStems(apps);
     return apps;
 }
 

@@ -17,6 +17,8 @@ namespace kesto::promo {
 // every value a string; a missing or mistyped key anywhere makes the whole file unreadable;
 // other keys are ignored.
 //
+// Either reader gives the apps of the list their file stems (PromoApp::GiveUniqueFileStems).
+//
 // The cache file ("promo.json"), as a field-name writer writes a catalogue:
 //   {"_apps": [{"name": .., "thumbnailUrl": .., "imageUrl": .., "googleUrl": .., "amazonUrl": ..,
 //               "appleUrl": ..}, ...]}

@@ -131,12 +131,17 @@ void CloudMessaging::OnDependencyCheck(const MessagingTask<DependencyStatus>& ta
     const std::optional<DependencyStatus> answer = task.Result();
     Trace::Json event{{"ev", "push"}, {"op", "check"}, {"result", ResultName(task)}};
     if (answer) event["status"] = DependencyStatusName(*answer);
-    Trace::Emit(event);
     // A check that failed or was cancelled has no answer.
-    if (!answer) return;
-    dependencyStatus = *answer;
-    if (*answer != DependencyStatus::Available) {
-        Log::Error("Could not resolve all Firebase dependencies: " + DependencyStatusName(*answer));
+    if (answer) TakeDependencyStatus(*answer, service);
+    // Last: whoever waits for the event on another thread finds what the check led to (the
+    // status, its error line, the handlers) already done.
+    Trace::Emit(event);
+}
+
+void CloudMessaging::TakeDependencyStatus(DependencyStatus status, const std::shared_ptr<MessagingService>& service) {
+    dependencyStatus = status;
+    if (status != DependencyStatus::Available) {
+        Log::Error("Could not resolve all Firebase dependencies: " + DependencyStatusName(status));
         return;
     }
     Log::Info("Start Checkpost 5");
@@ -167,7 +172,7 @@ void CloudMessaging::OnMessageReceived(MessagingService* /*sender*/, const Messa
     if (!message.data.empty()) {
         Log::Info("data:");
         for (const auto& [key, value] : message.data) {
-            Log::Info("  " + key + ": " + value);
+            Log::Info(std::string("  ").append(key).append(": ").append(value));
             ActOnPair(key, value);
         }
     }

@@ -69,6 +69,10 @@ private:
 
     void OnDependencyCheck(const sdk::messaging::MessagingTask<sdk::messaging::DependencyStatus>& task,
                            const std::shared_ptr<sdk::messaging::MessagingService>& service);
+    // What an answered check leads to: the status kept, and the handlers registered once it is
+    // Available.
+    void TakeDependencyStatus(sdk::messaging::DependencyStatus status,
+                              const std::shared_ptr<sdk::messaging::MessagingService>& service);
     void RegisterHandlers(const std::shared_ptr<sdk::messaging::MessagingService>& service);
     // What a message's data asks for, handed to the UI thread in the order of the pairs.
     void ActOnPair(const std::string& key, const std::string& value);

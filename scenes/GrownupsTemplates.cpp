@@ -205,27 +205,46 @@ GameObject* BuildSettingsDialog(GameObject* parent) {
     return card;
 }
 
+// The message box: white, with the typed text inset from its edges. The text wraps and keeps
+// its newest line in view, so however long the message it stays inside the box.
+engine::InputField* MessageBox(GameObject* card, float x, float y, float width, float height) {
+    constexpr float INSET_X = 16, INSET_Y = 12;
+    GameObject* box = UiBox::Panel(card, "Content", x, y, width, height, engine::Color::White());
+    auto* field = box->AddComponent<engine::InputField>();
+    field->lineType = engine::LineType::MultiLine;
+    field->characterLimit = FeedbackDialog::CHARACTER_LIMIT;
+    auto textArea = [&](const char* name) {
+        return UiBox::TopLeft(box, name, INSET_X, INSET_Y, width - 2 * INSET_X, height - 2 * INSET_Y);
+    };
+    Label* text = SceneKit::AddLabel(textArea("Text"), "", 30, {Hex(Card::INK)});
+    text->horizontal = engine::HorizontalAlign::Left;
+    text->vertical = engine::VerticalAlign::Top;
+    text->overflow = engine::TextOverflow::ScrollToEnd;
+    field->textComponent = text;
+    Label* placeholder = SceneKit::AddLabel(textArea("Placeholder"), "Type here", 30, {Hex("#9A93A6")});
+    placeholder->horizontal = engine::HorizontalAlign::Left;
+    placeholder->vertical = engine::VerticalAlign::Top;
+    field->placeholder = placeholder;
+    return field;
+}
+
 GameObject* BuildFeedbackDialog(GameObject* parent) {
-    constexpr float WIDTH = 940, HEIGHT = 520;
+    constexpr float WIDTH = 940, HEIGHT = 600, MARGIN = 60, INNER = WIDTH - 2 * MARGIN;
     auto* dialog = Card::Build<FeedbackDialog>(parent, "FeedbackDialog", WIDTH, HEIGHT, Card::SKY);
     GameObject* card = dialog->gameObject();
     // Centred on the card, as every dialog's title is.
     constexpr float TITLE_WIDTH = 720;
-    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 40, TITLE_WIDTH, 80, "Write to us", 48, Card::PURPLE)->weight =
+    Card::Text(card, "Title", (WIDTH - TITLE_WIDTH) / 2, 34, TITLE_WIDTH, 70, "Write to us", 48, Card::PURPLE)->weight =
         engine::FontWeight::Bold;
-    Card::Text(card, "Hint", 60, 120, 820, 80, "Tell us what you think. Your mail app opens with your message.", 30,
-               Card::INK);
-    GameObject* box = UiBox::Panel(card, "Content", 60, 220, 820, 96, engine::Color::White());
-    auto* field = box->AddComponent<engine::InputField>();
-    field->characterLimit = 500;
-    field->textComponent = SceneKit::AddLabel(UiBox::TopLeft(box, "Text", 16, 0, 788, 96), "", 32, {Hex(Card::INK)});
-    field->textComponent->horizontal = engine::HorizontalAlign::Left;
-    auto* placeholder =
-        SceneKit::AddLabel(UiBox::TopLeft(box, "Placeholder", 16, 0, 788, 96), "Type here", 32, {Hex("#9A93A6")});
-    placeholder->horizontal = engine::HorizontalAlign::Left;
-    field->placeholder = placeholder;
-    dialog->content = field;
-    CaptionButton(card, "Send", (WIDTH - 320) / 2, 370, 320, 100, "Send", Card::LEAF, 40)
+    Card::Text(card, "Hint", MARGIN, 104, INNER, 72, "Tell us what you think. Your mail app opens with your message.",
+               28, Card::INK);
+    dialog->content = MessageBox(card, MARGIN, 184, INNER, 276);
+    Label* left = Card::Text(card, "CharactersLeft", MARGIN, 464, INNER, 36, "", 24, "#6B6478");
+    left->horizontal = engine::HorizontalAlign::Right;
+    dialog->charactersLeft = left;
+    dialog->content->onValueChanged.Subscribe(dialog, &FeedbackDialog::OnTextChanged);
+    dialog->ShowCharactersLeft();
+    CaptionButton(card, "Send", (WIDTH - 320) / 2, 506, 320, 80, "Send", Card::LEAF, 40)
         ->onClick.Subscribe(dialog, &FeedbackDialog::Submit);
     Card::CloseButton(card, WIDTH, dialog);
     return card;
@@ -258,6 +277,29 @@ Button* IconButton(GameObject* canvas, const char* name, engine::Vec2 anchor, en
     return object->AddComponent<Button>();
 }
 
+// The promotion area sits on the hills, hidden until there is an app to show: a small card of
+// the catalogue's kind (the card picture of its rhymes, in the yellow of the rate-us button,
+// which no promoted app's icon wears) with the promoted app's icon and a caption, in the
+// dialogs' purple, that says what a tap brings.
+void BuildPromotionCard(GameObject* controls, ui::MainInteractables* main) {
+    // Below the row of rhymes, which scrolls sideways under it.
+    constexpr float WIDTH = 190, HEIGHT = 150, ICON = 88, MARGIN_RIGHT = 28, MARGIN_BOTTOM = 10;
+    GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {WIDTH, HEIGHT},
+                                        {-MARGIN_RIGHT - WIDTH / 2, -MARGIN_BOTTOM - HEIGHT / 2});
+    auto* card = SceneKit::AddImage(area, Taps::Taken);
+    card->sprite = SceneKit::Picture("thumbnailbg/Card");
+    card->color = Hex(Card::SUNNY);
+    GameObject* thumbnail = SceneKit::Widget(area, "Thumbnail", {0.5f, 0}, {ICON, ICON}, {0, 10 + ICON / 2});
+    main->promoImage = SceneKit::AddImage(thumbnail, Taps::Taken);
+    main->promoImage->aspect = engine::AspectHandling::Preserve;
+    GameObject* caption = SceneKit::Widget(area, "Caption", {0.5f, 1}, {WIDTH - 12, 30}, {0, -28});
+    SceneKit::AddLabel(caption, "More apps", 22, {Hex(Card::PURPLE), engine::FontWeight::Bold});
+    auto* button = area->AddComponent<Button>();
+    button->targetGraphic = card;
+    button->onClick.Subscribe(main, &ui::MainInteractables::ClickPromo);
+    area->SetActive(false);
+}
+
 }  // namespace
 
 void GrownupsTemplates::Register() {
@@ -277,14 +319,7 @@ void GrownupsTemplates::BuildMainScreenControls(GameObject* canvas) {
     IconButton(controls, "Quit", {1, 0}, {-80, 80}, "icons/Quit")
         ->onClick.Subscribe(main, &ui::MainInteractables::ClickQuit);
 
-    // The promotion area sits on the hills, hidden until there is an app to show.
-    GameObject* area = SceneKit::Widget(controls, "Promo", {1, 1}, {236, 150}, {-150, -95});
-    area->AddComponent<Image>(Hex("#FFFFFF"));
-    GameObject* thumbnail = SceneKit::Stretched(area, "Thumbnail", 8);
-    main->promoImage = SceneKit::AddImage(thumbnail, Taps::Taken);
-    main->promoImage->aspect = engine::AspectHandling::Preserve;
-    area->AddComponent<Button>()->onClick.Subscribe(main, &ui::MainInteractables::ClickPromo);
-    area->SetActive(false);
+    BuildPromotionCard(controls, main);
 }
 
 }  // namespace kesto::scenes

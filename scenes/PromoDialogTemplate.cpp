@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/ActivityBar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UiBox.h"
 #include "promo/PromoDialog.h"
 #include "scenes/DialogCard.h"
@@ -72,24 +72,23 @@ RectTransform* BuildRow(GameObject* card) {
     return contentRect;
 }
 
-// The loading panel over the row: a bar and the percentage under it. Both are for looking at
-// only; the panel takes the taps meant for the row beneath it.
+// The loading panel over the row: its words and a bar whose block slides to and fro while the
+// pictures load. Both are for looking at only; the panel takes the taps meant for the row
+// beneath it.
 void BuildLoadingPanel(GameObject* card, PromoDialog* dialog) {
+    constexpr float BAR_WIDTH = 700, BAR_HEIGHT = 44;
     GameObject* panel = UiBox::Panel(card, "Loading", ROW_X, ROW_Y, ROW_WIDTH, ROW_HEIGHT, SceneKit::Hex(Card::CREAM));
-    Card::Text(panel, "Title", 0, 120, ROW_WIDTH, 60, "Loading...", 40, Card::PURPLE)->weight =
+    Card::Text(panel, "Title", 0, 140, ROW_WIDTH, 60, "Loading the pictures...", 40, Card::PURPLE)->weight =
         engine::FontWeight::Bold;
 
-    GameObject* bar = UiBox::Panel(panel, "Bar", (ROW_WIDTH - 700) / 2, 205, 700, 44, SceneKit::Hex("#E9DFC8"));
+    GameObject* bar =
+        UiBox::Panel(panel, "Bar", (ROW_WIDTH - BAR_WIDTH) / 2, 230, BAR_WIDTH, BAR_HEIGHT, SceneKit::Hex("#E9DFC8"));
     bar->GetComponent<Image>()->raycastTarget = false;
-    auto* slider = bar->AddComponent<engine::Slider>();
-    auto* fill = GameObject::Create("Fill", bar);
-    auto* fillRect = fill->AddComponent<RectTransform>();
-    fillRect->SetStretched({0, 0}, {0, 1});
-    fill->AddComponent<Image>(SceneKit::Hex(Card::LEAF))->raycastTarget = false;
-    slider->fillRect = fillRect;
+    auto* block = GameObject::Create("Block", bar);
+    auto* blockRect = block->AddComponent<RectTransform>();
+    block->AddComponent<Image>(SceneKit::Hex(Card::LEAF))->raycastTarget = false;
+    bar->AddComponent<engine::ActivityBar>()->block = blockRect;
 
-    dialog->promoLoadingText = Card::Text(panel, "Percent", 0, 265, ROW_WIDTH, 60, "0%", 36, Card::INK);
-    dialog->promoLoadingSlider = slider;
     dialog->promoLoading = panel;
     panel->SetActive(false);
 }

@@ -13,7 +13,7 @@ PACKAGES=(
   # The MQTT client library of push messages, and the broker the tests and the demo start on a
   # loopback port of their own (the package's system service, where one starts, is not used).
   libmosquitto-dev mosquitto
-  libpng-dev libsdl2-image-dev zlib1g-dev
+  libpng-dev libturbojpeg0-dev libsdl2-image-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libpugixml-dev
   imagemagick sox jq
   time espeak-ng xvfb xauth xdotool

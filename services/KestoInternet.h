@@ -14,14 +14,6 @@ public:
 
     // true: reachable.
     inline static engine::Multicast<bool> statusChanged;
-
-    // Tests: back to the state at start, no subscribers.
-    static void ResetForTest();
-
-private:
-    // The last status that was announced, and the result of the latest check; false at start.
-    inline static bool lastStatus = false;
-    inline static bool currenStatus = false;
 };
 
 }  // namespace kesto

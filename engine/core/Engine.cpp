@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/Component.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
@@ -52,6 +53,15 @@ bool Engine::IsStarted() { return RunState().backend != nullptr; }
 Backend* Engine::GetBackend() { return RunState().backend.get(); }
 
 Multicast<>& Engine::AfterInput() { return RunState().afterInput; }
+
+BackgroundWorker& Engine::Worker() {
+    // The worker's jobs write to the trace. Statics are destroyed in the reverse order of their
+    // making, so the trace's state is made first: a job posted after Shutdown is joined, at exit,
+    // before the trace it writes to goes away.
+    [[maybe_unused]] static const bool traceMadeFirst = (Trace::IsListening(), true);
+    static BackgroundWorker worker;
+    return worker;
+}
 
 void Engine::RunFrame() {
     auto& e = RunState();
@@ -148,6 +158,7 @@ void Engine::Shutdown() {
     Permissions::Reset();
     RunState().afterInput.Clear();
     RunState().backend.reset();
+    Worker().Finish();
 }
 
 }  // namespace kesto::engine

@@ -7,6 +7,8 @@
 
 namespace kesto::engine {
 
+class BackgroundWorker;
+
 // The frame loop. RunFrame performs one frame in the engine's fixed order; the engine's own
 // services (web requests, the audio clock) have their turns written there.
 class Engine {
@@ -30,7 +32,13 @@ public:
     // OnApplicationQuit of every component, then the run ends after this frame.
     static void Quit();
 
-    // Ends the run: destroys every object with its hooks and forgets every routine and call.
+    // The engine's thread for work that must not hold up the frame but belongs to the run (the
+    // analytics sends): jobs run one at a time in the order posted, and Shutdown waits for every
+    // job posted until then, so none outlives the run and the trace it writes to. Any thread.
+    static BackgroundWorker& Worker();
+
+    // Ends the run: destroys every object with its hooks (what they post to the worker included),
+    // forgets every routine and call, and waits for the worker's jobs.
     static void Shutdown();
 };
 

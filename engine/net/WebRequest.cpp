@@ -41,6 +41,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, BodyKind kin
     return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::GetPicture(const std::string& url, PictureFit fit) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, BodyKind::Picture, {}, 0));
+    request->transfer_->SetPictureFit(fit);
+    WebRequestManager::Start(request);
+    return request;
+}
+
 std::shared_ptr<WebRequest> WebRequest::GetIfChanged(const std::string& url, BodyKind kind,
                                                      const HttpValidators& cached) {
     std::shared_ptr<WebRequest> request(new WebRequest(url, kind, cached, 0));

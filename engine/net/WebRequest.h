@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/media/PictureFit.h"
 #include "engine/media/Texture.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
@@ -30,7 +31,8 @@ enum class WebRequestResult {
     ConnectionError,
     // The server answered with a status of 400 or above.
     ProtocolError,
-    // The transfer succeeded but a picture body could not be decoded.
+    // The transfer succeeded but a picture body could not be decoded, or was past the pixel
+    // limit for pictures from outside.
     DecodeError,
 };
 
@@ -50,6 +52,10 @@ public:
     // (0: the kind's own bound, MAX_DECODED_BODY_BYTES for text and pictures, none for bytes).
     static std::shared_ptr<WebRequest> Get(const std::string& url, BodyKind kind = BodyKind::Bytes,
                                            std::size_t maxBodyBytes = 0);
+    // A GET for a picture from outside (BodyKind::Picture): it is decoded off the UI thread, a
+    // picture past OutsidePicture's pixel limit is refused as a decode error before anything is
+    // allocated for it, and one larger than `fit` is scaled down to fit it.
+    static std::shared_ptr<WebRequest> GetPicture(const std::string& url, PictureFit fit);
     // A GET that asks for the body only if it changed since `cached` (the validators of the copy
     // the caller holds): an unchanged body ends as a success with status NOT_MODIFIED and no
     // body. Empty validators make it a plain Get.

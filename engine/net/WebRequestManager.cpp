@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/media/ImageCodec.h"
 #include "engine/net/HttpClientPolicy.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransfer.h"
@@ -114,7 +113,6 @@ void RunNetworkThread(ManagerState& state, CURLM* multi) {
         }
         if (stopping) {
             EndAll(multi, running, starts);
-            ImageCodec::EndDecodingThread();  // pictures are decoded here as transfers end
             return;
         }
         StartTransfers(multi, starts, running);

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/media/ImageCodec.h"
+#include "engine/core/BackgroundWorker.h"
+#include "engine/media/OutsidePicture.h"
 #include "engine/net/HttpClientPolicy.h"
 
 namespace kesto::engine {
@@ -16,7 +17,7 @@ namespace {
 constexpr long CONNECT_TIMEOUT_SECONDS = 30;
 // Larger reads than curl's default 16 KiB keep a fast local transfer from being bound by
 // callback overhead.
-constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
+constexpr long RECEIVE_BUFFER_BYTES = 256L * 1024;
 
 std::string TrimLineEnd(std::string line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -32,11 +33,19 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
     if (bytes < 2 * HUGE_PAGE) return;
     const auto start = (reinterpret_cast<std::uintptr_t>(buffer) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(HUGE_PAGE - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    const auto base = reinterpret_cast<std::uintptr_t>(buffer);
+    if (end > start) madvise(static_cast<char*>(buffer) + (start - base), end - start, MADV_HUGEPAGE);
 #else
     (void)buffer;
     (void)bytes;
 #endif
+}
+
+// Picture bodies are decoded here, not on the network thread, so that the other transfers go
+// on while a large picture decodes; one thread, so pictures end in the order their bodies did.
+BackgroundWorker& PictureDecoder() {
+    static BackgroundWorker worker;
+    return worker;
 }
 
 }  // namespace
@@ -270,19 +279,37 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
         }
         outcome.file = std::move(file_);
     }
-    // "Not modified" has no body by definition; the caller keeps its cached copy.
-    if (kind_ == BodyKind::Picture && outcome.status != WebRequest::NOT_MODIFIED) {
-        if (auto picture = ImageCodec::Decode(outcome.body)) {
-            outcome.picture = std::make_shared<Texture>(std::move(*picture));
-        } else {
-            outcome.result = WebRequestResult::DecodeError;
-            outcome.errorText = picture.Error();
-        }
-    }
     return outcome;
 }
 
-void WebTransfer::Complete(CURLcode code) { Publish(Judge(code)); }
+void WebTransfer::Complete(CURLcode code) {
+    WebOutcome outcome = Judge(code);
+    // "Not modified" has no body by definition; the caller keeps its cached copy.
+    const bool picture = kind_ == BodyKind::Picture && outcome.result == WebRequestResult::Success &&
+                         outcome.status != WebRequest::NOT_MODIFIED;
+    if (picture) {
+        DecodeInBackground(std::move(outcome));
+    } else {
+        Publish(std::move(outcome));
+    }
+}
+
+void WebTransfer::DecodeInBackground(WebOutcome outcome) {
+    // Held weakly: a transfer that nobody waits for any more is not kept alive by its picture.
+    std::weak_ptr<WebTransfer> weak = weak_from_this();
+    auto pending = std::make_shared<WebOutcome>(std::move(outcome));
+    PictureDecoder().Post([weak, pending, fit = pictureFit_] {
+        const auto transfer = weak.lock();
+        if (!transfer) return;
+        if (auto picture = OutsidePicture::Decode(pending->body, fit)) {
+            pending->picture = std::make_shared<Texture>(std::move(*picture));
+        } else {
+            pending->result = WebRequestResult::DecodeError;
+            pending->errorText = picture.Error();
+        }
+        transfer->Publish(std::move(*pending));
+    });
+}
 
 void WebTransfer::CompleteWithError(const std::string& reason) {
     body_ = {};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/PictureFit.h"
 #include "engine/media/Texture.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
@@ -36,7 +37,7 @@ struct WebOutcome {
 
 // The network thread's side of one request: the curl handle, the body as it arrives and the
 // outcome. Progress and the outcome are the only things other threads read.
-class WebTransfer {
+class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
 public:
     // `stallTimeout`: how long the transfer may receive nothing before it fails. `conditional`:
     // the validators of a cached copy, sent so that an unchanged body answers 304 (none: a plain
@@ -53,7 +54,10 @@ public:
     // reason and gives nullptr.
     CURL* Open();
     CURL* Handle() const { return handle_; }
-    // Network thread: curl has finished the transfer with `code`.
+    // Before the transfer starts: the box a picture body is scaled to fit (none: its own size).
+    void SetPictureFit(PictureFit fit) { pictureFit_ = fit; }
+    // Network thread: curl has finished the transfer with `code`. A picture body is decoded on
+    // the picture-decoding thread, and the outcome is there once it is decoded.
     void Complete(CURLcode code);
     // Ends the transfer with a connection error of the given reason.
     void CompleteWithError(const std::string& reason);
@@ -76,10 +80,12 @@ private:
     // Network thread: the piece added to the file, made at the first piece; false when it failed.
     bool AppendToFile(std::span<const std::uint8_t> bytes);
     WebOutcome Judge(CURLcode code);
+    void DecodeInBackground(WebOutcome outcome);
     void Publish(WebOutcome outcome);
 
     std::string url_;
     BodyKind kind_;
+    PictureFit pictureFit_;
     std::chrono::seconds stallTimeout_;
     std::size_t maxBodyBytes_;
     HttpValidators conditional_;

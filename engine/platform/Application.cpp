@@ -80,6 +80,9 @@ void Application::OpenURL(const std::string& url) {
         Trace::Emit([&] {
             return Trace::Json{{"ev", "url"}, {"op", "refused"}, {"url", url}, {"reason", allowed.Error()}};
         });
+        // To the user a refused link is one more link that cannot be opened here: without the
+        // report a tap on it would do nothing they could see.
+        ReportLinkNotOpened(url);
         return;
     }
     Trace::Emit([&] { return Trace::Json{{"ev", "url"}, {"url", url}}; });

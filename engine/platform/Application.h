@@ -86,8 +86,9 @@ public:
     static bool RequestLeave(LeaveRequest request);
     static Multicast<LeaveRequest>& LeaveRequested();
 
-    // The platform could not open a link given to OpenURL (no handler for it on this desktop);
-    // the platform side reports it, once for each link, and the listeners tell the user. UI
+    // A link given to OpenURL was not opened: the link policy refused it (OpenURL reports that
+    // itself), or the platform has no handler for it on this desktop (the platform side reports
+    // it); once for each link, and the listeners tell the user. UI
     // thread: a report from another thread goes through the main-thread queue first.
     static void ReportLinkNotOpened(const std::string& url);
     static Multicast<std::string>& LinkNotOpened();

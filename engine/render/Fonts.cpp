@@ -171,6 +171,22 @@ std::optional<PixelSize> Fonts::Measure(std::string_view text, const TextStyle& 
     return PixelSize{picture->width, picture->height};
 }
 
+std::optional<int> Fonts::LineWidth(std::string_view line, const TextStyle& style) {
+    TTF_Font* font = FontFor(style);
+    if (!font) return std::nullopt;
+    if (line.empty()) return 0;
+    const std::string ownedLine = NormalisedText(line);
+    int width = 0;
+    if (TTF_SizeUTF8(font, ownedLine.c_str(), &width, nullptr) != 0) return std::nullopt;
+    return width;
+}
+
+std::optional<int> Fonts::LineHeight(const TextStyle& style) {
+    TTF_Font* font = FontFor(style);
+    if (!font) return std::nullopt;
+    return TTF_FontLineSkip(font);
+}
+
 TexturePtr Fonts::Rasterise(TTF_Font* font, const std::string& text, HorizontalAlign align,
                             std::optional<int> wrapWidth) {
     TTF_SetFontWrappedAlign(font, WrappedAlignOf(align));

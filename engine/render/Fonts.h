@@ -14,7 +14,7 @@
 #include "engine/render/PixelSize.h"
 #include "engine/render/TextStyle.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): the font library's own name
 
 namespace kesto::engine {
 
@@ -53,6 +53,13 @@ public:
     // The size Render's picture has; absent for empty text or when no font is available. Text
     // that wraps onto several lines is as wide as the wrap width.
     std::optional<PixelSize> Measure(std::string_view text, const TextStyle& style, std::optional<int> wrapWidth);
+
+    // The width in pixels of one line of text as Render draws it, without rendering it (0 for
+    // empty text); absent when no font is available. For laying text out line by line.
+    std::optional<int> LineWidth(std::string_view line, const TextStyle& style);
+    // The distance in pixels from one line's top to the next one's; absent when no font is
+    // available.
+    std::optional<int> LineHeight(const TextStyle& style);
 
     std::size_t CachedTextCount() const { return textCache_.size(); }
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -213,11 +212,32 @@ void Files::CommitInBackground(std::unique_ptr<StagedFile> file, std::function<R
     });
 }
 
-void Files::FinishBackgroundWrites() {
-    std::promise<void> finished;
-    FileWriter().Post([&finished] { finished.set_value(); });
-    finished.get_future().wait();
+void Files::WriteInBackground(std::function<Result<>(const FileWrite&)> job, std::function<void(Result<>)> done) {
+    struct Writes {
+        std::function<Result<>(const FileWrite&)> job;
+        std::function<void(Result<>)> done;
+        std::vector<Path> written;
+    };
+    auto writes = std::make_shared<Writes>(Writes{std::move(job), std::move(done), {}});
+    FrameGate::Hold(writes.get(), GateWait::UntilReleased);
+    FileWriter().Post([writes] {
+        const FileWrite write = [&writes](const Path& path, std::span<const std::uint8_t> bytes) {
+            Result<> written = WriteWholeFile(path, bytes);
+            if (written) writes->written.push_back(path);
+            return written;
+        };
+        Result<> outcome = writes->job(write);
+        // What the job holds (a list of pictures) goes back now, not when the UI thread gets here.
+        writes->job = {};
+        MainThreadQueue::Post([writes, outcome] {
+            for (const Path& path : writes->written) EmitFileEvent("write", path);
+            if (writes->done) writes->done(outcome);
+        });
+        FrameGate::Release(writes.get());
+    });
 }
+
+void Files::FinishBackgroundWrites() { FileWriter().Finish(); }
 
 namespace {
 

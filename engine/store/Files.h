@@ -61,6 +61,14 @@ public:
     // order as those writes. UI thread.
     static void CommitInBackground(std::unique_ptr<StagedFile> file, std::function<Result<>(const Path&)> check,
                                    std::function<void(Result<>)> done);
+    // Writes too long for a frame, made on the file-writing thread (pictures encoded and written
+    // one after another), in order with the other background writes. `job` runs there and
+    // writes through the function it is given, which writes a whole file as WriteAllBytes does.
+    // The trace events of the files written, then `done` with the job's outcome, come on the UI
+    // thread through the main-thread queue. The frame gate is held as for
+    // WriteAllBytesInBackground. UI thread.
+    using FileWrite = std::function<Result<>(const Path&, std::span<const std::uint8_t>)>;
+    static void WriteInBackground(std::function<Result<>(const FileWrite&)> job, std::function<void(Result<>)> done);
     // Blocks until every background write asked for so far has ended: at shutdown nothing that
     // was downloaded is lost. UI thread.
     static void FinishBackgroundWrites();

@@ -31,7 +31,7 @@ ResourcesState& State() {
 }
 
 BackgroundWorker& Worker() {
-    static BackgroundWorker worker;
+    static BackgroundWorker worker(BackgroundWorker::FrameHold::UntilDone);
     return worker;
 }
 

@@ -35,11 +35,19 @@ void EraseLastCodePoint(std::string& text) {
     if (!text.empty()) text.pop_back();
 }
 
-// One line only: line breaks and other control characters are dropped.
-std::string PrintableOnly(const std::string& typed) {
+bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
+
+// Control characters are dropped; a multi-line field keeps line breaks, each as one "\n".
+std::string Kept(const std::string& typed, LineType lineType) {
     std::string kept;
-    for (char c : typed) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (IsPrintable(c)) {
+            kept += c;
+        } else if (lineType == LineType::MultiLine && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
+            kept += '\n';
+        }
     }
     return kept;
 }
@@ -70,6 +78,36 @@ void InputField::OnPointerClick(const PointerEvent&) {
 
 void InputField::OnFocusLost() { EndEdit(); }
 
+bool InputField::Scrolls() const {
+    return lineType == LineType::MultiLine && textComponent && textComponent->overflow == TextOverflow::ScrollToEnd;
+}
+
+WheelHandling InputField::Wheels() const { return Scrolls() ? WheelHandling::Scrolls : WheelHandling::None; }
+
+// The box drags itself, so a drag does not end in a click on something behind it, and a tap
+// (a press that hardly moved) still focuses it.
+DragHandling InputField::Drags() const { return Scrolls() ? DragHandling::Drags : DragHandling::None; }
+
+// Onwards (towards the user) goes towards the end of the text.
+void InputField::OnScroll(float notches) {
+    if (Scrolls()) ScrollBack(-notches * LINES_PER_NOTCH);
+}
+
+void InputField::OnBeginDrag(const PointerEvent&) { scrollCarry = 0; }
+
+// The text follows the finger: dragging down brings earlier lines into view.
+void InputField::OnDrag(const PointerEvent& event) {
+    const float lineHeight = textComponent ? textComponent->LastScrolledLines().lineHeight : 0;
+    if (Scrolls() && lineHeight > 0) ScrollBack(event.delta.y / lineHeight);
+}
+
+void InputField::ScrollBack(float lines) {
+    scrollCarry += lines;
+    const float whole = std::trunc(scrollCarry);
+    scrollCarry -= whole;
+    if (whole != 0) textComponent->ScrollBack(static_cast<int>(whole));
+}
+
 void InputField::OnDisable() {
     Selectable::OnDisable();
     if (!focused) return;
@@ -77,15 +115,27 @@ void InputField::OnDisable() {
     EventSystem::SetFocus(nullptr);
 }
 
+std::optional<std::size_t> InputField::CharactersLeft() const {
+    if (!characterLimit) return std::nullopt;
+    const std::size_t used = CodePoints(text);
+    return used < *characterLimit ? *characterLimit - used : 0;
+}
+
+void InputField::Append(std::string& edited, const std::string& typed) const {
+    for (const std::string& character : CodePointsOf(Kept(typed, lineType))) {
+        if (!characterLimit || CodePoints(edited) < *characterLimit) edited += character;
+    }
+}
+
 void InputField::Update() {
     if (!focused) return;
     std::string edited = text;
-    for (const std::string& character : CodePointsOf(PrintableOnly(Input::TextThisFrame()))) {
-        if (!characterLimit || CodePoints(edited) < *characterLimit) edited += character;
-    }
+    Append(edited, Input::TextThisFrame());
+    const bool enter = Input::GetKeyDown(Key::Enter);
+    if (enter && lineType == LineType::MultiLine) Append(edited, "\n");
     if (Input::GetKeyDown(Key::Backspace)) EraseLastCodePoint(edited);
     SetText(edited);
-    if (Input::GetKeyDown(Key::Enter)) {
+    if (enter && lineType == LineType::SingleLine) {
         EventSystem::SetFocus(nullptr);
         return;
     }

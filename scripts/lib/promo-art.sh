@@ -55,11 +55,11 @@ promo_draw_app() {
   promo_symbol "$symbol"
   convert -size 256x256 xc:none "${S[@]}" "$WORK/symbol.png"
 
-  # The icon: the symbol on a rounded square of the app's colour, lighter towards the top.
-  save_png "$thumb" -size 256x256 xc:none \
-    \( -size 256x256 "gradient:#FFFFFF66-#FFFFFF00" \) -compose over -composite \
-    \( -size 256x256 xc:none -fill "$colour" -draw "roundrectangle 0,0 255,255 48,48" \) +swap -composite \
-    "$WORK/symbol.png" -composite
+  # The icon: the symbol on a rounded square of the app's colour, lighter towards the top. The
+  # light goes on the square only (atop), so the corners stay clear on any background.
+  save_png "$thumb" -size 256x256 xc:none -fill "$colour" -draw "roundrectangle 0,0 255,255 48,48" \
+    \( -size 256x256 "gradient:#FFFFFF66-#FFFFFF00" \) -compose atop -composite \
+    -compose over "$WORK/symbol.png" -composite
 
   # The large picture: the symbol big on the left, the name on the right, on a soft backdrop.
   local args=(-size 640x480 "gradient:$colour-#FFF8E7"

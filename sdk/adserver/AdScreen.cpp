@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
@@ -273,9 +274,14 @@ engine::Multicast<bool>& AdScreen::BannerShown() { return State().bannerShown; }
 
 int AdScreen::BannerCount() { return static_cast<int>(State().banners.size()); }
 
-void AdScreen::ResetForTest() {
+namespace {
+
+// No panel, no banner, no listener.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] {
     engine::Input::Release(&State());
     State() = ScreenState{};
-}
+});
+
+}  // namespace
 
 }  // namespace kesto::sdk::adserver

@@ -57,9 +57,6 @@ public:
     // true when the first banner appears, false when the last one goes.
     static engine::Multicast<bool>& BannerShown();
     static int BannerCount();
-
-    // Tests: no panel, no banner, no listener.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::adserver

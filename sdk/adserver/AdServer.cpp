@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
@@ -251,9 +252,14 @@ void AdServer::RunDue() {
     }
 }
 
-void AdServer::ResetForTest() {
+namespace {
+
+// The built-in behaviour, nothing open, nothing waiting.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] {
     auto& state = State();
     state = ServerState{};
-}
+});
+
+}  // namespace
 
 }  // namespace kesto::sdk::adserver

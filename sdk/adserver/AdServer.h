@@ -62,9 +62,6 @@ public:
 
     // Frame loop (the delivery host): runs the deliveries that are due.
     static void RunDue();
-
-    // Tests: the built-in behaviour, nothing open, nothing waiting.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::adserver

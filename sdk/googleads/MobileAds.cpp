@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 
 namespace kesto::sdk::googleads {
 
@@ -46,6 +47,12 @@ adserver::AdServer::RequestId MobileAds::Send(adserver::AdKind kind, const std::
     return adserver::AdServer::Request(network, kind, unit, request.Details(), std::move(answer));
 }
 
-void MobileAds::ResetForTest() { State() = SdkState{}; }
+namespace {
+
+// Not initialised, nothing sent.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] { State() = SdkState{}; });
+
+}  // namespace
 
 }  // namespace kesto::sdk::googleads

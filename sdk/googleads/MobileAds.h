@@ -35,9 +35,6 @@ public:
     // unit's network.
     static adserver::AdServer::RequestId Send(adserver::AdKind kind, const std::string& unit, const AdRequest& request,
                                               adserver::AdServer::Answer answer);
-
-    // Tests: not initialised, nothing sent.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::googleads

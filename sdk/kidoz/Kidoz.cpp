@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "sdk/adserver/AdScreen.h"
 #include "sdk/adserver/AdServer.h"
 
@@ -88,9 +89,14 @@ int Kidoz::InitCount() { return State().initCount; }
 std::string Kidoz::DeveloperId() { return State().developerId; }
 bool Kidoz::HasSecurityToken() { return !State().securityToken.empty(); }
 
-void Kidoz::ResetForTest() {
+namespace {
+
+// Not initialised, no request open.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] {
     AdServer::Cancel(State().request);
     State() = SdkState{};
-}
+});
+
+}  // namespace
 
 }  // namespace kesto::sdk::kidoz

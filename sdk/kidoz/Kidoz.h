@@ -24,7 +24,6 @@ public:
     static int InitCount();
     static std::string DeveloperId();
     static bool HasSecurityToken();
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::kidoz

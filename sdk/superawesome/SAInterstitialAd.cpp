@@ -1,5 +1,6 @@
 #include "sdk/superawesome/SAInterstitialAd.h"
 
+#include "engine/core/StaticResets.h"
 namespace kesto::sdk::superawesome {
 
 namespace {
@@ -17,6 +18,12 @@ void SAInterstitialAd::Load(int placementId) { Ads().Load(placementId); }
 bool SAInterstitialAd::HasAdAvailable(int placementId) { return Ads().HasAdAvailable(placementId); }
 void SAInterstitialAd::Play(int placementId) { Ads().Play(placementId); }
 const SAFullScreenAds::Settings& SAInterstitialAd::Settings() { return Ads().settings; }
-void SAInterstitialAd::ResetForTest() { Ads().Reset(); }
+namespace {
+
+// No callback, nothing loaded, the SDK's own settings.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] { Ads().Reset(); });
+
+}  // namespace
 
 }  // namespace kesto::sdk::superawesome

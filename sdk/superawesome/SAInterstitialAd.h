@@ -16,8 +16,6 @@ public:
     static void Play(int placementId);
 
     static const SAFullScreenAds::Settings& Settings();
-    // Tests: no callback, nothing loaded, the SDK's own settings.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::superawesome

@@ -1,5 +1,6 @@
 #include "sdk/superawesome/SAVideoAd.h"
 
+#include "engine/core/StaticResets.h"
 namespace kesto::sdk::superawesome {
 
 namespace {
@@ -20,6 +21,12 @@ void SAVideoAd::Load(int placementId) { Ads().Load(placementId); }
 bool SAVideoAd::HasAdAvailable(int placementId) { return Ads().HasAdAvailable(placementId); }
 void SAVideoAd::Play(int placementId) { Ads().Play(placementId); }
 const SAFullScreenAds::Settings& SAVideoAd::Settings() { return Ads().settings; }
-void SAVideoAd::ResetForTest() { Ads().Reset(); }
+namespace {
+
+// No callback, nothing loaded, the SDK's own settings.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] { Ads().Reset(); });
+
+}  // namespace
 
 }  // namespace kesto::sdk::superawesome

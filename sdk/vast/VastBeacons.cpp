@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequest.h"
 #include "engine/time/Time.h"
@@ -81,6 +82,12 @@ void VastBeacons::Poll() {
 
 std::size_t VastBeacons::Pending() { return Beacons().size(); }
 
-void VastBeacons::ResetForTest() { Beacons().clear(); }
+namespace {
+
+// No tracking request under way or waiting.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] { Beacons().clear(); });
+
+}  // namespace
 
 }  // namespace kesto::sdk::vast

@@ -26,7 +26,6 @@ public:
     static void Poll();
     // Requests still under way or waiting for a retry.
     static std::size_t Pending();
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::vast

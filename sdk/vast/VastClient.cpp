@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Application.h"
 #include "sdk/vast/VastBeacons.h"
 #include "sdk/vast/VastHost.h"
@@ -109,6 +110,7 @@ void VastClient::Poll() {
     auto& loads = State().loads;
     // A load's answer may start or cancel loads: each one is looked up again by its id.
     std::vector<LoadId> ids;
+    ids.reserve(loads.size());
     for (const auto& load : loads) ids.push_back(load.id);
     for (LoadId id : ids) {
         auto found = std::find_if(loads.begin(), loads.end(), [id](const PendingLoad& load) { return load.id == id; });
@@ -122,9 +124,12 @@ void VastClient::Poll() {
     VastBeacons::Poll();
 }
 
-void VastClient::ResetForTest() {
-    State() = ClientState{};
-    VastBeacons::ResetForTest();
-}
+namespace {
+
+// No tags, no loads.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::Sdk, [] { State() = ClientState{}; });
+
+}  // namespace
 
 }  // namespace kesto::sdk::vast

@@ -45,9 +45,6 @@ public:
 
     // The host: moves the loads and the tracking requests on.
     static void Poll();
-
-    // Tests: no tags, no loads.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::sdk::vast

@@ -2,9 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/LiveRef.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 
 namespace kesto::appstate {
+
+namespace {
+
+engine::Multicast<APPSTATETYPE> appStatusChange;
+LiveRef<AppStateHost> host;
+
+// Every subscriber forgotten; the host is made again once the engine took it away.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { appStatusChange.Clear(); });
+
+}  // namespace
 
 void AppStateService::SubscribeAppStatusChange(const void* key, Callback callback) {
     EnsureHost();
@@ -13,7 +26,7 @@ void AppStateService::SubscribeAppStatusChange(const void* key, Callback callbac
 
 void AppStateService::UnsubscribeAppStatusChange(const void* key) { appStatusChange.Unsubscribe(key); }
 
-void AppStateService::ResetForTest() { appStatusChange.Clear(); }
+engine::Multicast<APPSTATETYPE>& AppStateService::Listeners() { return appStatusChange; }
 
 void AppStateService::EnsureHost() {
     if (host) return;

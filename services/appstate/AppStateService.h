@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "config/LiveRef.h"
 #include "engine/core/Multicast.h"
 #include "services/appstate/APPSTATETYPE.h"
 #include "services/appstate/AppStateHost.h"
@@ -20,17 +19,14 @@ public:
     template <typename T, typename R>
     static void SubscribeAppStatusChange(T* object, R (T::*member)(APPSTATETYPE)) {
         EnsureHost();
-        appStatusChange.Subscribe(object, member);
+        Listeners().Subscribe(object, member);
     }
     template <typename T, typename R>
     static void UnsubscribeAppStatusChange(T* object, R (T::*member)(APPSTATETYPE)) {
-        appStatusChange.Unsubscribe(object, member);
+        Listeners().Unsubscribe(object, member);
     }
     static void SubscribeAppStatusChange(const void* key, Callback callback);
     static void UnsubscribeAppStatusChange(const void* key);
-
-    // Tests: forget every subscriber (the host is made again once the engine took it away).
-    static void ResetForTest();
 
 private:
     // Registers the handlers with the host; again with a new host should the old one be gone.
@@ -38,9 +34,7 @@ private:
     static void OnAppPause(bool pause);
     static void OnAppQuit();
     static void Publish(APPSTATETYPE state);
-
-    inline static engine::Multicast<APPSTATETYPE> appStatusChange;
-    inline static LiveRef<AppStateHost> host;
+    static engine::Multicast<APPSTATETYPE>& Listeners();
 };
 
 }  // namespace kesto::appstate

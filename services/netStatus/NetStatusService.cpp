@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "services/routines/RoutineHost.h"
@@ -11,6 +12,26 @@ namespace kesto::netStatus {
 using engine::Application;
 using engine::NetworkReachability;
 
+namespace {
+
+NETSTATUS status = NETSTATUS::AVAILABLE;
+// One wait object, reused by every step of the checker.
+std::optional<engine::WaitForSeconds> waitForSeconds;
+engine::RoutineHandle netStatusChecker;
+routines::IRoutineService* runner = nullptr;
+engine::Multicast<NETSTATUS> netStatusChange;
+
+// Back to the state before the first use.
+[[maybe_unused]] const bool resetRegistered = engine::StaticResets::Register(engine::StaticResets::Layer::App, [] {
+    status = NETSTATUS::AVAILABLE;
+    waitForSeconds.reset();
+    netStatusChecker = engine::RoutineHandle();
+    runner = nullptr;
+    netStatusChange.Clear();
+});
+
+}  // namespace
+
 const char* ToString(NETSTATUS status) { return status == NETSTATUS::AVAILABLE ? "AVAILABLE" : "NOT_AVAILABLE"; }
 
 NETSTATUS NetStatusService::Status() {
@@ -18,7 +39,7 @@ NETSTATUS NetStatusService::Status() {
     return status;
 }
 
-void NetStatusService::SubscribeNetStatusChange(const void* key, Callback callback) {
+void NetStatusService::SubscribeNetStatusChange(const void* key, const Callback& callback) {
     EnsureChecker();
     netStatusChange.Subscribe(key, callback);
     callback(status);
@@ -26,13 +47,7 @@ void NetStatusService::SubscribeNetStatusChange(const void* key, Callback callba
 
 void NetStatusService::UnsubscribeNetStatusChange(const void* key) { netStatusChange.Unsubscribe(key); }
 
-void NetStatusService::ResetForTest() {
-    status = NETSTATUS::AVAILABLE;
-    waitForSeconds.reset();
-    netStatusChecker = engine::RoutineHandle();
-    runner = nullptr;
-    netStatusChange.Clear();
-}
+engine::Multicast<NETSTATUS>& NetStatusService::Listeners() { return netStatusChange; }
 
 void NetStatusService::EnsureChecker() {
     if (runner) return;

@@ -24,29 +24,20 @@ public:
     template <typename T, typename R>
     static void SubscribeNetStatusChange(T* object, R (T::*member)(NETSTATUS)) {
         EnsureChecker();
-        netStatusChange.Subscribe(object, member);
-        (object->*member)(status);
+        Listeners().Subscribe(object, member);
+        (object->*member)(Status());
     }
     template <typename T, typename R>
     static void UnsubscribeNetStatusChange(T* object, R (T::*member)(NETSTATUS)) {
-        netStatusChange.Unsubscribe(object, member);
+        Listeners().Unsubscribe(object, member);
     }
-    static void SubscribeNetStatusChange(const void* key, Callback callback);
+    static void SubscribeNetStatusChange(const void* key, const Callback& callback);
     static void UnsubscribeNetStatusChange(const void* key);
-
-    // Tests: back to the state before the first use.
-    static void ResetForTest();
 
 private:
     static void EnsureChecker();
     static engine::Routine CheckNetStatus();
-
-    inline static NETSTATUS status = NETSTATUS::AVAILABLE;
-    // One wait object, reused by every step of the checker.
-    inline static std::optional<engine::WaitForSeconds> waitForSeconds;
-    inline static engine::RoutineHandle netStatusChecker;
-    inline static routines::IRoutineService* runner = nullptr;
-    inline static engine::Multicast<NETSTATUS> netStatusChange;
+    static engine::Multicast<NETSTATUS>& Listeners();
 };
 
 }  // namespace kesto::netStatus

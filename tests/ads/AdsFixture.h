@@ -5,6 +5,9 @@
 
 #include "ads/IBannerAd.h"
 #include "ads/IFullScreenAd.h"
+#include "config/ManagerLocator.h"
+#include "engagement/AnalyticsScript.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/store/RemoteSettings.h"
@@ -31,6 +34,10 @@ protected:
         engine::Ui::Install();
         scenes::InternalAdTemplate::Register();
         Online(true);
+        // The adapters report their shows to analytics; these tests run no master, so an analytics
+        // component of their own answers instead of the master's (which would run start-up).
+        auto* analytics = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsScript>();
+        ManagerLocator<AnalyticsScript>::Provide([analytics] { return analytics; });
     }
 
     void TearDown() override {

@@ -1,6 +1,7 @@
 #include "catalogue/DownloadService.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "app/Master.h"
 #include "catalogue/FileUtils.h"
+#include "config/SceneDelegates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/WebRequestManager.h"
@@ -147,7 +149,8 @@ TEST_F(DownloadServiceTest, EachServerAnswerEndsInExactlyOneCallbackAndOnlySucce
         {"/moved-nowhere.mp4", Mode::MovedWithoutLocation, false, video},
         {"/empty.mp4", Mode::Ok, false, {}},
         {"/page.mp4", Mode::Ok, false, Text("<html><body>Down for maintenance</body></html>")},
-        {"/half.mp4", Mode::Ok, false, std::vector<std::uint8_t>(video.begin(), video.begin() + video.size() / 2)},
+        {"/half.mp4", Mode::Ok, false,
+         std::vector<std::uint8_t>(video.begin(), video.begin() + static_cast<std::ptrdiff_t>(video.size() / 2))},
     };
     struct Running {
         const Case* c;

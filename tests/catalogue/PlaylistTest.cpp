@@ -769,7 +769,7 @@ protected:
     static constexpr int COUNT = 40;
 
     // E0 .. E39, each with a thumbnail whose red is its number and a tint of its own.
-    void WriteLongCatalogue() {
+    void WriteLongCatalogue(const std::string& framesPath = "") {
         std::vector<Entry> entries;
         fs::create_directories(assets / "thumbs");
         for (int i = 0; i < COUNT; ++i) {
@@ -778,7 +778,7 @@ protected:
             ASSERT_TRUE(TestPictures::WriteBytes(assets / "thumbs" / (name + ".png"), TestPictures::Png(picture)));
             char colour[8];
             std::snprintf(colour, sizeof colour, "#%02X80FF", i * 6);
-            entries.push_back({name, "v/" + name + ".mp4", "", colour});
+            entries.push_back({name, "v/" + name + ".mp4", framesPath, colour});
         }
         WriteCatalogue(entries);
     }
@@ -838,6 +838,37 @@ TEST_F(OffScreenCardsTest, FilesChangedWhileTheAppRestedShowWhenAnOffScreenCardI
     ASSERT_NO_FATAL_FAILURE(ExpectCardOf(31));
     EXPECT_TRUE(Item(31)->playImage->gameObject()->activeSelf());
     EXPECT_FALSE(Item(31)->download_image->gameObject()->activeSelf());
+}
+
+// Items of one frames folder share its frames, and an item animates only once its card is built:
+// a long catalogue keeps no routine waiting for every item. Animations switched off while a card
+// was away stay off when it is built.
+TEST_F(OffScreenCardsTest, AnItemAnimatesOnlyOnceItsCardIsBuiltAndSharesItsFrames) {
+    fs::create_directories(assets / "frames" / "A");
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_TRUE(TestPictures::WriteBytes(assets / "frames" / "A" / ("0" + std::to_string(f) + ".png"),
+                                             TestPictures::Png(TestPictures::Solid(4, 4, 200, 0, 0))));
+    }
+    WriteLongCatalogue("frames/A");
+    StartApp();
+    ASSERT_TRUE(Item(0)->IsAnimating());
+    ASSERT_EQ(Item(0)->mediaAnimationSprites->size(), 2u);
+    EXPECT_EQ(Item(0)->mediaAnimationSprites, Item(30)->mediaAnimationSprites);
+    EXPECT_EQ(Item(0)->mediaAnimationSprites, Item(COUNT - 1)->mediaAnimationSprites);
+    EXPECT_FALSE(Item(30)->IsAnimating());
+    EXPECT_FALSE(Item(COUNT - 1)->IsAnimating());
+
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(30));
+    EXPECT_TRUE(Item(30)->IsAnimating());
+    EXPECT_FALSE(Item(COUNT - 1)->IsAnimating());
+
+    List()->ToggleMediaAnimations(false);
+    EXPECT_FALSE(Item(0)->IsAnimating());
+    ASSERT_NO_FATAL_FAILURE(ScrollTo(COUNT - 1));
+    EXPECT_FALSE(Item(COUNT - 1)->IsAnimating());
+    List()->ToggleMediaAnimations(true);
+    EXPECT_TRUE(Item(COUNT - 1)->IsAnimating());
+    EXPECT_TRUE(Item(0)->IsAnimating());
 }
 
 TEST_F(OffScreenCardsTest, ACardScrolledIntoViewShowsItsItemAsItIsNow) {

@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "catalogue/MediaObject.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPictures.h"
 
 using namespace kesto;
 using engine::Color;
@@ -92,6 +95,86 @@ TEST_F(CatalogueFormat, CatalogueErrorsAreLoggedAndGiveEmptyValues) {
         for (const auto& entry : data.mediaButtonInfo) EXPECT_TRUE(entry.mediaName == "" || entry.mediaName == "B");
         EXPECT_GE(ErrorLines(), 1u) << c.text;
     }
+}
+
+// The catalogue is read as it is parsed, never as a document tree: the lines it writes are those
+// of a tree reading, once the whole text parsed, and a member given twice counts once, the later.
+TEST_F(CatalogueFormat, ErrorLinesAndRepeatedMembersFollowTheWholeText) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"not json", {"thumbnaildata: the catalogue is not a JSON object: not JSON (at byte 2)"}, 0},
+        {"[1, 2]", {"thumbnaildata: the catalogue is not a JSON object"}, 0},
+        {"\"mediaButtonInfo\"", {"thumbnaildata: the catalogue is not a JSON object"}, 0},
+        // Cut off: what came before the cut is not kept, and only the one line is written.
+        {R"({"shouldShowSlider": 1, "mediaButtonInfo": [{"mediaName": 5}, {"mediaName": "A")",
+         {"thumbnaildata: the catalogue is not a JSON object: not JSON (at byte 80)"},
+         0},
+        {R"({"mediaButtonInfo": [{"mediaName": 1e999}]})",
+         {"thumbnaildata: the catalogue is not a JSON object: not JSON"},
+         0},
+        {R"({"mediaButtonInfo": [{"mediaName": "A"}], "mediaButtonInfo": {"mediaName": "B"}, "shouldShowSlider": [true]})",
+         {"thumbnaildata: shouldShowSlider is not a boolean", "thumbnaildata: mediaButtonInfo is not an array"},
+         0},
+        {R"({"mediaButtonInfo": [4, {"thumbnailPath": [1, {"a": 2}], "mediaName": 5, "mediaName": "B"}, [7], {}],
+            "shouldShowSlider": "yes", "shouldShowSlider": false})",
+         {"thumbnaildata: an entry of mediaButtonInfo is not an object",
+          "thumbnaildata: member thumbnailPath is not a string",
+          "thumbnaildata: an entry of mediaButtonInfo is not an object"},
+         2},
+        // Members of the same names inside other values are not the catalogue's.
+        {R"({"extra": {"mediaButtonInfo": [{"mediaName": "X"}], "shouldShowSlider": "no"},
+            "mediaButtonInfo": [{"mediaName": "B", "extra": {"mediaName": "Y", "more": [{"mediaName": 3}]}}]})",
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        engine::Trace::ClearRecorded();
+        const auto data = VideoPlayerData::FromJson(c.text);
+        std::vector<std::string> lines;
+        for (const auto& line : engine::Trace::Find("log", {{"level", "error"}})) lines.push_back(line["text"]);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        ASSERT_EQ(data.mediaButtonInfo.size(), c.entries) << c.text;
+        for (const auto& entry : data.mediaButtonInfo) EXPECT_TRUE(entry.mediaName == "B" || entry.mediaName.empty());
+        EXPECT_FALSE(data.shouldShowSlider) << c.text;
+    }
+}
+
+// Nothing in the reading recurses, but outside JSON keeps one nesting limit everywhere.
+TEST_F(CatalogueFormat, NestingPastTheLimitGivesTheEmptyCatalogue) {
+    const auto nested = [](int depth) {
+        return R"({"mediaButtonInfo": [{"mediaName": "A"}], "extra": )" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    EXPECT_EQ(VideoPlayerData::FromJson(nested(engine::BoundedJson::MAX_DEPTH)).mediaButtonInfo.size(), 1u);
+    EXPECT_EQ(ErrorLines(), 0u);
+    EXPECT_TRUE(VideoPlayerData::FromJson(nested(engine::BoundedJson::MAX_DEPTH + 1)).mediaButtonInfo.empty());
+    EXPECT_EQ(engine::Trace::Find("log", {{"text",
+                                           "thumbnaildata: the catalogue is not a JSON object: nested deeper "
+                                           "than 64 levels"}})
+                  .size(),
+              1u);
+}
+
+// The app reads its catalogue from the file as it parses; the file gives what its text gives.
+TEST_F(CatalogueFormat, TheFileReadsAsItsText) {
+    kesto::testing::TempFolder folder;
+    const std::string text =
+        R"({"shouldShowSlider": true, "mediaButtonInfo": [{"mediaName": "A"}, 3, {"mediaName": "B"}]})";
+    ASSERT_TRUE(kesto::testing::TestPictures::WriteText(folder / "thumbnaildata.json", text));
+    const auto read = VideoPlayerData::FromFile(folder / "thumbnaildata.json");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->shouldShowSlider);
+    ASSERT_EQ(read->mediaButtonInfo.size(), 2u);
+    EXPECT_EQ(read->mediaButtonInfo[1].mediaName, "B");
+    EXPECT_EQ(ErrorLines(), 1u);
+
+    ASSERT_TRUE(kesto::testing::TestPictures::WriteText(folder / "cut.json", text.substr(0, 60)));
+    EXPECT_TRUE(VideoPlayerData::FromFile(folder / "cut.json")->mediaButtonInfo.empty());
+    EXPECT_FALSE(VideoPlayerData::FromFile(folder / "absent.json"));
 }
 
 // Stored catalogues write "#" and "0x" anywhere in a code; the digits left once they are removed

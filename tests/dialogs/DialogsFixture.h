@@ -37,7 +37,6 @@ protected:
         engine::Application::SetScreen(1280, 720, 96);
         engine::Input::Reset();
         engine::Ui::Install();
-        ui::dialogs::PopUp::ResetForTest();
         scenes::RegisterScenes();
         RegisterCatalogueScene();
         engine::SceneManager::LoadSceneNow(scenes::FIRST_SCENE);
@@ -51,7 +50,6 @@ protected:
         engine::EventSystem::Reset();
         engine::Input::Reset();
         engine::UiScreenshot::Release();
-        ui::dialogs::PopUp::ResetForTest();
         AppFixture::TearDown();
     }
 

@@ -123,7 +123,7 @@ TEST_F(ReviewAndFeedbackTest, FeedbackSendsNothingWhileEmptyAndTheEncodedMailOnc
 }
 
 TEST_F(ReviewAndFeedbackTest, TheShortcutsAreTextWhileTheFeedbackBoxHasTheFocus) {
-    OpenFeedback();
+    auto* feedback = OpenFeedback();
     Tap(std::string(FEEDBACK) + "/Content");
     Trace::ClearRecorded();
     for (Key key : {Key::S, Key::F, Key::R, Key::O}) PressKey(key);
@@ -131,8 +131,37 @@ TEST_F(ReviewAndFeedbackTest, TheShortcutsAreTextWhileTheFeedbackBoxHasTheFocus)
     EXPECT_TRUE(Active(FEEDBACK));
 
     PressKey(Key::Enter);
+    EXPECT_EQ(Count("gate"), 0u);
+    EXPECT_EQ(feedback->content->Text(), "\n") << "Enter is a new line of the message, not the end of the edit";
+    Tap(std::string(FEEDBACK) + "/Title");
     PressKey(Key::S);
     EXPECT_EQ(Count("gate", {{"op", "show"}}), 1u) << "once the edit has ended S asks for the settings again";
+}
+
+// The message keeps its lines: each line break reaches the mail as CRLF, and the count under
+// the box follows every change down to the limit.
+TEST_F(ReviewAndFeedbackTest, FeedbackKeepsItsLineBreaksAndCountsWhatIsLeftOfTheLimit) {
+    auto* feedback = OpenFeedback();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->charactersLeft->text, "500 characters left");
+    Type("Hello");
+    PressKey(Key::Enter);
+    Input::QueueText("Bye");
+    Frames(1);
+    EXPECT_EQ(feedback->charactersLeft->text, "491 characters left");
+    Input::QueueText(std::string(490, 'x'));
+    Frames(1);
+    EXPECT_EQ(feedback->charactersLeft->text, "1 character left");
+    Input::QueueText("yz");
+    Frames(1);
+    EXPECT_EQ(feedback->charactersLeft->text, "0 characters left");
+    EXPECT_EQ(feedback->content->Text(), "Hello\nBye" + std::string(490, 'x') + "y");
+    PressKey(Key::Backspace);
+    EXPECT_EQ(feedback->charactersLeft->text, "1 character left");
+
+    Tap(std::string(FEEDBACK) + "/Send");
+    ASSERT_EQ(Urls().size(), 1u);
+    EXPECT_NE(Urls()[0].find("&body=Hello%0D%0ABye" + std::string(490, 'x')), std::string::npos) << Urls()[0];
 }
 
 TEST_F(ReviewAndFeedbackTest, TheRateUsDialogOpensTheStorePageOrAsksForFeedbackBehindTheGate) {

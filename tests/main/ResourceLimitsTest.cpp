@@ -13,6 +13,7 @@
 #include "tests/support/JsonLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -147,4 +148,43 @@ TEST_F(ResourceLimitsTest, OutsideFilesLargerThanAnyRealOneAreRefusedBeforeTheyA
     // The cache that cannot be read is deleted like a corrupt one, so the next start does not
     // meet it again.
     EXPECT_FALSE(fs::exists(folder / "data" / "promo.json"));
+}
+
+// A promo thumbnail of a few dozen bytes whose header claims 20000x20000 (1.6 GB of pixels once
+// allocated) is refused from its header, so it fails the promo download under a 1 GiB memory
+// limit with the pixel limit as the reason, not an allocation that the limit happens to stop.
+TEST_F(ResourceLimitsTest, APromoPictureBombIsRefusedFromItsHeaderBeforeAnythingIsAllocated) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not work with the address sanitizer";
+#endif
+    const auto bomb = kesto::testing::TestPictures::PngClaiming(20000, 20000);
+    const auto image = kesto::testing::TestPictures::Png(kesto::testing::TestPictures::Pattern(16, 12));
+    server.AddFile("/pics/bomb.png", bomb);
+    server.AddFile("/pics/image.png", image);
+    const json app = {{"Name", "Bomb"},
+                      {"ThumbnailLink", server.Url("/pics/bomb.png")},
+                      {"ImageLink", server.Url("/pics/image.png")},
+                      {"StoreLink", {{"Google", "market://details?id=bomb"}, {"Amazon", "a"}, {"Apple", "b"}}}};
+    server.AddFile("/list.json", json{{"AppsData", {app}}}.dump());
+    std::ofstream(folder / "config.json")
+        << json{{"contentBaseUrl", server.Url("/content/")}, {"promoCatalogueUrl", server.Url("/list.json")}}.dump();
+    // A remote promo version above the stored one makes the start fetch the list.
+    std::ofstream(folder / "remote.json") << R"({"promo_version": 2})";
+    const auto ending = ChildProcess::RunLimited(
+        {std::string(KESTO_BUILD_DIR) + "/kesto-rhymes", "--headless", "--seconds", "8", "--data-dir",
+         (folder / "data").string(), "--config", (folder / "config.json").string(), "--remote-settings",
+         (folder / "remote.json").string(), "--trace", (folder / "trace.jsonl").string()},
+        {.fileBytes = {}, .addressSpaceBytes = 1024u << 20});
+
+    ASSERT_FALSE(ending.signal) << "ended by signal " << ending.signal.value_or(0);
+    EXPECT_EQ(ending.exitCode, 0);
+    std::vector<std::string> refusals;
+    for (const auto& event : kesto::testing::ReadJsonLines(folder / "trace.jsonl")) {
+        if (event["ev"] == "log" && event["text"].get<std::string>().starts_with("[download] ")) {
+            refusals.push_back(event["text"]);
+        }
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{"[download] " + server.Url("/pics/bomb.png") +
+                                                 " error: Picture refused: 20000x20000 is more than 16777216 pixels"});
+    EXPECT_FALSE(fs::exists(folder / "data" / "promo" / "Bomb_thumbnail.png"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/AppGlobalConst.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Resources.h"
@@ -103,6 +104,58 @@ TEST_F(PromoAppsTest, AFreshListOfThreeWritesSixPicturesAndTheCacheThenBecomesCu
     EXPECT_EQ(cache["_apps"].size(), 3u);
     EXPECT_EQ(cache["_apps"][0]["name"], "Fun Rhymes");
     EXPECT_EQ(StoredVersion(), 2.5f);
+}
+
+// A server's pictures far larger than they are ever drawn are kept at the size of their boxes:
+// in memory, in the cache folder, and so at every later start.
+TEST_F(PromoAppsTest, ALargeServerPictureIsKeptScaledToTheSizeItIsDrawnAt) {
+    const Json app = App("Big");
+    const auto large = TestPictures::Png(TestPictures::Solid(4000, 4000, 40, 90, 200));
+    server.AddFile(Path(app["ThumbnailLink"]), large);
+    server.AddFile(Path(app["ImageLink"]), large);
+    server.AddFile(LIST, Json{{"AppsData", {app}}}.dump());
+    Fetch();
+    ASSERT_TRUE(UntilLoaded(1));
+
+    // Square pictures in boxes of 450x338 and 720x540.
+    EXPECT_EQ(catalogue->apps()[0]->thumbnail()->texture->width, 338);
+    EXPECT_EQ(catalogue->apps()[0]->thumbnail()->texture->height, 338);
+    for (const auto& [file, side] : {std::pair{"Big_thumbnail.png", 338}, std::pair{"Big_image.png", 540}}) {
+        const auto kept = ImageCodec::Decode(Files::ReadAllBytes(PromoFolder() / file).ValueOr({}));
+        ASSERT_TRUE(kept) << file;
+        EXPECT_EQ(kept->width, side) << file;
+        EXPECT_EQ(kept->height, side) << file;
+    }
+    EXPECT_EQ(catalogue->apps()[0]->image()->texture->width, 540);
+}
+
+// Names that make the same stem ("A B" and "A_B"; "Dup" and "dup" where case is ignored) each
+// keep a picture file of their own, in this run and when the list is read back from the cache.
+TEST_F(PromoAppsTest, NamesThatDifferOnlyByCaseOrUnderscoreKeepTheirOwnPictures) {
+    const std::vector<std::string> names = {"Dup", "dup", "A B", "A_B"};
+    std::vector<Json> apps;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        apps.push_back(App(names[i]));
+        const int width = 8 + static_cast<int>(i);
+        server.AddFile(Path(apps.back()["ThumbnailLink"]), TestPictures::Png(TestPictures::Pattern(width, 8)));
+        server.AddFile(Path(apps.back()["ImageLink"]), TestPictures::Png(TestPictures::Pattern(width, 12)));
+    }
+    server.AddFile(LIST, Json{{"AppsData", apps}}.dump());
+    Fetch();
+    ASSERT_TRUE(UntilLoaded(1));
+    EXPECT_EQ(PromoFiles(), (std::vector<std::string>{"A_B-2_image.png", "A_B-2_thumbnail.png", "A_B_image.png",
+                                                      "A_B_thumbnail.png", "Dup_image.png", "Dup_thumbnail.png",
+                                                      "dup-2_image.png", "dup-2_thumbnail.png"}));
+
+    RestartCatalogue();
+    catalogue->LoadExisting();
+    ASSERT_TRUE(UntilLoaded(1));
+    ASSERT_EQ(catalogue->promoType(), PromoType::CACHED);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(catalogue->apps()[i]->thumbnail()->texture->width, 8 + static_cast<int>(i));
+        EXPECT_EQ(catalogue->apps()[i]->image()->texture->width, 8 + static_cast<int>(i));
+    }
 }
 
 // The next start takes the list from the device; the server is not asked again.
@@ -257,20 +310,39 @@ TEST_F(PromoAppsTest, AnEmptyServerListWritesAnEmptyCacheAndRaisesAnEmptyList) {
     EXPECT_EQ(LoadedEvents()[0]["count"], 0);
 }
 
-// A cached list whose thumbnail file has gone is not taken, and the default is not loaded
-// either: the list stays as it was.
-TEST_F(PromoAppsTest, ACachedThumbnailThatIsGoneLeavesTheListAsItWas) {
+// A cached list whose thumbnail file has gone fetches that thumbnail again from its link and
+// keeps it in the cache; only when that fails too is the list not taken (and the default not
+// loaded either), and the next start tries again.
+TEST_F(PromoAppsTest, ACachedThumbnailThatIsGoneIsFetchedAgain) {
     ServeList({App("One"), App("Two")});
     Fetch();
     ASSERT_TRUE(UntilLoaded(1));
+    const std::string twoThumbnail = Path(App("Two")["ThumbnailLink"]);
     fs::remove(PromoFolder() / "Two_thumbnail.png");
 
     RestartCatalogue();
     catalogue->LoadExisting();
-    ASSERT_TRUE(FramesUntil([] { return LoggedStart("[promo] Failed to download. "); }));
+    ASSERT_TRUE(UntilLoaded(1));
+    EXPECT_EQ(catalogue->promoType(), PromoType::CACHED);
+    EXPECT_EQ(Names(raised.at(0)), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(catalogue->apps()[1]->thumbnail()->texture->width, 8);
+    EXPECT_EQ(server.RequestCount(twoThumbnail), 2);
+    EXPECT_EQ(server.RequestCount(Path(App("One")["ThumbnailLink"])), 1);
+    Files::FinishBackgroundWrites();
+    Frames(2);
+    EXPECT_TRUE(fs::exists(PromoFolder() / "Two_thumbnail.png"));
+
+    // Gone again, and now the server has lost it too.
+    fs::remove(PromoFolder() / "Two_thumbnail.png");
+    server.AddFile(twoThumbnail, "gone", Mode::NotFound);
+    RestartCatalogue();
+    catalogue->LoadExisting();
+    ASSERT_TRUE(FramesUntil([] { return LoggedStart("[promo] The thumbnail of Two is not on the device"); }));
+    ASSERT_TRUE(FramesUntil([&] { return server.RequestCount(twoThumbnail) == 3; }));
     Frames(30);
     EXPECT_TRUE(raised.empty());
     EXPECT_TRUE(catalogue->apps().empty());
+    EXPECT_FALSE(fs::exists(PromoFolder() / "Two_thumbnail.png"));
 }
 
 // The default list's large images come from the resources; one that is missing fails the load

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/media/Texture.h"
+#include "engine/ui/ActivityBar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UiScreenshot.h"
 #include "promo/PromoApps.h"
 #include "tests/dialogs/DialogsFixture.h"
@@ -165,19 +166,17 @@ TEST_F(PromoDialogTest, AnErrorAfterAnotherDialogWasOpenedLeavesThatDialogOnScre
     EXPECT_TRUE(Generic()->gameObject()->activeSelf());
 }
 
-TEST_F(PromoDialogTest, TheLoadingPanelShowsTheFractionAsAWholePercentage) {
-    struct Case {
-        float progress;
-        const char* text;
-    };
-    const Case cases[] = {{0, "0%"},   {0.5f, "50%"}, {0.257f, "25%"}, {0.999f, "99%"},
-                          {1, "100%"}, {-0.2f, "0%"}, {1.5f, "100%"}};
-    for (const Case& c : cases) EXPECT_EQ(PromoDialog::LoadingText(c.progress), c.text) << c.progress;
-
+// The catalogue has no figure for the whole wait, so the panel names none: its words say what
+// is happening and its bar moves on its own.
+TEST_F(PromoDialogTest, TheLoadingPanelTellsNoPercentageAndItsBarMoves) {
     dialogs->ShowDialogDirect(DialogType::Promo);
-    Dialog()->PromoImageLoadingProgress(0.5f);
-    EXPECT_EQ(Dialog()->promoLoadingText->text, "50%");
-    EXPECT_EQ(Dialog()->promoLoadingSlider->Value(), 0.5f);
+    ASSERT_TRUE(Dialog()->promoLoading->activeSelf());
+    std::vector<std::string> words;
+    for (GameObject* child : Dialog()->promoLoading->Children()) {
+        if (auto* label = child->GetComponent<Label>()) words.push_back(label->text);
+    }
+    EXPECT_EQ(words, Strings{"Loading the pictures..."});
+    EXPECT_NE(Dialog()->promoLoading->Find("Bar")->GetComponent<ActivityBar>(), nullptr);
 }
 
 // The row scrolls sideways inside the card: the picture cut off at the row's right edge leaves

@@ -150,3 +150,16 @@ TEST(PromoListFileTest, AFileStemKeepsTheNameButNeverLeavesThePromoFolder) {
         EXPECT_EQ(file.parent_path(), "promo") << c.stem;
     }
 }
+
+// Stems are given in list order: the first app keeps the plain one, a later one whose stem is
+// taken (whatever the case) gets the first free number, even past a name that looks numbered.
+TEST(PromoListFileTest, EachAppOfAListGetsAStemOfItsOwn) {
+    const auto read = PromoListFile::ReadCache(
+        R"({"_apps": [{"name": "Dup"}, {"name": "dup"}, {"name": "A B"}, {"name": "A_B"}, {"name": "a_b-2"},
+                      {"name": "Fun Rhymes"}, {"name": "DUP"}]})",
+        nullptr);
+    ASSERT_TRUE(read) << read.Error();
+    std::vector<std::string> stems;
+    for (const auto& app : *read) stems.push_back(app->FileStem());
+    EXPECT_EQ(stems, (std::vector<std::string>{"Dup", "dup-2", "A_B", "A_B-2", "a_b-2-2", "Fun_Rhymes", "DUP-3"}));
+}

@@ -204,6 +204,9 @@ TEST_F(CloudMessagingTest, APromoThatIsNotAWebLinkIsLoggedAndNotOpened) {
     }
 }
 
+// The log is read before a frame runs: the handler logs on the service's thread before the
+// delivery returns, while a frame may carry the app's own timed work (the ads fill a second after
+// the start, and a slow start reaches that second), which logs too.
 TEST_F(CloudMessagingTest, AMessageWithoutDataOnlyWritesTheLog) {
     ASSERT_TRUE(StartListening());
     Trace::ClearRecorded();
@@ -211,14 +214,15 @@ TEST_F(CloudMessagingTest, AMessageWithoutDataOnlyWritesTheLog) {
     message.notification = Notification{"Hello", "A new rhyme"};
     message.from = "/topics/kesto_all";
     message.link = "https://kesto.example/new";
-    PushMessage(message);
+    service->Deliver(message).wait();
     EXPECT_EQ(LogLines("info"),
               (std::vector<std::string>{"Received a new message", "title: Hello", "body: A new rhyme",
                                         "from: /topics/kesto_all", "link: https://kesto.example/new"}));
+    Frames(1);
     EXPECT_TRUE(Effects().empty()) << "the message's own link is only logged";
 
     Trace::ClearRecorded();
-    PushMessage(Message{});
+    service->Deliver(Message{}).wait();
     EXPECT_EQ(LogLines("info"), (std::vector<std::string>{"Received a new message"}));
 }
 

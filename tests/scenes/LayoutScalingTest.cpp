@@ -16,12 +16,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTree.h"
+#include "grownups/FeedbackDialog.h"
 #include "player/VideoSceneUIManager.h"
 #include "scenes/DialogTemplates.h"
 #include "sdk/adserver/AdScreen.h"
@@ -70,8 +73,8 @@ protected:
 
     static bool Inside(const Rect& inner, const Size& screen) {
         constexpr float SLACK = 0.01f;
-        return inner.x >= -SLACK && inner.y >= -SLACK && inner.Right() <= screen.width + SLACK &&
-               inner.Bottom() <= screen.height + SLACK;
+        return inner.x >= -SLACK && inner.y >= -SLACK && inner.Right() <= static_cast<float>(screen.width) + SLACK &&
+               inner.Bottom() <= static_cast<float>(screen.height) + SLACK;
     }
 
     static bool Overlap(const Rect& a, const Rect& b) {
@@ -122,6 +125,40 @@ TEST_F(LayoutScalingTest, TheCatalogueCardsAreWholeAndApartAtEverySize) {
             std::find_if(items.begin(), items.end(), [&](const engine::UiItem& item) { return item.graphic == label; });
         ASSERT_NE(drawn, items.end()) << size.Name();
         EXPECT_NEAR(label->Style(1, drawn->scale).pixelSize, label->fontSize * scale, 1) << size.Name();
+    }
+}
+
+// The promotion area is a card of the main screen: whole on the screen, clear of the rhymes'
+// cards and the buttons, and the app's rounded icon sits on the card's own face (its corners
+// show the card, not a white square or a light rim around it).
+TEST_F(LayoutScalingTest, ThePromotionCardIsWholeAndClearOfTheCatalogueAtEverySize) {
+    const std::string promo = "Canvas/MainControls/Promo";
+    ASSERT_NE(World::FindByPath(promo), nullptr) << "the built-in list has apps";
+    for (const Size& size : SIZES) {
+        UseScreen(size);
+        const Rect card = RectOf(promo);
+        EXPECT_TRUE(Inside(card, size)) << size.Name();
+        // The row scrolls sideways, so the card stays below its cards wherever they are.
+        for (int i = 0; i < 3; ++i) {
+            const Rect item = RectOf("Canvas/Catalogue/Content/Item[" + std::to_string(i) + "]/Card");
+            EXPECT_GE(card.y, item.Bottom()) << size.Name() << ": the promotion card reaches into card " << i;
+        }
+        for (const char* button : {"Quit", "Settings", "RateUs"}) {
+            EXPECT_FALSE(Overlap(card, RectOf(std::string("Canvas/MainControls/") + button)))
+                << size.Name() << ": the promotion card covers " << button;
+        }
+
+        const auto picture = engine::UiScreenshot::Capture();
+        ASSERT_TRUE(picture) << picture.Error();
+        const Rect icon = RectOf(promo + "/Thumbnail");
+        auto colourAt = [&](float x, float y) {
+            const std::uint8_t* p = picture->Pixel(static_cast<int>(x), static_cast<int>(y));
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        const auto face = colourAt(icon.x - 4, icon.y + 2);
+        EXPECT_EQ(colourAt(icon.x + 1, icon.y + 1), face) << size.Name() << ": the icon's top left corner";
+        EXPECT_EQ(colourAt(icon.Right() - 2, icon.y + 1), face) << size.Name() << ": the icon's top right corner";
+        EXPECT_NE(colourAt(icon.x + icon.width / 2, icon.y + icon.height / 2), face) << size.Name() << ": the icon";
     }
 }
 
@@ -200,7 +237,6 @@ TEST_F(LayoutScalingTest, ThePlayersControlsStandAboveABannerAndTakeTheirPresses
                 << size.Name() << ": a press on " << control << " finds " << hit->graphic->gameObject()->Path();
         }
     }
-    AdScreen::ResetForTest();
 }
 
 // A toast that comes up while a dialog is open rests clear of it: the tallest dialogs leave a
@@ -237,6 +273,67 @@ TEST_F(LayoutScalingTest, DialogTitlesAreCentredOnTheirCards) {
         const Rect title = card->Find("Title")->GetComponent<engine::RectTransform>()->WorldRect();
         EXPECT_NEAR(title.x + title.width / 2, whole.x + whole.width / 2, 0.5f) << path;
         engine::GameObject::Destroy(card);
+    }
+}
+
+// The feedback box holds a message at its limit inside its white frame: the text wraps, keeps
+// its newest line in view and covers nothing else of the dialog (the title, the hint and Send
+// look the same with 500 characters typed as with none), and the count under the box says
+// nothing is left.
+TEST_F(LayoutScalingTest, AFullFeedbackMessageStaysInsideItsBox) {
+    auto* dialogs = World::FindByPath("DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
+    dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Feedback);
+    Frames(60);
+    const std::string dialog = "DialogCanvas/Dialogs/FeedbackDialog";
+    auto* feedback = World::FindByPath(dialog)->GetComponent<ui::dialogs::FeedbackDialog>();
+    std::string message;
+    while (message.size() < 700) message += "Twinkle twinkle little star, how I wonder what you are!\nUp above ";
+    message += "Supercalifragilisticexpialidocious-and-more-than-a-line-long-word";
+
+    for (const Size& size : {Size{1280, 720}, Size{640, 360}}) {
+        UseScreen(size);
+        feedback->content->SetText("");
+        Frames(1);
+        const auto empty = engine::UiScreenshot::Capture();
+        ASSERT_TRUE(empty) << empty.Error();
+
+        feedback->content->Focus();
+        ASSERT_TRUE(feedback->content->IsFocused()) << size.Name();
+        engine::Input::QueueText(message);
+        Frames(2);
+        ASSERT_EQ(feedback->content->Text().size(), 500u) << size.Name() << ": plain letters, one byte each";
+        EXPECT_EQ(feedback->charactersLeft->text, "0 characters left");
+        Keep(size, "feedback-full");
+        const auto full = engine::UiScreenshot::Capture();
+        ASSERT_TRUE(full) << full.Error();
+
+        const Rect card = RectOf(dialog), box = RectOf(dialog + "/Content"), count = RectOf(dialog + "/CharactersLeft");
+        auto* text = World::FindByPath(dialog + "/Content/Text")->GetComponent<engine::Label>();
+        const auto& lines = text->LastScrolledLines();
+        EXPECT_GT(lines.first, 0u) << size.Name() << ": the first lines scrolled out";
+        EXPECT_EQ(lines.first + lines.shown, lines.lines.size()) << size.Name();
+        ASSERT_TRUE(lines.caret) << size.Name();
+        EXPECT_GE(lines.caret->y, box.y) << size.Name();
+        EXPECT_LE(lines.caret->Bottom(), box.Bottom()) << size.Name() << ": the caret's line is in the box";
+        EXPECT_LE(lines.caret->Right(), box.Right()) << size.Name();
+        for (const char* part : {"/Title", "/Hint", "/Send"}) {
+            EXPECT_FALSE(Overlap(RectOf(dialog + part), box)) << size.Name() << " " << part;
+        }
+
+        // A pixel touching the rectangle, edge included.
+        auto within = [](const Rect& r, int x, int y) {
+            const auto left = static_cast<float>(x), top = static_cast<float>(y);
+            return left + 1 >= r.x && left <= r.Right() && top + 1 >= r.y && top <= r.Bottom();
+        };
+        std::size_t changed = 0;
+        for (int y = static_cast<int>(card.y); y < static_cast<int>(card.Bottom()); ++y) {
+            for (int x = static_cast<int>(card.x); x < static_cast<int>(card.Right()); ++x) {
+                if (within(box, x, y) || within(count, x, y)) continue;
+                changed += !std::equal(empty->Pixel(x, y), empty->Pixel(x, y) + 4, full->Pixel(x, y));
+            }
+        }
+        EXPECT_EQ(changed, 0u) << size.Name() << ": pixels of the dialog outside the box changed";
+        engine::EventSystem::SetFocus(nullptr);
     }
 }
 

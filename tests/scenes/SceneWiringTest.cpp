@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -127,16 +128,30 @@ TEST_F(SceneWiringTest, TheMasterHandsOutItsOwnManagersAndTheDialogManagerOfTheS
     EXPECT_EQ(ManagerLocator<Dialogs>::Find(), layer->GetComponent<Dialogs>());
 }
 
-// A link the platform could not open is told to the user with the toast, once for each link;
-// only the scene now loaded answers, however often the scene was loaded.
-TEST_F(SceneWiringTest, ALinkThePlatformCouldNotOpenShowsOneToast) {
+// A link that cannot be opened is told to the user with the toast, once for each tap, whether
+// the platform could not open it or the link policy refused it before it got there; only the
+// scene now loaded answers, however often the scene was loaded.
+TEST_F(SceneWiringTest, ALinkThatCannotBeOpenedShowsOneToastPerTap) {
     engine::SceneManager::LoadSceneNow(SceneDelegates::MAIN_SCENE);
     Frames(2);
-    engine::Trace::ClearRecorded();
-    engine::Application::ReportLinkNotOpened("market://details?id=com.kesto.abc");
-    const auto toasts = engine::Trace::Find("toast");
-    ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0]["text"], "This link cannot be opened here");
+    const struct Case {
+        const char* what;
+        std::function<void()> tap;
+    } cases[] = {
+        {"no handler on the desktop",
+         [] { engine::Application::ReportLinkNotOpened("market://details?id=com.kesto.abc"); }},
+        {"refused by the link policy", [] { engine::Application::OpenURL("file:///etc/passwd"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Trace::ClearRecorded();
+        c.tap();
+        auto toasts = engine::Trace::Find("toast");
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0]["text"], "This link cannot be opened here");
+        c.tap();
+        EXPECT_EQ(engine::Trace::Find("toast").size(), 2u);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(KestoInternetTest, AnnouncesOnlyChangesFromTheLastAnnouncedStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KestoInternet::ResetForTest();
+        Restart();
         std::vector<bool> announced;
         KestoInternet::statusChanged.Subscribe([&announced](bool status) { announced.push_back(status); });
         std::vector<bool> results;

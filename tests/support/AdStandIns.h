@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -20,27 +21,17 @@
 
 namespace kesto::testing {
 
-// Every ad stand-in back at its state before first use: the built-in behaviour (every request
-// filled after one second), nothing open, nothing on the ad screen.
-inline void ResetAdStandIns() {
-    sdk::adserver::AdServer::ResetForTest();
-    sdk::adserver::AdScreen::ResetForTest();
-    sdk::googleads::MobileAds::ResetForTest();
-    sdk::superawesome::SAInterstitialAd::ResetForTest();
-    sdk::superawesome::SAVideoAd::ResetForTest();
-    sdk::kidoz::Kidoz::ResetForTest();
-    sdk::vast::VastClient::ResetForTest();
-}
-
-// A UI to show ads on, with every ad stand-in reset before and after each test.
+// A UI to show ads on, with every ad stand-in back at its state before first use before and
+// after each test: the built-in behaviour (every request filled after one second), nothing open,
+// nothing on the ad screen.
 class AdStandInsFixture : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
     }
     void TearDown() override {
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
         UiFixture::TearDown();
     }
 };

@@ -6,26 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "ads/BannerService.h"
-#include "ads/InterestialService.h"
-#include "ads/adapters/SuperawesomeAds/Manager.h"
-#include "ads/adapters/admob/Manager.h"
 #include "app/Master.h"
-#include "config/AppGlobalConst.h"
 #include "config/OperatorConfig.h"
-#include "config/SceneDelegates.h"
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Application.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/RemoteSettings.h"
-#include "promo/PromoApp.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
 #include "sdk/messaging/MessagingService.h"
 #include "sdk/review/LocalReviewClient.h"
-#include "services/KestoInternet.h"
-#include "services/appstate/AppStateService.h"
-#include "services/netStatus/NetStatusService.h"
 #include "storage/DateUtils.h"
 #include "tests/support/AdStandIns.h"
 #include "tests/support/EngineFixture.h"
@@ -54,6 +45,8 @@ protected:
 
     void TearDown() override {
         EndRun();
+        // A later test of another fixture in the same process finds no state of this one.
+        engine::StaticResets::ResetAll();
         engine::RemoteSettings::Clear();
         DateUtils::SetNowForTest(std::nullopt);
     }
@@ -85,7 +78,9 @@ private:
     TempFolder dataFolder;
 
     void BeginRun() {
-        ResetStatics();
+        // The app's wiring first, then every static service back at its state before first use.
+        Master::HandOutManagers();
+        engine::StaticResets::ResetAll();
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Preferences::Use(std::make_shared<engine::PreferenceStore>(dataDir / "prefs.db"));
         sdk::AnalyticsService::Use(std::make_shared<sdk::LocalAnalyticsService>(dataDir));
@@ -102,21 +97,6 @@ private:
         sdk::review::ReviewClient::UseMaker({});
         engine::Application::Reset();
         engine::Application::ForceReachability(std::nullopt);
-    }
-
-    static void ResetStatics() {
-        Master::HandOutManagers();
-        SceneDelegates::ResetForTest();
-        AppGlobalConst::ResetForTest();
-        appstate::AppStateService::ResetForTest();
-        netStatus::NetStatusService::ResetForTest();
-        KestoInternet::ResetForTest();
-        ads::InterestialService::ResetForTest();
-        ads::BannerService::ResetForTest();
-        ads::admob::Manager::ResetForTest();
-        ads::SuperawesomeAds::Manager::ResetForTest();
-        ResetAdStandIns();
-        promo::PromoApp::ResetForTest();
     }
 };
 

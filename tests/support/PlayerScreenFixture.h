@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SceneDelegates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <zlib.h>
+
 #include <fstream>
+#include <string>
 
 #include "engine/media/ImageCodec.h"
 
@@ -23,6 +26,43 @@ Texture TestPictures::Pattern(int width, int height) {
         }
     }
     return texture;
+}
+
+namespace {
+
+void AppendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// One PNG chunk: length, type, data, and the CRC of type and data.
+void AppendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+    AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const auto crc = crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt));
+    AppendBigEndian(png, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> TestPictures::PngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    AppendBigEndian(header, width);
+    AppendBigEndian(header, height);
+    // 8 bits, grey, deflate, no filter method, not interlaced.
+    header.insert(header.end(), {8, 0, 0, 0, 0});
+    AppendChunk(png, "IHDR", header);
+    // The first row's filter byte and a few of its pixels.
+    const std::vector<std::uint8_t> row(9, 0);
+    std::vector<std::uint8_t> compressed(compressBound(static_cast<uLong>(row.size())));
+    uLongf size = static_cast<uLongf>(compressed.size());
+    compress2(compressed.data(), &size, row.data(), static_cast<uLong>(row.size()), 9);
+    compressed.resize(size);
+    AppendChunk(png, "IDAT", compressed);
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 Texture TestPictures::Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {

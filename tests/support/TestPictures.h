@@ -18,6 +18,9 @@ public:
     // One colour everywhere, opaque.
     static engine::Texture Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
     static std::vector<std::uint8_t> Png(const engine::Texture& texture);
+    // A well-formed PNG of a few dozen bytes whose header claims width x height, with the pixel
+    // data of a single row only: what a picture bomb looks like.
+    static std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height);
     // A JPEG of the texture's colours; false when it could not be written.
     static bool WriteJpeg(const std::filesystem::path& file, const engine::Texture& texture);
     static bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

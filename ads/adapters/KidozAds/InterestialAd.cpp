@@ -1,6 +1,7 @@
 #include "ads/adapters/KidozAds/InterestialAd.h"
 
 #include "config/AppGlobalConst.h"
+#include "config/ManagerLocator.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/core/Log.h"
 #include "sdk/kidoz/Kidoz.h"
@@ -57,9 +58,7 @@ bool InterestialAd::IsAdReady() { return isAdReady; }
 
 void InterestialAd::ShowAd() {
     engine::Log::Info("##Showing Kidoz interstitial ad");
-    if (auto* analytics = AnalyticsScript::Instance()) {
-        analytics->SendEvent("read_ad", "Showing", "kesto.ads.KidozAds.InterestialAd");
-    }
+    ManagerLocator<AnalyticsScript>::Get().SendEvent("read_ad", "Showing", "kesto.ads.KidozAds.InterestialAd");
     Kidoz::ShowInterstitial();
 }
 

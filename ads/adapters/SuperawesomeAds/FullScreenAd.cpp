@@ -4,6 +4,7 @@
 
 #include "ads/adapters/SuperawesomeAds/Manager.h"
 #include "config/AppGlobalConst.h"
+#include "config/ManagerLocator.h"
 #include "engagement/AnalyticsScript.h"
 #include "engine/core/Log.h"
 #include "services/KestoInternet.h"
@@ -54,7 +55,7 @@ bool FullScreenAd<Interface>::IsAdReady() {
 
 template <typename Interface>
 void FullScreenAd<Interface>::ShowAd() {
-    if (auto* analytics = AnalyticsScript::Instance()) analytics->SendEvent("sa_ad", "Showing", kind.showingLabel);
+    ManagerLocator<AnalyticsScript>::Get().SendEvent("sa_ad", "Showing", kind.showingLabel);
     if (const auto placement = Manager::Placement(kind.placementId())) kind.play(*placement);
 }
 

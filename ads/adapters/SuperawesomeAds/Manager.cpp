@@ -5,6 +5,7 @@
 
 #include "config/AppGlobalConst.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/platform/Application.h"
 
 namespace kesto::ads::SuperawesomeAds {
@@ -36,6 +37,10 @@ const Placements& Get() {
     return *placements;
 }
 
+// Chosen again at the next use.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { Chosen().reset(); });
+
 }  // namespace
 
 bool Manager::IsTabletOrNot() {
@@ -64,7 +69,5 @@ std::optional<int> Manager::Placement(const std::string& id) {
     }
     return value;
 }
-
-void Manager::ResetForTest() { Chosen().reset(); }
 
 }  // namespace kesto::ads::SuperawesomeAds

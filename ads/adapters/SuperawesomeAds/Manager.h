@@ -21,9 +21,6 @@ public:
     // A placement id as the SDK takes it; absent (with an error line) when it is not a decimal
     // number of 32 bits.
     static std::optional<int> Placement(const std::string& id);
-
-    // Tests: choose again at the next use.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::ads::SuperawesomeAds

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/remote/RemoteService.h"
+#include "engine/core/StaticResets.h"
 #include "sdk/googleads/MobileAds.h"
 
 namespace kesto::ads::admob {
@@ -30,11 +31,14 @@ const Ids& Get() {
     return *ids;
 }
 
+// Read again, and the SDK initialised again, at the next use.
+[[maybe_unused]] const bool resetRegistered =
+    engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { Loaded().reset(); });
+
 }  // namespace
 
 std::string Manager::BANNERID() { return Get().banner; }
 std::string Manager::INTERESTIALID() { return Get().interstitial; }
 std::string Manager::ADMOB_ID() { return Get().app; }
-void Manager::ResetForTest() { Loaded().reset(); }
 
 }  // namespace kesto::ads::admob

@@ -12,9 +12,6 @@ public:
     static std::string BANNERID();
     static std::string INTERESTIALID();
     static std::string ADMOB_ID();
-
-    // Tests: read again, and initialise again, at the next use.
-    static void ResetForTest();
 };
 
 }  // namespace kesto::ads::admob

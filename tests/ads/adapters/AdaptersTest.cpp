@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/adapters/KidozAds/InterestialAd.h"
@@ -16,6 +17,8 @@
 #include "ads/adapters/readadex/BannerAd.h"
 #include "ads/adapters/readadex/InterestialAd.h"
 #include "config/AppGlobalConst.h"
+#include "engine/core/BackgroundWorker.h"
+#include "engine/core/Engine.h"
 #include "sdk/googleads/MobileAds.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -67,12 +70,16 @@ TEST_P(GoogleInterstitialsTest, CloseCompletesFirstThenLoadsAgainAndAFailureEnds
 INSTANTIATE_TEST_SUITE_P(
     Networks, GoogleInterstitialsTest,
     ::testing::Values(
-        GoogleCase{"admob", [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(done); },
+        GoogleCase{"admob",
+                   [](ads::AdCompletion done) { return std::make_unique<ads::admob::InterestialAd>(std::move(done)); },
                    true},
-        GoogleCase{"adex", [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(done); },
+        GoogleCase{"adex",
+                   [](ads::AdCompletion done) { return std::make_unique<ads::adex::InterestialAd>(std::move(done)); },
                    true},
-        GoogleCase{"readadex",
-                   [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(done); }, false}),
+        GoogleCase{
+            "readadex",
+            [](ads::AdCompletion done) { return std::make_unique<ads::readadex::InterestialAd>(std::move(done)); },
+            false}),
     [](const auto& info) { return std::string(info.param.network); });
 
 TEST_F(AdsFixture, SwitchedOffNetworksNeverRequestButKidozStillInitialises) {
@@ -125,6 +132,33 @@ TEST_F(AdsFixture, SuperAwesomeMadeOfflineWaitsForTheNextRequest) {
     Seconds(1.1);
     EXPECT_TRUE(interstitial.IsAdReady());
     EXPECT_TRUE(reward.IsAdReady());
+}
+
+// Each full-screen adapter reports its show to the analytics manager the rest of the app uses.
+TEST_F(AdsFixture, ShowingAFullScreenAdSendsItsShowingEvent) {
+    struct Case {
+        std::function<std::unique_ptr<ads::IFullScreenAd>()> make;
+        const char* name;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {[] { return std::make_unique<ads::SuperawesomeAds::InterstitialAd>(nullptr); }, "sa_ad",
+         "kesto.ads.SuperawesomeAds.InterstitialAd"},
+        {[] { return std::make_unique<ads::SuperawesomeAds::RewardAd>(nullptr, nullptr); }, "sa_ad",
+         "kesto.ads.SuperawesomeAds.RewardAd"},
+        {[] { return std::make_unique<ads::KidozAds::InterestialAd>(nullptr); }, "read_ad",
+         "kesto.ads.KidozAds.InterestialAd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto ad = c.make();
+        Seconds(1.1);
+        ASSERT_TRUE(ad->IsAdReady());
+        ad->ShowAd();
+        engine::Engine::Worker().Finish();
+        EXPECT_EQ(engine::Trace::Find("analytics", {{"name", c.name}, {"param", "Showing"}, {"value", c.value}}).size(),
+                  1u);
+    }
 }
 
 // The waits between the requests of a network, in seconds of the trace's time.
@@ -216,7 +250,8 @@ TEST_F(AdsFixture, PlacementsFollowTheDeviceAndAreParsedAtUse) {
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
     engine::Application::SetScreen(1340, 2140, 200);  // chosen once: still the phone's
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_MOB_INTERSTITIAL_ID());
-    ads::SuperawesomeAds::Manager::ResetForTest();
+    Restart();  // the next start chooses again
+    engine::Application::SetScreen(1340, 2140, 200);
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_INT_ID(), AppGlobalConst::SA_TAB_INTERSTITIAL_ID());
     EXPECT_EQ(ads::SuperawesomeAds::Manager::SA_VIDEO_ID(), AppGlobalConst::SA_VIDEO_ID());
     EXPECT_EQ(ads::SuperawesomeAds::Manager::Placement("41002"), 41002);

@@ -21,19 +21,23 @@ protected:
         auto hooks = Application::GetPlatformHooks();
         hooks.openUrl = [this](const std::string& url) { handed.push_back(url); };
         Application::SetPlatformHooks(std::move(hooks));
+        Application::LinkNotOpened().Subscribe(this, [this](const std::string& url) { notOpened.push_back(url); });
     }
     void TearDown() override {
+        Application::LinkNotOpened().Unsubscribe(this);
         LinkPolicy::SetStoreScheme({});
         EngineFixture::TearDown();
     }
 
     std::vector<std::string> handed;
+    std::vector<std::string> notOpened;
 };
 
 }  // namespace
 
 // Every link the app opens goes through one check: what would reach the desktop's handler as an
-// option, a local file, a script or a cut argument stops there.
+// option, a local file, a script or a cut argument stops there, and is reported as not opened
+// once, so the user is told.
 TEST_F(LinkPolicyTest, OnlyWebMailAndTheStoreFormsSchemeReachTheHandler) {
     const struct Case {
         std::string url;
@@ -56,6 +60,7 @@ TEST_F(LinkPolicyTest, OnlyWebMailAndTheStoreFormsSchemeReachTheHandler) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         handed.clear();
+        notOpened.clear();
         Trace::ClearRecorded();
         EXPECT_EQ(Application::LinkMayOpen(c.url).Error(), c.refusal);
         Application::OpenURL(c.url);
@@ -63,8 +68,10 @@ TEST_F(LinkPolicyTest, OnlyWebMailAndTheStoreFormsSchemeReachTheHandler) {
             EXPECT_EQ(handed, std::vector<std::string>{c.url});
             EXPECT_EQ(Trace::Find("url", {{"url", c.url}}).size(), 1u);
             EXPECT_TRUE(Trace::Find("url", {{"op", "refused"}}).empty());
+            EXPECT_TRUE(notOpened.empty());
         } else {
             EXPECT_TRUE(handed.empty());
+            EXPECT_EQ(notOpened, std::vector<std::string>{c.url});
             const auto refused = Trace::Find("url", {{"op", "refused"}});
             ASSERT_EQ(refused.size(), 1u);
             EXPECT_EQ(refused[0]["reason"], c.refusal);

@@ -53,6 +53,24 @@ TEST(Fonts, MeasuresBySizeWeightAndWrapping) {
     EXPECT_LT(twoLines->width, long_->width);
 }
 
+// Text laid out line by line must land where the rendered picture puts it: a line's width is
+// its picture's, and lines one line height apart do not overlap.
+TEST(Fonts, MeasuresOneLineWithoutRenderingIt) {
+    Fonts fonts;
+    for (const char* line : {"Baa", "Baa baa black sheep ", "\xc3\xa4\xc3\xb6", "W"}) {
+        for (const TextStyle& style : {Style(20), Style(32, FontWeight::Bold)}) {
+            SCOPED_TRACE(line);
+            const auto picture = fonts.Measure(line, style, std::nullopt);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(fonts.LineWidth(line, style), picture->width);
+            EXPECT_GE(fonts.LineHeight(style).value_or(0), picture->height);
+        }
+    }
+    EXPECT_EQ(fonts.LineWidth("", Style(20)), 0);
+    EXPECT_EQ(fonts.CachedTextCount(), 8u) << "only Measure rendered";
+    EXPECT_FALSE(Fonts(Fonts::FontFiles{}).LineHeight(Style(20)));
+}
+
 TEST(Fonts, TreatsWindowsLineBreaksAndTabsAsPlainText) {
     Fonts fonts;
     EXPECT_EQ(fonts.Measure("Baa\r\nbaa", Style(20), std::nullopt), fonts.Measure("Baa\nbaa", Style(20), std::nullopt));

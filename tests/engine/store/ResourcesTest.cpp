@@ -6,8 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestVideos.h"
@@ -131,6 +133,27 @@ TEST_F(ResourcesTest, AsynchronousLoadsCompleteThroughTheMainThreadQueue) {
     EXPECT_EQ(present->Picture()->height, 1);
     ASSERT_TRUE(absent->IsDone());
     EXPECT_EQ(absent->Picture(), nullptr);
+}
+
+// On the virtual clock a frame waits for the pictures it asked for, so they arrive in the next
+// frame however long decoding takes: a headless run sees the same frames every time.
+TEST_F(ResourcesTest, OnTheVirtualClockAskedForPicturesArriveInTheNextFrame) {
+    using namespace kesto::engine;
+    for (const char* name : {"big1", "big2"}) {
+        TestPictures::WriteBytes(temp / "pics" / (std::string(name) + ".png"),
+                                 TestPictures::Png(TestPictures::Pattern(800, 800)));
+    }
+    Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+    Engine::RunFrame();
+    const auto first = Resources::LoadPictureAsync("pics/big1");
+    const auto second = Resources::LoadPictureAsync("pics/big2");
+    Engine::GetBackend()->WaitForNextFrame();
+    Engine::RunFrame();
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    ASSERT_NE(second->Picture(), nullptr);
+    EXPECT_EQ(second->Picture()->width, 800);
+    Engine::Shutdown();
 }
 
 TEST(ResourcesRoot, DefaultsToTheSourceTreeAssetsWithoutOneBesideTheExecutable) {

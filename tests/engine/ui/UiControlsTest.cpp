@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiScreenshot.h"
 #include "tests/support/UiFixture.h"
 
 using namespace kesto::engine;
@@ -224,4 +225,130 @@ TEST_F(UiControlsTest, InputFieldTakesTypedTextWhileFocused) {
     Tap(900, 500);
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ended.size(), 2u);
+}
+
+// A multi-line field keeps its line breaks, however they were typed, and Enter starts a new line
+// instead of ending the edit; a line break is one character of the limit.
+TEST_F(UiControlsTest, MultiLineInputFieldKeepsLineBreaksAndCountsWhatIsLeft) {
+    GameObject* object = Panel(canvasObject, "Message", 0, 0, 300, 120);
+    auto* text = Box(object, "Text", 0, 0, 300, 120)->AddComponent<Label>();
+    text->raycastTarget = false;
+    auto* field = object->AddComponent<InputField>();
+    field->textComponent = text;
+    field->lineType = LineType::MultiLine;
+    field->characterLimit = 8;
+    EXPECT_EQ(field->CharactersLeft(), 8u);
+
+    Tap(150, 60);
+    ASSERT_TRUE(field->IsFocused());
+    Input::QueueText("a\r\nb\rc\td");  // the tab is a control character, dropped
+    Frames(1);
+    EXPECT_EQ(field->Text(), "a\nb\ncd");
+    Input::QueueKeyDown(Key::Enter);
+    Input::QueueKeyUp(Key::Enter);
+    Frames(2);
+    EXPECT_TRUE(field->IsFocused()) << "Enter is a new line here";
+    EXPECT_EQ(field->Text(), "a\nb\ncd\n");
+    EXPECT_EQ(field->CharactersLeft(), 1u);
+    Input::QueueText("efg");
+    Frames(1);
+    EXPECT_EQ(field->Text(), "a\nb\ncd\ne");
+    EXPECT_EQ(field->CharactersLeft(), 0u);
+    Input::QueueKeyDown(Key::Enter);
+    Input::QueueKeyUp(Key::Enter);
+    Frames(2);
+    EXPECT_EQ(field->Text(), "a\nb\ncd\ne") << "no line break past the limit either";
+
+    InputField unlimited;
+    EXPECT_FALSE(unlimited.CharactersLeft());
+}
+
+// A label that scrolls to its end shows whole lines inside its rectangle, the last ones, with
+// the caret after the last character; as the text grows the first lines scroll out.
+TEST_F(UiControlsTest, ALabelScrolledToItsEndKeepsTheCaretLineInItsRectangle) {
+    const Rect box{100, 100, 300, 100};
+    auto* label = Box(canvasObject, "Text", box.x, box.y, box.width, box.height)->AddComponent<Label>("", 24);
+    label->horizontal = HorizontalAlign::Left;
+    label->overflow = TextOverflow::ScrollToEnd;
+    label->SetCaretVisible(true);
+    auto laidOut = [&] {
+        EXPECT_TRUE(UiScreenshot::Capture());
+        return label->LastScrolledLines();
+    };
+
+    EXPECT_EQ(laidOut().lines, std::vector<std::string>{""});
+    ASSERT_TRUE(laidOut().caret);
+    EXPECT_EQ(laidOut().caret->x, box.x + 1) << "an empty box has its caret at the start";
+
+    std::size_t firstBefore = 0;
+    std::string text;
+    for (int word = 0; word < 60; ++word) {
+        text += "twinkle ";
+        if (word % 7 == 6) text += "\n";
+        label->text = text;
+        const auto& lines = laidOut();
+        SCOPED_TRACE(text);
+        ASSERT_GE(lines.shown, 1u);
+        EXPECT_EQ(lines.first + lines.shown, lines.lines.size()) << "the last line is shown";
+        EXPECT_GE(lines.first, firstBefore) << "lines scroll out only at the top";
+        firstBefore = lines.first;
+        ASSERT_TRUE(lines.caret);
+        EXPECT_GE(lines.caret->y, box.y);
+        EXPECT_LE(lines.caret->Bottom(), box.Bottom()) << "the caret's line is whole in the box";
+        EXPECT_GE(lines.caret->x, box.x);
+        EXPECT_LE(lines.caret->Right(), box.Right());
+    }
+    EXPECT_GT(firstBefore, 10u) << "the text grew far past the box";
+    EXPECT_EQ(label->LastScrolledLines().shown, 3u) << "three lines of 24 px text fit in 100 px";
+}
+
+// The earlier lines of a long text can be read again: the wheel and a drag scroll the box back
+// (never past the first line, nor past the end), and the next typed character brings the
+// newest line back.
+TEST_F(UiControlsTest, AMultiLineFieldScrollsBackWithTheWheelAndADragUntilTheNextTyping) {
+    GameObject* object = Panel(canvasObject, "Message", 100, 100, 300, 100);
+    auto* text = Box(object, "Text", 0, 0, 300, 100)->AddComponent<Label>("", 24);
+    text->overflow = TextOverflow::ScrollToEnd;
+    auto* field = object->AddComponent<InputField>();
+    field->textComponent = text;
+    field->lineType = LineType::MultiLine;
+    Tap(250, 150);
+    ASSERT_TRUE(field->IsFocused());
+    Input::QueueText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    Frames(1);
+    auto laidOut = [&] {
+        EXPECT_TRUE(UiScreenshot::Capture());
+        return text->LastScrolledLines();
+    };
+    ASSERT_EQ(laidOut().shown, 3u);
+    EXPECT_EQ(laidOut().first, 7u) << "the end: 8, 9, 10";
+
+    Input::QueueWheel(250, 150, -1);  // away from the user: back
+    Frames(1);
+    EXPECT_EQ(laidOut().first, 4u);
+    EXPECT_FALSE(laidOut().caret) << "the caret's line is out of view";
+    Input::QueueWheel(250, 150, -5);
+    Frames(1);
+    EXPECT_EQ(laidOut().first, 0u) << "held at the first line";
+    Input::QueueWheel(250, 150, 10);
+    Frames(1);
+    EXPECT_EQ(laidOut().first, 7u) << "held at the end";
+
+    // The text follows the finger: two line heights down, two lines back.
+    const float lineHeight = laidOut().lineHeight;
+    Input::QueuePointerDown(250, 110);
+    Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+        Input::QueuePointerMove(250, 110 + lineHeight * static_cast<float>(step) / 2);
+        Frames(1);
+    }
+    Input::QueuePointerUp(250, 110 + 2 * lineHeight);
+    Frames(1);
+    EXPECT_EQ(laidOut().first, 5u);
+    EXPECT_TRUE(field->IsFocused()) << "the drag took nothing from the edit";
+
+    Input::QueueText("!");
+    Frames(1);
+    EXPECT_EQ(laidOut().first, 7u) << "typing shows the newest line";
+    EXPECT_TRUE(laidOut().caret);
 }

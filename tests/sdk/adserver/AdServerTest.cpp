@@ -21,10 +21,10 @@ class AdServerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
     }
     void TearDown() override {
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
         EngineFixture::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "sdk/vast/VastBeacons.h"
@@ -58,7 +59,7 @@ class VastLoaderTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        VastClient::ResetForTest();
+        engine::StaticResets::ResetAll();
         sdk::vast::VastConfig config;
         config.timeoutSeconds = 2;
         config.appBundle = "com.kesto.rhymes";
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override {
         creative.reset();
-        VastClient::ResetForTest();
+        engine::StaticResets::ResetAll();
         EngineFixture::TearDown();
     }
 
@@ -218,9 +219,9 @@ TEST_F(VastLoaderTest, BrokenChainsAreNoFillsReportedToEveryErrorUrl) {
         ASSERT_TRUE(failure) << c.name;
         EXPECT_FALSE(creative) << c.name;
         EXPECT_EQ(failure->error, c.error) << c.name << ": " << failure->reason;
-        const std::string code = std::to_string(static_cast<int>(c.error));
+        const std::string query = "?code=" + std::to_string(static_cast<int>(c.error));
         for (const auto& url : errorUrls) {
-            EXPECT_EQ(samples.Hits(url + "?code=" + code).size(), 1u) << c.name << " " << url;
+            EXPECT_EQ(samples.Hits(url + query).size(), 1u) << c.name << " " << url;
         }
         const auto traced = engine::Trace::Find("vast", {{"op", "error"}, {"code", static_cast<int>(c.error)}});
         EXPECT_FALSE(traced.empty()) << c.name;

@@ -22,11 +22,11 @@ class VastStandInTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
     }
     void TearDown() override {
         engine::Application::ForceReachability(std::nullopt);
-        ResetAdStandIns();
+        engine::StaticResets::ResetAll();
         EngineFixture::TearDown();
     }
 

@@ -20,7 +20,7 @@ FUZZ_SECONDS ?= 60
 # The tests whose work runs on other threads: the video worker, web requests, audio, the
 # remote-settings refresh, resource loads, two store connections, analytics sends, the push
 # messaging continuations, the push broker's connection.
-TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|CloudMessagingThreads|CloudMessagingBroker|MqttMessagingService)
+TSAN_TESTS := ^(VideoDecoderTest|[A-Za-z]+/(PreparedTotals|EndOfVideo|Seeking|BrokenFiles|DecodedPictureSizes)|VideoSoundTest|VideoPlayer|WebRequest|RemoteSettingsTest|Audio|ResourcesTest[.]Asynchronous|PreferenceStoreTest[.]TwoConnections|AnalyticsScriptTest|AliveTest|CloudMessagingThreads|CloudMessagingBroker|MqttMessagingService)
 TSAN_BINARIES := tests/test_engine tests/test_engagement tests/test_push tests/test_sdk
 
 .PHONY: demo run test deps format check-style build build-app build-asan build-tsan build-fuzz test-plain test-asan test-tsan test-fuzz-corpus fuzz bench soak clean

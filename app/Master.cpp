@@ -72,7 +72,7 @@ Sounds* Master::sounds() {
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
         _usersettings = std::make_unique<UserSetting>();
-        _usersettings->bgMusicSwitched.Subscribe(this, &Master::ResumeOrPauseBackGroundMusic);
+        _musicSwitched = _usersettings->bgMusicSwitched.Listen(this, &Master::ResumeOrPauseBackGroundMusic);
     }
     return _usersettings.get();
 }
@@ -158,8 +158,8 @@ void Master::InitializeManagers() {
     AppGlobalConst::Initialize();
 
     TraceStep("main_scene_hooks");
-    SceneDelegates::onMainSceneLoaded().Subscribe(this, &Master::SetAudioSourcesOnSounds);
-    SceneDelegates::onMainSceneLoaded().Subscribe(this, &Master::InitializeMessaging);
+    _audioOnMainScene = SceneDelegates::onMainSceneLoaded().Listen(this, &Master::SetAudioSourcesOnSounds);
+    _messagingOnMainScene = SceneDelegates::onMainSceneLoaded().Listen(this, &Master::InitializeMessaging);
 }
 
 // Loads the clips and makes a fresh effect source in the scene that has just loaded (the old one
@@ -183,7 +183,7 @@ void Master::InitializeBackGroundMusic() {
 // is the master itself, which keeps the latest list for the settings dialog.
 void Master::CreatePromoCatalogue() {
     _promo = std::make_unique<promo::PromoApps>(*this, *usersettings());
-    _promo->promoLoaded.Subscribe(this, &Master::OnPromoLoaded);
+    _promoLoaded = _promo->promoLoaded.Listen(this, &Master::OnPromoLoaded);
     _promo->LoadExisting();
 }
 

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "config/LiveRef.h"
 #include "config/MBSingleton.h"
+#include "engine/core/Alive.h"
+#include "engine/core/Subscription.h"
 #include "engine/time/Routine.h"
 #include "promo/PromoApp.h"
 #include "services/IRoutineService.h"
@@ -80,11 +81,17 @@ private:
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     // The scene destroys it on the next scene load: a live reference reads absent from then on.
-    LiveRef<ui::dialogs::Dialogs> _dialogs;
+    engine::Alive<ui::dialogs::Dialogs> _dialogs;
     promo::PromoAppList _promoApps;
     std::unique_ptr<promo::PromoApps> _promo;
     std::unique_ptr<Sounds> _sounds;
     std::unique_ptr<UserSetting> _usersettings;
+    // The master's listeners, removed when it goes: the catalogue-scene hooks outlive it in a
+    // static list (a later run of the engine in the same process loads the scene again).
+    engine::Subscription _audioOnMainScene;
+    engine::Subscription _messagingOnMainScene;
+    engine::Subscription _musicSwitched;
+    engine::Subscription _promoLoaded;
 };
 
 }  // namespace kesto

@@ -281,7 +281,7 @@ void Playlist::StartVideoDownload(IMedia* media) {
         // The item stays downloading until its file is stored, then turns playable. When the
         // scene was loaded again meanwhile, the item of the same video in the new scene does.
         [this, life, media, name = media->GetMediaDownlaodedName()] {
-            if (life->alive) {
+            if (life->Alive()) {
                 OnVideoStored(media);
             } else if (Playlist* now = live.Get()) {
                 now->OnVideoStoredAfterReload(name);
@@ -292,10 +292,10 @@ void Playlist::StartVideoDownload(IMedia* media) {
             // The folder made for this download goes again when nothing came into it.
             std::error_code ignored;
             std::filesystem::remove(folder, ignored);
-            if (life->alive) media->OnVideoDownloadFailed();
+            if (life->Alive()) media->OnVideoDownloadFailed();
         },
         [life, media](const engine::TransferProgress& progress) {
-            if (!life->alive) return;
+            if (!life->Alive()) return;
             if (const auto fraction = progress.Fraction()) media->DownloadProgress(*fraction);
             else media->DownloadReceived(progress.received);
         });

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "catalogue/VideoPlayerData.h"
-#include "config/LiveRef.h"
 #include "dialogs/LabelledAction.h"
 #include "engagement/SoundClips.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
 #include "engine/core/Result.h"
 #include "engine/media/Sprite.h"
@@ -112,7 +112,7 @@ private:
     std::unordered_map<std::string, std::optional<engine::Sprite>> pictures;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<engine::Sprite>>> frameSets;
     // The playlist of the scene now loaded, for downloads that outlive the scene that began them.
-    inline static LiveRef<Playlist> live;
+    inline static engine::Alive<Playlist> live;
 };
 
 }  // namespace kesto

@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -52,7 +52,7 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 2);
     }
 
-    inline static LiveRef<T> _instance;
+    inline static engine::Alive<T> _instance;
 };
 
 }  // namespace kesto

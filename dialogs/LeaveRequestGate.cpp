@@ -12,11 +12,7 @@ namespace kesto::ui::dialogs {
 
 void LeaveRequestGate::Awake() {
     if (!dialogs) dialogs = gameObject()->GetComponent<Dialogs>();
-    engine::Application::LeaveRequested().Subscribe(this, &LeaveRequestGate::OnLeaveRequested);
-}
-
-void LeaveRequestGate::OnDestroy() {
-    engine::Application::LeaveRequested().Unsubscribe(this, &LeaveRequestGate::OnLeaveRequested);
+    leaveRequested = engine::Application::LeaveRequested().Listen(this, &LeaveRequestGate::OnLeaveRequested);
 }
 
 void LeaveRequestGate::OnLeaveRequested(engine::LeaveRequest request) {

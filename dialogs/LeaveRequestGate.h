@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "engine/platform/Application.h"
 
 namespace kesto::ui::dialogs {
@@ -17,9 +18,11 @@ public:
     Dialogs* dialogs = nullptr;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void OnLeaveRequested(engine::LeaveRequest request);
+
+private:
+    engine::Subscription leaveRequested;
 };
 
 }  // namespace kesto::ui::dialogs

@@ -8,13 +8,10 @@ namespace kesto::ui::dialogs {
 
 void LinkNotOpenedToast::Awake() {
     if (!toast) toast = gameObject()->GetComponent<Toast>();
-    engine::Application::LinkNotOpened().Subscribe(this, &LinkNotOpenedToast::OnLinkNotOpened);
+    linkNotOpened = engine::Application::LinkNotOpened().Listen(this, &LinkNotOpenedToast::OnLinkNotOpened);
 }
 
-void LinkNotOpenedToast::OnDestroy() {
-    engine::Application::LinkNotOpened().Unsubscribe(this, &LinkNotOpenedToast::OnLinkNotOpened);
-}
-
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the platform's event hands its text by value
 void LinkNotOpenedToast::OnLinkNotOpened(std::string /*url*/) {
     if (toast) toast->ShowToast(MESSAGE);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 
 namespace kesto::ui::dialogs {
 
@@ -18,10 +19,11 @@ public:
     Toast* toast = nullptr;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnLinkNotOpened(std::string url);
+
+    engine::Subscription linkNotOpened;
 };
 
 }  // namespace kesto::ui::dialogs

@@ -16,9 +16,6 @@ using engine::Trace;
 
 void BackGroundMusic::Awake() { _instance.Set(this); }
 
-// The music lives for the whole run; this only matters when the engine itself shuts down.
-void BackGroundMusic::OnDestroy() { SceneDelegates::MainScene().Unsubscribe(this, &BackGroundMusic::OnMainSceneLoad); }
-
 void BackGroundMusic::Initialize() {
     if (!bgMusicSource) {
         engine::Log::Error("[music] no music source is set; the app runs without music");
@@ -32,7 +29,7 @@ void BackGroundMusic::Initialize() {
         bgMusicSource->Play();
         Trace::Emit([&] { return Trace::Json{{"ev", "music"}, {"op", "play"}}; });
     }
-    SceneDelegates::MainScene().Subscribe(this, &BackGroundMusic::OnMainSceneLoad);
+    mainSceneLoad = SceneDelegates::MainScene().Listen(this, &BackGroundMusic::OnMainSceneLoad);
 }
 
 void BackGroundMusic::PauseBackGroundMusic() {

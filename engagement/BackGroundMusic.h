@@ -1,7 +1,8 @@
 #pragma once
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 
 namespace kesto {
 
@@ -37,11 +38,11 @@ public:
     bool IsHeldForVideo() const { return heldForVideo; }
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     bool heldForVideo = false;
-    inline static LiveRef<BackGroundMusic> _instance;
+    engine::Subscription mainSceneLoad;
+    inline static engine::Alive<BackGroundMusic> _instance;
 };
 
 }  // namespace kesto

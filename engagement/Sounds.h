@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "config/LiveRef.h"
 #include "engagement/SoundClips.h"
+#include "engine/core/Alive.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSourceComponent.h"
 
@@ -30,7 +30,7 @@ private:
     std::vector<engine::AudioClipPtr> audioClips;
     engine::AudioClipPtr lastPlayedClip;
     // The source's object belongs to a scene, so it may go before this object does.
-    LiveRef<engine::AudioSourceComponent> audioSource;
+    engine::Alive<engine::AudioSourceComponent> audioSource;
 };
 
 }  // namespace kesto

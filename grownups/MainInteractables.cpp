@@ -24,10 +24,7 @@ void MainInteractables::Start() {
 void MainInteractables::SetPromoAfterLoaded() {
     promoParentObject = promoImage->gameObject()->parent();
     if (!_promo) return;
-    // The catalogue lives on the master and outlives this scene; at the app's end the master may
-    // go first, so the listener is taken off only while the master still lives.
-    _promoHost.Set(_promo->_mono);
-    _promo->promoLoaded.Subscribe(this, &MainInteractables::OnPromoUpdate);
+    _promoLoaded = _promo->promoLoaded.Listen(this, &MainInteractables::OnPromoUpdate);
     if (_promo->apps().empty()) {
         HidePromo();
         return;
@@ -35,10 +32,6 @@ void MainInteractables::SetPromoAfterLoaded() {
     _promoIndex = 0;
     ShowPromo();
     StartRotation();
-}
-
-void MainInteractables::OnDestroy() {
-    if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &MainInteractables::OnPromoUpdate);
 }
 
 // Always the catalogue's current list, so a new list takes effect at the next step.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "config/LiveRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "promo/PromoApp.h"
 
 namespace kesto::engine {
@@ -34,7 +34,6 @@ public:
 
     // Takes the dialog manager and the promo catalogue, then shows the first promotion.
     void Start() override;
-    void OnDestroy() override;
 
     // Finds the promotion area, follows the catalogue's lists and shows the first app if any.
     void SetPromoAfterLoaded();
@@ -60,8 +59,8 @@ private:
 
     dialogs::Dialogs* _dialogs = nullptr;
     promo::PromoApps* _promo = nullptr;
-    // The catalogue's host object, while it lives.
-    LiveRef<engine::Component> _promoHost;
+    // The catalogue's new lists, while this lives.
+    engine::Subscription _promoLoaded;
     std::int32_t _promoIndex = -1;
     engine::DelayedCallId _rotation = 0;
 };

@@ -16,10 +16,11 @@ void VideoPlayerManager::Start() {
         engine::Log::Error("[player] no video-player component is set on " + gameObject()->name());
         return;
     }
-    videoPlayer->prepareCompleted.Subscribe(this, &VideoPlayerManager::OnPrepared);
-    videoPlayer->loopPointReached.Subscribe(this, &VideoPlayerManager::OnEndReached);
-    videoPlayer->seekCompleted.Subscribe(this, &VideoPlayerManager::OnSeekCompleted);
-    videoPlayer->errorReceived.Subscribe(this, &VideoPlayerManager::OnError);
+    videoEvents.clear();
+    videoEvents.push_back(videoPlayer->prepareCompleted.Listen(this, &VideoPlayerManager::OnPrepared));
+    videoEvents.push_back(videoPlayer->loopPointReached.Listen(this, &VideoPlayerManager::OnEndReached));
+    videoEvents.push_back(videoPlayer->seekCompleted.Listen(this, &VideoPlayerManager::OnSeekCompleted));
+    videoEvents.push_back(videoPlayer->errorReceived.Listen(this, &VideoPlayerManager::OnError));
     audioSource = gameObject()->GetComponent<engine::AudioSourceComponent>();
     SetUpAudio();
 }
@@ -111,9 +112,13 @@ void VideoPlayerManager::Seek(float pct) {
     isSeeking = true;
 }
 
-void VideoPlayerManager::SeekForward() { SeekBy(static_cast<std::int64_t>(videoPlayer->FrameRate() * seekingSeconds)); }
+void VideoPlayerManager::SeekForward() {
+    SeekBy(static_cast<std::int64_t>(videoPlayer->FrameRate() * static_cast<float>(seekingSeconds)));
+}
 
-void VideoPlayerManager::SeekBack() { SeekBy(-static_cast<std::int64_t>(videoPlayer->FrameRate() * seekingSeconds)); }
+void VideoPlayerManager::SeekBack() {
+    SeekBy(-static_cast<std::int64_t>(videoPlayer->FrameRate() * static_cast<float>(seekingSeconds)));
+}
 
 // The 3-second seeks leave the component playing; the target is passed on unclamped.
 void VideoPlayerManager::SeekBy(std::int64_t frames) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
+#include "engine/core/Subscription.h"
 #include "engine/time/Routine.h"
 #include "player/IPlayer.h"
 #include "player/ISeekBarListener.h"
@@ -76,6 +78,8 @@ private:
     engine::Multicast<const std::string&> currentTime;
     engine::Multicast<> onSeekCompleted;
     engine::Multicast<const std::string&, const std::string&> onPlaybackFailed;
+    // The video player's events, while this lives.
+    std::vector<engine::Subscription> videoEvents;
     float time = 0;
     std::int32_t seekingSeconds = 3;
     bool isSeeking = false;

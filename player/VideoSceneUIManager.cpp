@@ -101,16 +101,16 @@ void VideoSceneUIManager::ConnectPlayer() {
     auto life = Life();
     if (player) {
         player->SetCurrentTime([this, life](const std::string& text) {
-            if (life->alive && currentTime) currentTime->text = text;
+            if (life->Alive() && currentTime) currentTime->text = text;
         });
         player->SetPlayerStartedAction([this, life] {
-            if (life->alive) ShowVideoPlayer();
+            if (life->Alive()) ShowVideoPlayer();
         });
         player->SetPrepared([this, life] {
-            if (life->alive) OnPrepared();
+            if (life->Alive()) OnPrepared();
         });
     }
-    if (mainSceneUserInput) mainSceneUserInput->onMouseDown.Subscribe(this, &VideoSceneUIManager::OnMouseDown);
+    if (mainSceneUserInput) mouseDown = mainSceneUserInput->onMouseDown.Listen(this, &VideoSceneUIManager::OnMouseDown);
 }
 
 void VideoSceneUIManager::PlayWelcomeSound() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Vec3.h"
 #include "engine/media/Sprite.h"
 #include "engine/platform/Input.h"
@@ -119,6 +120,7 @@ private:
 
     IPlayer* player = nullptr;
     IPlaylist* playlist = nullptr;
+    engine::Subscription mouseDown;
     std::optional<engine::Sprite> pauseSprite;
     std::optional<engine::Sprite> playSprite;
     std::optional<engine::Sprite> sliderHandleSprite;

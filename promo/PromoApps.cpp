@@ -355,8 +355,13 @@ engine::Routine PromoApps::SaveFreshPromo(PromoAppList fresh, std::vector<engine
     for (std::size_t i = 0; i < 2 * count; ++i) {
         paths.push_back(folder + fresh[i % count]->FileStem() + (i < count ? THUMBNAIL_SUFFIX : IMAGE_SUFFIX) + PNG);
     }
-    auto job = [textures, paths, cachePath = CachePath(), cacheJson = PromoListFile::CacheJson(fresh)](
-                   const engine::Files::FileWrite& write) -> engine::Result<> {
+    // Only the thumbnails stay in memory; the job holds the last reference to the images, so
+    // their memory goes back on the file-writing thread (freeing 150 images takes tens of
+    // milliseconds, too long for a frame).
+    const std::vector<engine::TexturePtr> thumbnails(textures.begin(), textures.begin() + static_cast<long>(count));
+    auto job = [textures = std::move(textures), paths, cachePath = CachePath(),
+                cacheJson =
+                    PromoListFile::CacheJson(fresh)](const engine::Files::FileWrite& write) -> engine::Result<> {
         // Every picture is encoded before the first is written, so a picture that cannot be
         // encoded leaves the folder as it was.
         std::string error;
@@ -388,7 +393,7 @@ engine::Routine PromoApps::SaveFreshPromo(PromoAppList fresh, std::vector<engine
     if (const auto kept = engine::HttpValidators::Write(ValidatorsPath(), validators); !kept) {
         Log::Error("[promo] Cannot keep the list's validators: " + kept.Error());
     }
-    for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(textures[i]);
+    for (std::size_t i = 0; i < count; ++i) fresh[i]->SetThumbnail(thumbnails[i]);
     _usersettings.promoVersion(version);
     _promoType = PromoType::FRESH;
     MakeCurrent(fresh);

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/LiveRef.h"
 #include "config/ManagerLocator.h"
 #include "config/OperatorConfig.h"
 #include "dialogs/LinkOut.h"
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
@@ -23,8 +23,7 @@ using engine::Log;
 void PromoDialog::InitPromo() {
     _promo = ManagerLocator<promo::PromoApps>::Find();
     if (!_promo) return;
-    _promoHost.Set(_promo->_mono);
-    _promo->promoLoaded.Subscribe(this, &PromoDialog::PromoLoaded);
+    _promoLoaded = _promo->promoLoaded.Listen(this, &PromoDialog::PromoLoaded);
 }
 
 void PromoDialog::Show() {
@@ -33,7 +32,7 @@ void PromoDialog::Show() {
         ShowLoading(true);
         // The images load on the catalogue's host, which outlives this dialog: the callbacks
         // only reach the dialog while it exists.
-        LiveRef<PromoDialog> self(this);
+        engine::Alive<PromoDialog> self(this);
         _promo->LoadImages(
             {},  // no figure to show: see the class comment
             [self] {
@@ -86,9 +85,5 @@ void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
 }
 
 void PromoDialog::ClickApp(const std::string& url) { LinkOut::Open(OperatorConfig::Current().StoreLinkFor(url)); }
-
-void PromoDialog::OnDestroy() {
-    if (_promo && _promoHost) _promo->promoLoaded.Unsubscribe(this, &PromoDialog::PromoLoaded);
-}
 
 }  // namespace kesto::ui::dialogs

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/LiveRef.h"
 #include "dialogs/DialogBase.h"
+#include "engine/core/Subscription.h"
 #include "promo/PromoApp.h"
 
 namespace kesto::engine {
@@ -42,8 +42,6 @@ public:
     void ResetPromo(const promo::PromoAppList& apps);
     void ClickApp(const std::string& url);
 
-    void OnDestroy() override;
-
     const std::vector<engine::Image*>& promoImages() const { return _promoImages; }
     bool promoResetRequired() const { return _promoResetRequired; }
 
@@ -53,9 +51,8 @@ private:
     void OnImagesFailed();
 
     promo::PromoApps* _promo = nullptr;
-    // The catalogue lives as long as its host (the master), which may go first when the app
-    // shuts down.
-    LiveRef<engine::Component> _promoHost;
+    // The catalogue's new lists, while this lives.
+    engine::Subscription _promoLoaded;
     std::vector<engine::Image*> _promoImages;
     bool _promoResetRequired = true;
 };

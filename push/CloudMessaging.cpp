@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
@@ -25,11 +24,6 @@ namespace kesto {
 using engine::Log;
 using engine::Trace;
 using namespace sdk::messaging;
-
-struct CloudMessaging::Life {
-    std::mutex lock;
-    CloudMessaging* owner = nullptr;
-};
 
 namespace {
 
@@ -65,26 +59,12 @@ engine::Trace::Json DataPairs(const Message& message) {
 
 }  // namespace
 
-template <typename Work>
-void CloudMessaging::WithOwner(const std::shared_ptr<Life>& life, Work work) {
-    std::lock_guard guard(life->lock);
-    if (life->owner) work(*life->owner);
-}
-
-CloudMessaging::CloudMessaging(DialogsLookup dialogs) : dialogs(std::move(dialogs)), life(std::make_shared<Life>()) {
-    life->owner = this;
-}
+CloudMessaging::CloudMessaging(DialogsLookup dialogs) : dialogs(std::move(dialogs)), self(this, lifetime) {}
 
 CloudMessaging::~CloudMessaging() {
-    {
-        std::lock_guard guard(life->lock);
-        life->owner = nullptr;
-    }
-    if (auto service = registeredWith.lock()) service->RemoveListeners(life.get());
-    if (followingAppState) {
-        appstate::AppStateService::UnsubscribeAppStatusChange(this, &CloudMessaging::AppStatusChange);
-        netStatus::NetStatusService::UnsubscribeNetStatusChange(this, &CloudMessaging::NetStatusChange);
-    }
+    // First: waits for work running on the service's thread, and no later work starts.
+    lifetime.End();
+    if (auto service = registeredWith.lock()) service->RemoveListeners(this);
 }
 
 void CloudMessaging::Initialize() {
@@ -92,27 +72,26 @@ void CloudMessaging::Initialize() {
     const std::shared_ptr<MessagingService> service = MessagingService::Current();
     FollowAppState(service);
     // Both run side by side: the subscription does not wait for the check.
-    service->SubscribeAsync(TOPIC).ContinueWith([life = life](const MessagingTask<std::monostate>& task) {
-        WithOwner(life, [&](CloudMessaging& self) {
-            self.LogTaskCompletion(task, "SubscribeAsync");
+    service->SubscribeAsync(TOPIC).ContinueWith([self = self](const MessagingTask<std::monostate>& task) {
+        self.Run([&](CloudMessaging& owner) {
+            owner.LogTaskCompletion(task, "SubscribeAsync");
             Trace::Emit([&] {
                 return Trace::Json{{"ev", "push"}, {"op", "subscribed"}, {"result", ResultName(task)}};
             });
         });
     });
     service->CheckAndFixDependenciesAsync().ContinueWith(
-        [life = life, service = std::weak_ptr(service)](const MessagingTask<DependencyStatus>& task) {
-            WithOwner(life, [&](CloudMessaging& self) { self.OnDependencyCheck(task, service.lock()); });
+        [self = self, service = std::weak_ptr(service)](const MessagingTask<DependencyStatus>& task) {
+            self.Run([&](CloudMessaging& owner) { owner.OnDependencyCheck(task, service.lock()); });
         });
 }
 
 void CloudMessaging::FollowAppState(const std::shared_ptr<MessagingService>& service) {
     followedBy = service;
-    if (followingAppState) return;
-    followingAppState = true;
-    appstate::AppStateService::SubscribeAppStatusChange(this, &CloudMessaging::AppStatusChange);
+    if (appStateFollowed.Active()) return;
+    appStateFollowed = appstate::AppStateService::ListenAppStatusChange(this, &CloudMessaging::AppStatusChange);
     // Calls back at once with the current status.
-    netStatus::NetStatusService::SubscribeNetStatusChange(this, &CloudMessaging::NetStatusChange);
+    netStatusFollowed = netStatus::NetStatusService::ListenNetStatusChange(this, &CloudMessaging::NetStatusChange);
 }
 
 void CloudMessaging::AppStatusChange(appstate::APPSTATETYPE state) {
@@ -152,11 +131,11 @@ void CloudMessaging::TakeDependencyStatus(DependencyStatus status, const std::sh
 
 void CloudMessaging::RegisterHandlers(const std::shared_ptr<MessagingService>& service) {
     registeredWith = service;
-    service->AddMessageReceived(life.get(), [life = life](MessagingService* sender, const MessageReceivedEventArgs& e) {
-        WithOwner(life, [&](CloudMessaging& self) { self.OnMessageReceived(sender, e); });
+    service->AddMessageReceived(this, [self = self](MessagingService* sender, const MessageReceivedEventArgs& e) {
+        self.Run([&](CloudMessaging& owner) { owner.OnMessageReceived(sender, e); });
     });
-    service->AddTokenReceived(life.get(), [life = life](MessagingService* sender, const TokenReceivedEventArgs& e) {
-        WithOwner(life, [&](CloudMessaging& self) { self.OnTokenReceived(sender, e); });
+    service->AddTokenReceived(this, [self = self](MessagingService* sender, const TokenReceivedEventArgs& e) {
+        self.Run([&](CloudMessaging& owner) { owner.OnTokenReceived(sender, e); });
     });
 }
 
@@ -198,7 +177,7 @@ void CloudMessaging::ActOnPair(const std::string& key, const std::string& value)
         });
     } else if (key == "update") {
         engine::MainThreadQueue::Post(
-            [life = life, value] { WithOwner(life, [&](CloudMessaging& self) { self.OfferUpdate(value); }); });
+            [self = self, value] { self.Run([&](CloudMessaging& owner) { owner.OfferUpdate(value); }); });
     }
 }
 

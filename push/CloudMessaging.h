@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Alive.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Subscription.h"
 #include "sdk/messaging/DependencyStatus.h"
 #include "sdk/messaging/Message.h"
 #include "sdk/messaging/MessagingService.h"
@@ -56,16 +59,11 @@ public:
     bool LogTaskCompletion(const sdk::messaging::MessagingTaskBase& task, const std::string& operation);
 
 private:
-    struct Life;
     // Tells the messaging service when the app goes to the background or loses the network, as
     // the other services follow them, so that it holds a connection only while one is of use.
     void FollowAppState(const std::shared_ptr<sdk::messaging::MessagingService>& service);
     void AppStatusChange(appstate::APPSTATETYPE state);
     void NetStatusChange(netStatus::NETSTATUS status);
-
-    // Runs `work` with the messaging object unless it is gone; it cannot go while `work` runs.
-    template <typename Work>
-    static void WithOwner(const std::shared_ptr<Life>& life, Work work);
 
     void OnDependencyCheck(const sdk::messaging::MessagingTask<sdk::messaging::DependencyStatus>& task,
                            const std::shared_ptr<sdk::messaging::MessagingService>& service);
@@ -82,11 +80,13 @@ private:
     DialogsLookup dialogs;
     // Lets work on other threads find out whether this object still exists, and keeps it from
     // going while that work runs.
-    std::shared_ptr<Life> life;
+    engine::Lifetime lifetime;
+    engine::Alive<CloudMessaging> self;
     std::weak_ptr<sdk::messaging::MessagingService> registeredWith;
     // The service that hears of pauses and net-status changes; UI thread.
     std::weak_ptr<sdk::messaging::MessagingService> followedBy;
-    bool followingAppState = false;
+    engine::Subscription appStateFollowed;
+    engine::Subscription netStatusFollowed;
 };
 
 }  // namespace kesto

@@ -8,12 +8,8 @@ namespace kesto::scenes {
 using sdk::adserver::AdScreen;
 
 void BannerBorderBinding::Awake() {
-    AdScreen::BannerShown().Subscribe(this, &BannerBorderBinding::OnBannerShown);
+    bannerShown = AdScreen::BannerShown().Listen(this, &BannerBorderBinding::OnBannerShown);
     OnBannerShown(AdScreen::BannerCount() > 0);
-}
-
-void BannerBorderBinding::OnDestroy() {
-    AdScreen::BannerShown().Unsubscribe(this, &BannerBorderBinding::OnBannerShown);
 }
 
 void BannerBorderBinding::OnBannerShown(bool shown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 
 namespace kesto {
 class VideoSceneUIManager;
@@ -16,10 +17,11 @@ public:
     VideoSceneUIManager* screen = nullptr;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnBannerShown(bool shown);
+
+    engine::Subscription bannerShown;
 };
 
 }  // namespace kesto::scenes

@@ -80,7 +80,7 @@ void RestScreen::AskGrownUps() {
         {misc::LabelledAction(MORE_TIME,
                               [this, life, dialogs] {
                                   if (dialogs->genericDialog()) dialogs->genericDialog()->Close();
-                                  if (life->alive && screenTime) screenTime->Extend();
+                                  if (life->Alive() && screenTime) screenTime->Extend();
                               }),
          misc::LabelledAction(SETTINGS, [dialogs] { dialogs->ShowDialogDirect(Dialogs::DialogType::Settings); })},
         true);

@@ -51,7 +51,7 @@ void ScreenTime::Start() {
     auto life = Life();
     if (player) {
         player->SetMediaEndReached([this, life] {
-            if (life->alive) OnVideoEnd();
+            if (life->Alive()) OnVideoEnd();
         });
     }
 }

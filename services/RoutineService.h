@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
 #include "services/IRoutineService.h"
 
@@ -25,7 +25,7 @@ public:
 private:
     static RoutineService* CreateHost();
 
-    inline static LiveRef<RoutineService> _instance;
+    inline static engine::Alive<RoutineService> _instance;
 };
 
 }  // namespace kesto

@@ -12,7 +12,7 @@ namespace kesto::engine {
 Component::Component() : life(std::make_shared<ComponentLife>()) { life->component = this; }
 
 Component::~Component() {
-    life->alive = false;
+    life->End();
     for (auto& handle : routines) RoutineScheduler::Stop(handle.State());
     for (auto id : delayedCalls) DelayedCalls::Cancel(id);
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Routine.h"
 
@@ -15,10 +16,9 @@ namespace kesto::engine {
 class GameObject;
 
 // Shared between a component and whatever outlives a call into it (routine states, delayed
-// calls): `alive` turns false when the component is destroyed.
-struct ComponentLife {
+// calls, Alive<T>): its life ends when the component is destroyed.
+struct ComponentLife : Lifetime::Record {
     class Component* component = nullptr;
-    bool alive = true;
 };
 
 // The base of every scene component. Hooks run in this order: Awake (when the component is added

@@ -92,7 +92,7 @@ void World::TearDown(GameObject* object) {
     std::vector<Component*> components;
     CollectComponents(object, components);
     for (auto* component : components) {
-        component->Life()->alive = false;
+        component->Life()->End();
         StopRoutinesOf(*component);
         RefreshPhaseLists(*component);
     }
@@ -173,7 +173,7 @@ void World::DestroyMarked() {
         for (auto* component : components) {
             GameObject* owner = component->gameObject();
             Sleep(*component);
-            component->Life()->alive = false;
+            component->Life()->End();
             RefreshPhaseLists(*component);
             if (component->awoken) component->OnDestroy();
             std::erase(s.components, component);
@@ -220,7 +220,7 @@ void World::VisitPhase(Component::FramePhase phase, void (*visit)(Component&)) {
 void World::RefreshPhaseLists(Component& component) {
     // Until the world has counted it (an object being attached), a component is on no list.
     if (component.creationOrder == 0) return;
-    const bool active = component.Life()->alive && component.IsActiveAndEnabled();
+    const bool active = component.Life()->Alive() && component.IsActiveAndEnabled();
     for (int index = 0; index < Component::FRAME_PHASE_COUNT; ++index) {
         const auto phase = static_cast<Component::FramePhase>(index);
         const std::uint8_t bit = Component::PhaseBit(phase);

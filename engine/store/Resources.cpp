@@ -55,7 +55,7 @@ fs::path DefaultRoot() {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const fs::path besideExecutable = executable.parent_path() / "assets";
+        fs::path besideExecutable = executable.parent_path() / "assets";
         if (fs::is_directory(besideExecutable, error)) return besideExecutable;
     }
     return fs::path(KESTO_SOURCE_DIR) / "assets";

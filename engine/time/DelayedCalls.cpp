@@ -88,7 +88,7 @@ void DelayedCalls::FireDue() {
         s.heap.pop();
         auto found = s.calls.find(entry.id);
         if (found == s.calls.end() || found->second.due != entry.due) continue;  // cancelled or stale
-        if (!found->second.owner || !found->second.owner->alive) {
+        if (!found->second.owner || !found->second.owner->Alive()) {
             s.calls.erase(found);
             continue;
         }

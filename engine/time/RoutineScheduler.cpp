@@ -100,7 +100,7 @@ bool ChainRunning(const RoutineState& state) {
 
 void Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->finished) return;
-    if (state->stopRequested || !state->owner || !state->owner->alive) {
+    if (state->stopRequested || !state->owner || !state->owner->Alive()) {
         Finish(state);
         return;
     }

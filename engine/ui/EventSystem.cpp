@@ -19,7 +19,7 @@ public:
     explicit HeldHandler(PointerHandler* handler) : handler(handler), life(handler ? handler->Life() : nullptr) {}
 
     PointerHandler* Get() const {
-        if (!handler || !life || !life->alive || !handler->IsActiveAndEnabled()) return nullptr;
+        if (!handler || !life || !life->Alive() || !handler->IsActiveAndEnabled()) return nullptr;
         return handler;
     }
     void Clear() { *this = HeldHandler(); }

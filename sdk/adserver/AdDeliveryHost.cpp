@@ -1,21 +1,20 @@
 #include "sdk/adserver/AdDeliveryHost.h"
 
-#include <memory>
-
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "sdk/adserver/AdServer.h"
 
 namespace kesto::sdk::adserver {
 
 namespace {
-std::weak_ptr<engine::ComponentLife> host;
+engine::Alive<AdDeliveryHost> host;
 }
 
 void AdDeliveryHost::Ensure() {
-    if (auto life = host.lock(); life && life->alive && !life->component->IsMarkedForDestroy()) return;
+    if (host) return;
     auto* object = engine::GameObject::Create(OBJECT_NAME);
     engine::GameObject::DontDestroyOnLoad(object);
-    host = object->AddComponent<AdDeliveryHost>()->Life();
+    host.Set(object->AddComponent<AdDeliveryHost>());
 }
 
 void AdDeliveryHost::Update() { AdServer::RunDue(); }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticResets.h"
 #include "engine/platform/Input.h"
@@ -35,7 +36,7 @@ struct Panel {
     std::string network;
     AdKind kind = AdKind::Banner;
     std::string unit;
-    std::weak_ptr<engine::ComponentLife> object;  // the life of the panel's RectTransform
+    engine::Alive<RectTransform> object;  // the panel's RectTransform
     std::function<void()> onClose;
     // A VAST video ad: what runs when its video has played to the end.
     bool vast = false;
@@ -43,8 +44,8 @@ struct Panel {
 };
 
 struct ScreenState {
-    std::weak_ptr<engine::ComponentLife> canvas;
-    std::weak_ptr<engine::ComponentLife> bannerCanvas;
+    engine::Alive<RectTransform> canvas;
+    engine::Alive<RectTransform> bannerCanvas;
     std::vector<Panel> fullScreens;
     std::vector<Panel> banners;
     engine::Multicast<bool> bannerShown;
@@ -68,20 +69,19 @@ Color NetworkColor(const std::string& network) {
     return Hex("#666666");
 }
 
-GameObject* Alive(const std::weak_ptr<engine::ComponentLife>& life) {
-    auto locked = life.lock();
-    if (!locked || !locked->alive || locked->component->IsMarkedForDestroy()) return nullptr;
-    GameObject* object = locked->component->gameObject();
-    return object && !object->IsMarkedForDestroy() ? object : nullptr;
+// The object of a live RectTransform, or nullptr.
+GameObject* LiveObject(const engine::Alive<RectTransform>& transform) {
+    RectTransform* live = transform.Get();
+    return live ? live->gameObject() : nullptr;
 }
 
-GameObject* KeptCanvas(std::weak_ptr<engine::ComponentLife>& life, const char* name, int sortOrder,
+GameObject* KeptCanvas(engine::Alive<RectTransform>& transform, const char* name, int sortOrder,
                        engine::CanvasScale scale) {
-    if (GameObject* live = Alive(life)) return live;
+    if (GameObject* live = LiveObject(transform)) return live;
     GameObject* object = GameObject::Create(name);
     GameObject::DontDestroyOnLoad(object);
     object->AddComponent<engine::Canvas>(sortOrder, scale);
-    life = object->AddComponent<RectTransform>()->Life();
+    transform.Set(object->AddComponent<RectTransform>());
     object->GetComponent<RectTransform>()->SetStretched();
     return object;
 }
@@ -184,7 +184,7 @@ GameObject* BuildBanner(const Panel& panel, AdScreen::Edge edge, std::shared_ptr
 }
 
 void DestroyPanel(const Panel& panel) {
-    if (GameObject* object = Alive(panel.object)) GameObject::Destroy(object);
+    if (GameObject* object = LiveObject(panel.object)) GameObject::Destroy(object);
 }
 
 std::vector<Panel>::iterator FindPanel(std::vector<Panel>& panels, AdScreen::PanelId id) {
@@ -200,7 +200,7 @@ AdScreen::PanelId AdScreen::ShowFullScreen(const std::string& network, AdKind ki
     auto creative = AdServer::TakeVastAd(network, kind, unit);
     panel.vast = creative != nullptr;
     GameObject* root = creative ? BuildVastFullScreen(panel, std::move(creative)) : BuildFullScreen(panel, closeButton);
-    panel.object = root->GetComponent<RectTransform>()->Life();
+    panel.object.Set(root->GetComponent<RectTransform>());
     state.fullScreens.push_back(std::move(panel));
     // As on a phone, a full-screen ad takes every key and tap until it closes; its close
     // button is a widget on top, so it still answers.
@@ -251,7 +251,7 @@ AdScreen::PanelId AdScreen::ShowBanner(const std::string& network, const std::st
     Panel panel{state.nextId++, network, AdKind::Banner, unit, {}, {}, false, {}};
     auto creative = AdServer::TakeVastAd(network, AdKind::Banner, unit);
     panel.vast = creative != nullptr;
-    panel.object = BuildBanner(panel, edge, std::move(creative))->GetComponent<RectTransform>()->Life();
+    panel.object.Set(BuildBanner(panel, edge, std::move(creative))->GetComponent<RectTransform>());
     state.banners.push_back(std::move(panel));
     AdServer::TraceAd(network, AdKind::Banner, "show",
                       {{"unit", unit}, {"position", edge == Edge::Top ? "top" : "bottom"}});

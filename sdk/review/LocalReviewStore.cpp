@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -24,9 +25,9 @@ using engine::Trace;
 
 namespace {
 
-std::shared_ptr<engine::ComponentLife>& StoreLife() {
-    static std::shared_ptr<engine::ComponentLife> life;
-    return life;
+engine::Alive<LocalReviewStore>& Store() {
+    static engine::Alive<LocalReviewStore> store;
+    return store;
 }
 
 void TraceEnd(const char* op, ReviewErrorCode code) {
@@ -46,17 +47,18 @@ engine::Label* PanelText(GameObject* card, const char* name, float y, float heig
 }  // namespace
 
 LocalReviewStore& LocalReviewStore::Get() {
-    auto& life = StoreLife();
+    auto& store = Store();
     // A store on its way out (destroyed, gone at the end of the frame) is replaced now.
-    if (!life || !life->alive || life->component->IsMarkedForDestroy()) {
+    if (!store) {
         GameObject* object = GameObject::Create(OBJECT_NAME);
         GameObject::DontDestroyOnLoad(object);
-        life = object->AddComponent<LocalReviewStore>()->Life();
+        store.Set(object->AddComponent<LocalReviewStore>());
     }
-    return *static_cast<LocalReviewStore*>(life->component);
+    return *store.Get();
 }
 
-void LocalReviewStore::AddRequest(std::shared_ptr<ReviewFlowRequest> request, bool grant, double latencySeconds) {
+void LocalReviewStore::AddRequest(const std::shared_ptr<ReviewFlowRequest>& request, bool grant,
+                                  double latencySeconds) {
     pending.push_back({engine::Time::RealTimeSinceStart() + latencySeconds, request, request, grant, {}});
 }
 
@@ -120,7 +122,7 @@ void LocalReviewStore::ShowPanel() {
               Color{0.35f, 0.35f, 0.4f, 1});
     GameObject* close =
         engine::UiBox::Panel(card, "Close", (WIDTH - 220) / 2, 236, 220, 76, Color{0.1f, 0.45f, 0.85f, 1});
-    close->AddComponent<engine::Button>()->onClick.Subscribe(this, &LocalReviewStore::ClosePanel);
+    closeClicked = close->AddComponent<engine::Button>()->onClick.Listen(this, &LocalReviewStore::ClosePanel);
     auto* caption = engine::UiBox::TopLeft(close, "Label", 0, 0, 220, 76)->AddComponent<engine::Label>("Close", 32);
     caption->color = Color::White();
     caption->raycastTarget = false;

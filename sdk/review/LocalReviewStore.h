@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "sdk/review/ReviewOperation.h"
 
 namespace kesto::engine {
@@ -26,7 +27,7 @@ public:
     // The store of this run, made on first use.
     static LocalReviewStore& Get();
 
-    void AddRequest(std::shared_ptr<ReviewFlowRequest> request, bool grant, double latencySeconds);
+    void AddRequest(const std::shared_ptr<ReviewFlowRequest>& request, bool grant, double latencySeconds);
     void AddLaunch(std::shared_ptr<ReviewOperation> launch, const ReviewInfo& info, bool show, double latencySeconds);
 
     // The user leaves the review flow: the panel goes and every launch it served ends well.
@@ -55,6 +56,8 @@ private:
     std::set<unsigned long long> grantedFlows;
     unsigned long long nextFlowId = 1;
     engine::GameObject* panel = nullptr;
+    // The panel is an object of its own, which may outlive this store.
+    engine::Subscription closeClicked;
 };
 
 }  // namespace kesto::sdk::review

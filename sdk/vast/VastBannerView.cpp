@@ -1,5 +1,6 @@
 #include "sdk/vast/VastBannerView.h"
 
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Sprite.h"
 #include "engine/platform/Application.h"
@@ -34,10 +35,8 @@ void VastBannerView::Click() {
     gateOpen = true;
     // The gate may outlive the banner (it is hidden while the gate is up): it holds the ad.
     auto held = creative;
-    std::weak_ptr<engine::ComponentLife> life = Life();
-    VastGate::Ask(gateParent, [held, life](bool passed) {
-        if (auto self = life.lock(); self && self->alive)
-            static_cast<VastBannerView*>(self->component)->gateOpen = false;
+    VastGate::Ask(gateParent, [held, self = engine::Alive<VastBannerView>(this)](bool passed) {
+        if (auto* view = self.Get()) view->gateOpen = false;
         // The link goes through the platform, which applies the app's link policy.
         if (passed) engine::Application::OpenURL(held->image->clickThrough);
     });

@@ -1,21 +1,20 @@
 #include "sdk/vast/VastHost.h"
 
-#include <memory>
-
+#include "engine/core/Alive.h"
 #include "engine/core/GameObject.h"
 #include "sdk/vast/VastClient.h"
 
 namespace kesto::sdk::vast {
 
 namespace {
-std::weak_ptr<engine::ComponentLife> host;
+engine::Alive<VastHost> host;
 }
 
 void VastHost::Ensure() {
-    if (auto life = host.lock(); life && life->alive && !life->component->IsMarkedForDestroy()) return;
+    if (host) return;
     auto* object = engine::GameObject::Create(VastClient::OBJECT_NAME);
     engine::GameObject::DontDestroyOnLoad(object);
-    host = object->AddComponent<VastHost>()->Life();
+    host.Set(object->AddComponent<VastHost>());
 }
 
 void VastHost::Update() { VastClient::Poll(); }

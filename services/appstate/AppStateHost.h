@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
 
@@ -29,7 +29,7 @@ public:
     engine::Multicast<> onAppQuit;
 
 private:
-    inline static LiveRef<AppStateHost> genericInsance;
+    inline static engine::Alive<AppStateHost> genericInsance;
 };
 
 }  // namespace kesto::appstate

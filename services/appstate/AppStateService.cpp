@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Trace.h"
 
@@ -11,7 +11,7 @@ namespace kesto::appstate {
 namespace {
 
 engine::Multicast<APPSTATETYPE> appStatusChange;
-LiveRef<AppStateHost> host;
+engine::Alive<AppStateHost> host;
 
 // Every subscriber forgotten; the host is made again once the engine took it away.
 [[maybe_unused]] const bool resetRegistered =

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Multicast.h"
+#include "engine/core/Subscription.h"
 #include "services/appstate/APPSTATETYPE.h"
 #include "services/appstate/AppStateHost.h"
 
@@ -26,6 +27,12 @@ public:
         Listeners().Unsubscribe(object, member);
     }
     static void SubscribeAppStatusChange(const void* key, Callback callback);
+    // A subscriber that may go first keeps the registration instead: removed when it goes.
+    template <typename T, typename R>
+    static engine::Subscription ListenAppStatusChange(T* object, R (T::*member)(APPSTATETYPE)) {
+        EnsureHost();
+        return Listeners().Listen(object, member);
+    }
     static void UnsubscribeAppStatusChange(const void* key);
 
 private:

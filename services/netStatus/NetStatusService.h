@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Multicast.h"
+#include "engine/core/Subscription.h"
 #include "engine/time/Routine.h"
 #include "services/netStatus/NETSTATUS.h"
 #include "services/routines/IRoutineService.h"
@@ -32,6 +33,14 @@ public:
         Listeners().Unsubscribe(object, member);
     }
     static void SubscribeNetStatusChange(const void* key, const Callback& callback);
+    // The same for a subscriber that may go first: it keeps the registration, removed when it goes.
+    template <typename T, typename R>
+    static engine::Subscription ListenNetStatusChange(T* object, R (T::*member)(NETSTATUS)) {
+        EnsureChecker();
+        auto subscription = Listeners().Listen(object, member);
+        (object->*member)(Status());
+        return subscription;
+    }
     static void UnsubscribeNetStatusChange(const void* key);
 
 private:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Component.h"
 #include "services/routines/IRoutineObjService.h"
 
@@ -27,7 +27,7 @@ public:
     void Destroy();
 
 private:
-    inline static LiveRef<RoutineHost> genericInsance;
+    inline static engine::Alive<RoutineHost> genericInsance;
 };
 
 }  // namespace kesto::routines

@@ -67,7 +67,7 @@ TEST_F(SoundsTest, EachCatalogueLoadMakesAFreshSourceInThatScene) {
     StartApp();
     const auto firstLife = Effects()->EffectSource()->Life();
     ReloadCatalogue();
-    EXPECT_FALSE(firstLife->alive);  // it went with the old scene
+    EXPECT_FALSE(firstLife->Alive());  // it went with the old scene
     auto* second = Effects()->EffectSource();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(RootsNamed("AudioSource"), 1);

@@ -137,7 +137,7 @@ TEST_F(DeleteAllVideosTest, DeleteRemovesTheVideoFolderAndLoadsTheCatalogueAfres
     Frames(2);
     EXPECT_FALSE(std::filesystem::exists(VideoFolder()));
     EXPECT_EQ(Count("scene", {{"name", "Rhyme"}}), 1u);
-    EXPECT_FALSE(oldManager->alive) << "the old scene went with its dialog manager";
+    EXPECT_FALSE(oldManager->Alive()) << "the old scene went with its dialog manager";
     ASSERT_NE(Master::instance()->dialogs(), nullptr) << "a new dialog manager came with the new scene";
     EXPECT_FALSE(Master::instance()->dialogs()->isAnyDialogOpened);
 }

@@ -14,10 +14,6 @@ InterstitialAd::InterstitialAd(AdCompletion onComplete)
     CreateInternalAd();
 }
 
-InterstitialAd::~InterstitialAd() {
-    if (auto* manager = internalAdCanvas()) manager->onPanelClosed.Unsubscribe(this);
-}
-
 void InterstitialAd::CreateInternalAd() {
     engine::GameObject* screen = engine::Prefabs::Instantiate(internalAdPath, nullptr);
     auto* manager = screen ? screen->GetComponent<InternalAdManager>() : nullptr;
@@ -34,7 +30,7 @@ void InterstitialAd::CreateInternalAd() {
         return;
     }
     internalAdCanvasRef.Set(manager);
-    manager->onPanelClosed.Subscribe(this, [this] {
+    panelClosed = manager->onPanelClosed.Listen([this] {
         if (OnComplete) OnComplete();
     });
     screen->SetActive(false);

@@ -5,7 +5,8 @@
 #include "ads/AdCallbackTypes.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/InternalAds/InternalAdManager.h"
-#include "config/LiveRef.h"
+#include "engine/core/Alive.h"
+#include "engine/core/Subscription.h"
 
 namespace kesto::ads::InternalAds {
 
@@ -16,7 +17,6 @@ public:
     static constexpr const char* INTERNAL_AD_PATH = "InternalAd/InternalAdManager";
 
     explicit InterstitialAd(AdCompletion onComplete);
-    ~InterstitialAd() override;
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 
@@ -30,7 +30,8 @@ public:
 private:
     void CreateInternalAd();
 
-    LiveRef<InternalAdManager> internalAdCanvasRef;
+    engine::Alive<InternalAdManager> internalAdCanvasRef;
+    engine::Subscription panelClosed;
 };
 
 }  // namespace kesto::ads::InternalAds

@@ -12,18 +12,12 @@ using sdk::kidoz::Kidoz;
 
 InterestialAd::InterestialAd(AdCompletion onComplete) {
     Kidoz::Init(AppGlobalConst::KIDOZ_DEVELOPER_ID(), AppGlobalConst::KIDZO_KEY());
-    Kidoz::interstitialReady().Subscribe(this, &InterestialAd::HandleReady);
-    Kidoz::interstitialOnClose().Subscribe(this, &InterestialAd::HandleClose);
-    Kidoz::interstitialOnLoadFail().Subscribe(this, &InterestialAd::HandleLoadFailed);
+    ready = Kidoz::interstitialReady().Listen(this, &InterestialAd::HandleReady);
+    closed = Kidoz::interstitialOnClose().Listen(this, &InterestialAd::HandleClose);
+    loadFailed = Kidoz::interstitialOnLoadFail().Listen(this, &InterestialAd::HandleLoadFailed);
     OnComplete = std::move(onComplete);
     engine::Log::Info("Kidoz Inter");
     RequestAd();
-}
-
-InterestialAd::~InterestialAd() {
-    Kidoz::interstitialReady().Unsubscribe(this, &InterestialAd::HandleReady);
-    Kidoz::interstitialOnClose().Unsubscribe(this, &InterestialAd::HandleClose);
-    Kidoz::interstitialOnLoadFail().Unsubscribe(this, &InterestialAd::HandleLoadFailed);
 }
 
 void InterestialAd::RequestAd() {

@@ -5,6 +5,7 @@
 #include "ads/AdCallbackTypes.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/RetryBackoff.h"
+#include "engine/core/Subscription.h"
 
 namespace kesto::ads::KidozAds {
 
@@ -14,7 +15,6 @@ namespace kesto::ads::KidozAds {
 class InterestialAd : public IInterestialAd {
 public:
     explicit InterestialAd(AdCompletion onComplete);
-    ~InterestialAd() override;
 
     void RequestAd();
     bool IsAdReady() override;
@@ -30,6 +30,10 @@ private:
     void HandleReady(std::string text);
     void HandleClose(std::string text);
     void HandleLoadFailed(std::string text);
+
+    engine::Subscription ready;
+    engine::Subscription closed;
+    engine::Subscription loadFailed;
 };
 
 }  // namespace kesto::ads::KidozAds

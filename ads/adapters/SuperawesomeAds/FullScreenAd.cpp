@@ -6,6 +6,7 @@
 #include "config/AppGlobalConst.h"
 #include "config/ManagerLocator.h"
 #include "engagement/AnalyticsScript.h"
+#include "engine/core/Alive.h"
 #include "engine/core/Log.h"
 #include "services/KestoInternet.h"
 
@@ -15,10 +16,9 @@ using sdk::superawesome::SAEvent;
 
 template <typename Interface>
 FullScreenAd<Interface>::FullScreenAd(const FullScreenAdKind& kind, AdCompletion onComplete)
-    : OnComplete(std::move(onComplete)), kind(kind), self(std::make_shared<FullScreenAd*>(this)) {
-    std::weak_ptr<FullScreenAd*> weak = self;
-    kind.setCallback([weak](int, SAEvent event) {
-        if (auto live = weak.lock()) (*live)->HandleEvent(event);
+    : OnComplete(std::move(onComplete)), kind(kind) {
+    kind.setCallback([self = engine::Alive<FullScreenAd>(this, lifetime)](int, SAEvent event) {
+        if (auto* ad = self.Get()) ad->HandleEvent(event);
     });
 }
 

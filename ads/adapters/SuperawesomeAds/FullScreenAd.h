@@ -7,6 +7,7 @@
 #include "ads/IInterestialAd.h"
 #include "ads/IRewardVideoAd.h"
 #include "ads/adapters/RetryBackoff.h"
+#include "engine/core/Lifetime.h"
 #include "sdk/superawesome/SAEvent.h"
 
 namespace kesto::ads::SuperawesomeAds {
@@ -48,8 +49,8 @@ private:
     FullScreenAdKind kind;
     RetryBackoff retry;
 
-    // The SDK's callback outlives no adapter: it holds this weakly.
-    std::shared_ptr<FullScreenAd*> self;
+    // The SDK keeps its callback after the adapter went: the callback asks first.
+    engine::Lifetime lifetime;
 };
 
 extern template class FullScreenAd<IInterestialAd>;

@@ -17,16 +17,16 @@ void GoogleBannerAd::ShowAd(BannerPos pos) {
     banner = std::make_unique<BannerView>(unit.unitId(), AdSize::SmartBanner,
                                           pos == BannerPos::TOP ? AdPosition::Top : AdPosition::Bottom);
     banner->LoadAd(unit.BuildRequest());
-    banner->OnAdLoaded().Subscribe(this, &GoogleBannerAd::HandleLoaded);
+    bannerEvents.push_back(banner->OnAdLoaded().Listen(this, &GoogleBannerAd::HandleLoaded));
     if (showsExplicitly) {
-        banner->OnAdFailedToLoad().Subscribe(this, &GoogleBannerAd::HandleFailed);
+        bannerEvents.push_back(banner->OnAdFailedToLoad().Listen(this, &GoogleBannerAd::HandleFailed));
         banner->Show();
     }
 }
 
 void GoogleBannerAd::HideAd() {
     if (!banner) return;
-    banner->OnAdLoaded().Unsubscribe(this, &GoogleBannerAd::HandleLoaded);
+    bannerEvents.clear();
     banner->Destroy();
     banner.reset();
 }

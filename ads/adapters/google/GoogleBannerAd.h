@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ads/AdCallbackTypes.h"
 #include "ads/IBannerAd.h"
 #include "ads/adapters/google/GoogleAdUnit.h"
+#include "engine/core/Subscription.h"
 #include "sdk/googleads/BannerView.h"
 
 namespace kesto::ads::google {
@@ -30,6 +32,8 @@ private:
 
     GoogleAdUnit unit;
     bool showsExplicitly;
+    // The current banner's events.
+    std::vector<engine::Subscription> bannerEvents;
 };
 
 }  // namespace kesto::ads::google

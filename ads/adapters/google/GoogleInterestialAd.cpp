@@ -12,21 +12,15 @@ void GoogleInterestialAd::RequestAd() {
     if (!unit.IsEnabled()) return;
     if ((interstitial && interstitial->IsLoaded()) || isLoadingInProgress) return;
     if (interstitial) {
-        Unsubscribe();
+        interstitialEvents.clear();
         interstitial->Destroy();
     }
     interstitial = std::make_unique<sdk::googleads::InterstitialAd>(unit.unitId());
-    interstitial->OnAdClosed().Subscribe(this, &GoogleInterestialAd::HandleClosed);
-    interstitial->OnAdLoaded().Subscribe(this, &GoogleInterestialAd::HandleLoaded);
-    interstitial->OnAdFailedToLoad().Subscribe(this, &GoogleInterestialAd::HandleFailed);
+    interstitialEvents.push_back(interstitial->OnAdClosed().Listen(this, &GoogleInterestialAd::HandleClosed));
+    interstitialEvents.push_back(interstitial->OnAdLoaded().Listen(this, &GoogleInterestialAd::HandleLoaded));
+    interstitialEvents.push_back(interstitial->OnAdFailedToLoad().Listen(this, &GoogleInterestialAd::HandleFailed));
     interstitial->LoadAd(unit.BuildRequest());
     isLoadingInProgress = true;
-}
-
-void GoogleInterestialAd::Unsubscribe() {
-    interstitial->OnAdClosed().Unsubscribe(this, &GoogleInterestialAd::HandleClosed);
-    interstitial->OnAdLoaded().Unsubscribe(this, &GoogleInterestialAd::HandleLoaded);
-    interstitial->OnAdFailedToLoad().Unsubscribe(this, &GoogleInterestialAd::HandleFailed);
 }
 
 void GoogleInterestialAd::HandleLoaded() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ads/AdCallbackTypes.h"
 #include "ads/IInterestialAd.h"
 #include "ads/adapters/google/GoogleAdUnit.h"
+#include "engine/core/Subscription.h"
 #include "sdk/googleads/InterstitialAd.h"
 
 namespace kesto::ads::google {
@@ -29,9 +31,10 @@ private:
     void HandleLoaded();
     void HandleFailed(std::string message);
     void HandleClosed();
-    void Unsubscribe();
 
     GoogleAdUnit unit;
+    // The current interstitial's events.
+    std::vector<engine::Subscription> interstitialEvents;
 };
 
 }  // namespace kesto::ads::google

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "sdk/review/LocalReviewClient.h"
 #include "sdk/review/LocalReviewStore.h"
 #include "tests/support/EngineFixture.h"
@@ -118,6 +119,23 @@ TEST_F(LocalReviewClientTest, AGrantedFlowIsShownOnceAndTheStoreGoingAwayEndsWha
     Frames(1);
     EXPECT_EQ(first->Error(), ReviewErrorCode::ServiceUnavailable);
     EXPECT_TRUE(request->IsDone());
+}
+
+// The panel is an object of its own: its Close button outlives a store destroyed while it shows,
+// and a press then reaches no freed store.
+TEST_F(LocalReviewClientTest, APanelLeftByAStoreThatWentCallsNothingWhenClosed) {
+    auto launch = client.LaunchReviewFlow(Granted());
+    Seconds(LocalReviewClient::LATENCY_SECONDS + 0.05);
+    ASSERT_TRUE(PanelShown());
+    engine::GameObject::Destroy(engine::World::FindByPath(LocalReviewStore::OBJECT_NAME));
+    Frames(1);
+    EXPECT_EQ(launch->Error(), ReviewErrorCode::ServiceUnavailable);
+    auto* close = engine::World::FindByPath("ReviewPanel/Card/Close")->GetComponent<engine::Button>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->onClick.Count(), 0u);
+    close->onClick.Invoke();
+    Frames(1);
+    EXPECT_TRUE(PanelShown());
 }
 
 }  // namespace

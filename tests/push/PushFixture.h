@@ -11,6 +11,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Ui.h"
 #include "push/CloudMessaging.h"
@@ -77,11 +78,17 @@ protected:
         return FramesUntil([&] { return engine::Trace::Find("push", {{"op", op}}).size() >= count; });
     }
 
-    // The app is listening: subscribed, checked, handlers registered.
+    // The app is listening: subscribed, checked, handlers registered. Its own timed start-up work
+    // is behind it too: the ads fill and the late start-up step run one second in and log, and a
+    // start whose frames ran while the messaging thread was slow to answer would otherwise reach
+    // that second inside a test's window.
     bool StartListening() {
         StartApp();
-        return UntilPush("subscribed") && UntilPush("check") && UntilPush("token");
+        if (!UntilPush("subscribed") || !UntilPush("check") || !UntilPush("token")) return false;
+        while (engine::Time::TimeSinceStart() < TIMED_START_UP_SECONDS) Frames(1);
+        return true;
     }
+    static constexpr double TIMED_START_UP_SECONDS = 1.5;
 
     // Hands a message to the listeners and runs the frame that takes its UI work.
     using Pairs = std::vector<std::pair<std::string, std::string>>;

@@ -24,7 +24,7 @@ done
 
 echo "== goals"
 # The scripts' own goal lines (not window-figures.sh's run-by-run ones).
-grep -E '^[a-zA-Z0-9].*: .*\(goal [^)]*\)$' "$log" | grep -v '^run [0-9]' || true
+grep -E '^[a-zA-Z0-9].*: .*\(goal[: ][^)]*\)$' "$log" | grep -v '^run [0-9]' || true
 awk '$1 == "BM_PauseAndResume_10000Items" {
   printf "pause and resume, 10,000 items: %s %s for a pause plus a resume (goal <= 0.5 ms each)\n", $2, $3 }' "$log"
 grep -q 'promo list' "$log" ||

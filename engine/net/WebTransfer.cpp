@@ -43,8 +43,9 @@ void AskForHugePages(void* buffer, std::size_t bytes) {
 
 // Picture bodies are decoded here, not on the network thread, so that the other transfers go
 // on while a large picture decodes; one thread, so pictures end in the order their bodies did.
+// A headless frame waits for a picture being decoded, as it does for the cache's pictures.
 BackgroundWorker& PictureDecoder() {
-    static BackgroundWorker worker;
+    static BackgroundWorker worker(BackgroundWorker::FrameHold::UntilDone);
     return worker;
 }
 

@@ -515,12 +515,16 @@ TEST_F(PlaylistTest, ADownloadThatEndsAfterTheSceneReloadedIsStillStored) {
 TEST_F(PlaylistTest, DeletingAllVideosStopsTheDownloadsInFlight) {
     WriteCatalogue({{"A", "v/a.mp4"}, {"B", "v/b.mp4"}});
     Store("B", ".mp4");
-    server.SetSlowPace(16 * 1024, std::chrono::milliseconds(20));
-    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Slow);
+    // The first answer sends half of the video and holds the rest back, so the transfer is
+    // surely in flight when the videos are deleted, however slow the machine.
+    server.AddFile("/v/a.mp4", VideoBytes(), TestHttpServer::Mode::Stall);
     StartApp();
 
     Press(0);
     ASSERT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    // A transfer cancelled before its request went out never reaches the server: wait until it
+    // has, or the count of requests below would depend on the threads' timing.
+    ASSERT_TRUE(FramesUntil([&] { return server.RequestCount("/v/a.mp4") == 1; }));
     auto* dialogs = World::FindByPath("Rhyme/DialogCanvas/Dialogs")->GetComponent<ui::dialogs::Dialogs>();
     dialogs->ShowDialogDirect(ui::dialogs::Dialogs::DialogType::Settings);
     Frames(2);
@@ -534,11 +538,13 @@ TEST_F(PlaylistTest, DeletingAllVideosStopsTheDownloadsInFlight) {
     ASSERT_TRUE(Item(0) && Item(1));
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
     EXPECT_EQ(Item(1)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    server.AddFile("/v/a.mp4", VideoBytes());
     Press(0);
     EXPECT_EQ(Item(0)->GetMediaStatus(), MediaStatus::DOWNLOADING);
     ASSERT_TRUE(FramesUntil([] { return Item(0)->GetMediaStatus() == MediaStatus::PLAY; }));
-    // The server books the aborted transfer when its side of it ends, which may come later.
-    EXPECT_TRUE(FramesUntil([&] { return server.RequestCount("/v/a.mp4") == 2; }));
+    // A fresh request, not the cancelled one resumed. The server counts a request when it
+    // arrives, so this one was counted before its first byte came back.
+    EXPECT_EQ(server.RequestCount("/v/a.mp4"), 2);
 }
 
 // A video that could not be stored is refused before anything is fetched: its folder cannot be

@@ -51,9 +51,18 @@ minimised=$(measure 10)
 xdotool windowmap "$window"
 stop_app
 
+# The size lock mode gave the window: a run where it did not cover the screen measures another thing.
+window_size() {
+  local id
+  id=$(timeout 5 xdotool search --name "Kesto Rhymes" | head -n 1) || true
+  [ -n "$id" ] || { echo "an unknown size"; return; }
+  xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9x]*\).*/\1/p'
+}
+
 "$build/kesto-rhymes" --data-dir "$work/data-lock" --net off --lock >"$work/app-lock.log" 2>&1 &
 app=$!
 sleep 4
+locked_size=$(window_size)
 locked=$(measure 10)
 stop_app
 
@@ -70,8 +79,10 @@ app=$!
 wait_for_line '"ev":"gate".*"op":"show"' "$work/gate.jsonl" || { cat "$work/app-gate.log" >&2; exit 1; }
 # The gate's pop-in settles first.
 sleep 2
+gate_size=$(window_size)
 gate=$(measure 10)
 stop_app
 
 echo "desktop rest: idle catalogue $idle of a core (goal <= 0.15), minimised $minimised of a core (goal < 0.02);" \
-  "1920x1080 lock mode: idle catalogue $locked of a core (goal <= 0.1), gate open $gate of a core (goal <= 0.1)"
+  "1920x1080 lock mode: idle catalogue $locked of a core (goal <= 0.1) at $locked_size," \
+  "gate open $gate of a core (goal <= 0.1) at $gate_size"

@@ -119,8 +119,11 @@ void WindowBackend::Render() {
     // Where the target keeps the frame on screen, only what changed is drawn over it.
     const auto scope = mustDraw || !renderer.KeepsFrame() ? UiDamage::Scope::Everything : UiDamage::Scope::Changes;
     const auto regions = damage.Regions(items, areas, renderer.OutputSize(), scope);
-    renderer.BeginFrame();
-    for (const Rect& region : regions) UiRenderer::DrawRegion(renderer, items, areas, region, BACKGROUND);
+    // A whole frame starts cleared, which costs less than filling its regions one by one.
+    const bool whole = scope == UiDamage::Scope::Everything;
+    whole ? renderer.BeginFrame(BACKGROUND) : renderer.BeginFrame();
+    const std::optional<Color> background = whole ? std::nullopt : std::optional<Color>(BACKGROUND);
+    for (const Rect& region : regions) UiRenderer::DrawRegion(renderer, items, areas, region, background);
     renderer.EndFrame();
     shownSignature = signature;
     mustDraw = false;

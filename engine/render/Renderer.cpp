@@ -187,6 +187,8 @@ void Renderer::FillRect(const Rect& area, Color color) {
     }
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+    // An opaque colour replaces what is there: the same pixels without reading them.
+    SDL_SetRenderDrawBlendMode(target_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect rect{area.x, area.y, area.width, area.height};
     SDL_RenderFillRectF(target_, &rect);
 }

@@ -65,7 +65,8 @@ std::vector<Rect> UiDamage::CutAlongCovers(const std::vector<Rect>& regions, con
             const Rect part = area.opaque.Intersect(region);
             if (part.Area() > cover.Area()) cover = part;
         }
-        if (cover.Empty() || cover == region) {
+        // A small cover saves little and would have everything around it drawn in pieces.
+        if (cover.Area() < region.Area() * MIN_COVER_SHARE || cover == region) {
             cut.push_back(region);
             continue;
         }

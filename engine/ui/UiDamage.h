@@ -15,8 +15,8 @@ class Graphic;
 // Which parts of the screen a frame has to draw, found by setting what each graphic draws now
 // against what it drew in the frame on screen: a playing video changes its picture and the
 // time beside it, not the rest of the window. Regions are whole pixels and do not overlap; each
-// is cut along the largest opaque picture in it, so that the part it covers is drawn from that
-// picture up and the rest around it.
+// is cut along the largest opaque picture that covers much of it (a video), so that the part it
+// covers is drawn from that picture up and the rest around it.
 class UiDamage {
 public:
     enum class Scope {
@@ -32,6 +32,8 @@ public:
 
     // More separate regions than this are drawn as the one rectangle around them.
     static constexpr std::size_t MAX_REGIONS = 8;
+    // A region is cut along an opaque picture that covers at least this share of it.
+    static constexpr float MIN_COVER_SHARE = 0.25f;
 
 private:
     bool SameGraphics(const std::vector<UiItem>& items) const;

@@ -33,7 +33,8 @@ std::vector<MeasuredArea> UiRenderer::Measure(Renderer& renderer, const std::vec
 }
 
 void UiRenderer::DrawRegion(Renderer& renderer, const std::vector<UiItem>& items,
-                            const std::vector<MeasuredArea>& areas, const Rect& region, Color background) {
+                            const std::vector<MeasuredArea>& areas, const Rect& region,
+                            std::optional<Color> background) {
     std::optional<std::size_t> cover;
     for (std::size_t i = areas.size(); i-- > 0;) {
         if (areas[i].opaque.Covers(region)) {
@@ -42,7 +43,7 @@ void UiRenderer::DrawRegion(Renderer& renderer, const std::vector<UiItem>& items
         }
     }
     renderer.PushClip(region);
-    if (!cover) renderer.FillRect(region, background);
+    if (!cover && background) renderer.FillRect(region, *background);
     for (std::size_t i = cover.value_or(0); i < items.size() && i < areas.size(); ++i) {
         if (!areas[i].bounds.Intersect(region).Empty()) DrawItem(renderer, items[i]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/Color.h"
@@ -23,10 +24,11 @@ public:
     // What each item draws, one area per item, in order; the renderer must be measuring.
     static std::vector<MeasuredArea> Measure(Renderer& renderer, const std::vector<UiItem>& items);
     // Draws the items' part inside `region` (whole pixels), measured as `areas`: `background`
-    // first where nothing covers the whole region, then every item that reaches into it from the
-    // topmost one that covers it opaquely, whose picture hides everything below.
+    // first where nothing covers the whole region (absent: the frame was cleared to it), then
+    // every item that reaches into it from the topmost one that covers it opaquely, whose
+    // picture hides everything below.
     static void DrawRegion(Renderer& renderer, const std::vector<UiItem>& items, const std::vector<MeasuredArea>& areas,
-                           const Rect& region, Color background);
+                           const Rect& region, std::optional<Color> background);
 
 private:
     static void DrawItem(Renderer& renderer, const UiItem& item);

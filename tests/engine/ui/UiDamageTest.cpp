@@ -75,15 +75,15 @@ protected:
 TEST_F(UiDamageTest, DrawingOnlyWhatChangedGivesTheFrameDrawnWhole) {
     // A see-through backdrop, so the window's background shows through it.
     Panel(canvasObject, "Backdrop", 0, 0, 320, 240, Color{1, 1, 1, 0.5f});
-    auto* under = Panel(canvasObject, "Under", 90, 50, 40, 40, Color{0, 1, 0, 1})->GetComponent<Image>();
-    Panel(canvasObject, "Cover", 100, 60, 120, 90, Color{1, 0, 0, 1});
+    auto* under = Panel(canvasObject, "Under", 50, 30, 40, 40, Color{0, 1, 0, 1})->GetComponent<Image>();
+    Panel(canvasObject, "Cover", 60, 40, 200, 150, Color{1, 0, 0, 1});
     GameObject* mover = Panel(canvasObject, "Mover", 10, 10, 20, 20, Color{0, 0, 1, 1});
-    auto* time = Box(canvasObject, "Time", 200, 180, 100, 40)->AddComponent<Label>("00:01", 24);
+    auto* time = Box(canvasObject, "Time", 200, 195, 100, 40)->AddComponent<Label>("00:01", 24);
 
     // The first frame is all of the screen, cut along the opaque cover into pieces that tile it.
     const auto first = DrawFrame(UiDamage::Scope::Everything);
     EXPECT_FLOAT_EQ(TotalArea(first), 320.0f * 240.0f);
-    EXPECT_NE(std::find(first.begin(), first.end(), Rect{100, 60, 120, 90}), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), Rect{60, 40, 200, 150}), first.end());
     ExpectSameAsDrawnWhole();
 
     // A move, new text and a new colour half under the cover: only their places are drawn.

@@ -35,7 +35,9 @@ void LocalMessagingService::Gate::Post(std::function<void()> job) {
 }
 
 LocalMessagingService::LocalMessagingService(std::filesystem::path folder, std::chrono::milliseconds inboxInterval)
-    : worker(std::make_unique<engine::BackgroundWorker>()),
+    // A task's end and the continuations it runs are due at once: on the virtual clock the frame
+    // waits for them, so a check or a subscription lands in the same frame in every run.
+    : worker(std::make_unique<engine::BackgroundWorker>(engine::BackgroundWorker::FrameHold::UntilDone)),
       gate(std::make_shared<Gate>()),
       registrationToken(NewRegistrationToken()) {
     gate->worker = worker.get();

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "tests/support/StepUntil.h"
 #include "tests/support/TempFolder.h"
 
@@ -124,6 +126,23 @@ TEST(LocalMessagingServiceTest, ACheckAnswersItsStatusAndAHeldOneWaitsForItsRele
     service.ReleaseHeld(Operation::Check, A(Outcome::Complete));
     ASSERT_TRUE(Ends(held));
     EXPECT_EQ(held.Result(), DependencyStatus::Available);
+}
+
+TEST(LocalMessagingServiceTest, OnTheVirtualClockACheckAndItsContinuationLandBeforeTheNextFrame) {
+    using namespace kesto::engine;
+    Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+    Engine::RunFrame();
+    {
+        Service service({});
+        std::atomic<bool> checked = false;
+        std::atomic<bool> subscribed = false;
+        service.CheckAndFixDependenciesAsync().ContinueWith([&](const auto&) { checked = true; });
+        service.SubscribeAsync("kesto_all").ContinueWith([&](const auto&) { subscribed = true; });
+        Engine::GetBackend()->WaitForNextFrame();
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(subscribed);
+    }
+    Engine::Shutdown();
 }
 
 TEST(LocalMessagingServiceTest, AMessageWaitsForTheFirstListenerAndEveryTokenListenerHearsTheToken) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +55,8 @@ public:
     std::string mediaName;
     // Null or empty when the item has no animation.
     FrameSet mediaAnimationSprites;
-    std::string extension;
+    // One of the two extensions, or empty before the stored files were looked at.
+    const char* extension = "";
 
     // Called once by the playlist right after copying the item template. Pictures that could
     // not be loaded are absent and leave their image empty.
@@ -104,8 +107,10 @@ private:
     // What the card shows, so that a card built later shows it too.
     struct CardState {
         enum class PopIn { Waiting, Animated, AtOnce };
-        // The thumbnail, or the animation frame shown last.
-        std::optional<engine::Sprite> thumbnail;
+        // The animation frame shown last in place of the thumbnail, by its place in the shared
+        // set (a number rather than a copy of the sprite: a long catalogue keeps one per item);
+        // none shows the thumbnail.
+        std::optional<std::uint32_t> frame;
         std::optional<engine::Sprite> background;
         engine::Color tint = engine::Color::White();
         bool downloadIcon = true;
@@ -124,7 +129,9 @@ private:
     void SetUI();
     void ShowStored(bool stored);
     // An animation frame in place of the thumbnail.
-    void ShowFrame(const engine::Sprite& sprite);
+    void ShowFrame(std::size_t index);
+    // The thumbnail, or the frame shown last.
+    void ShowThumbnail();
     void ShowIcons();
     void ShowProgress();
     void ShowPopIn();

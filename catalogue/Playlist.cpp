@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <iterator>
+#include <vector>
 
 #include "ads/CatalogueAds.h"
 #include "catalogue/CatalogueReadAhead.h"
@@ -88,9 +90,22 @@ void Playlist::Awake() {
 void Playlist::CreateItems() {
     // Each item looks for its stored file: one reading of the video folders answers them all.
     const StoredVideoListing storedVideos;
-    for (MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(std::move(info));
-    // The items now hold what they show: a long catalogue's entries are not kept twice.
-    mediaButtonData.mediaButtonInfo = {};
+    std::vector<MediaButtonInfo>& entries = mediaButtonData.mediaButtonInfo;
+    videoThumbnails.reserve(videoThumbnails.size() + entries.size());
+    // The items now hold what they show: a long catalogue's entries are not kept twice. Once half
+    // of the entries left have their items, the rest move to a list of their own and the used
+    // half is freed, so the entry list shrinks while the items grow instead of both peaking.
+    std::size_t next = 0;
+    while (next < entries.size()) {
+        CreateItem(std::move(entries[next]));
+        ++next;
+        if (next * 2 >= entries.size() && next < entries.size()) {
+            entries = std::vector<MediaButtonInfo>(std::make_move_iterator(entries.begin() + next),
+                                                   std::make_move_iterator(entries.end()));
+            next = 0;
+        }
+    }
+    entries = {};
     pictures.clear();
     frameSets.clear();
 }

@@ -44,8 +44,13 @@ const char* StatusName(MediaStatus status) {
     return "DOWNLOAD";
 }
 
-void Show(engine::Image* image, const std::optional<engine::Sprite>& sprite) {
-    if (image) image->sprite = sprite;
+void Show(engine::Image* image, const MediaObject::SharedSprite& sprite) {
+    if (!image) return;
+    if (sprite) {
+        image->sprite = *sprite;
+    } else {
+        image->sprite.reset();
+    }
 }
 
 void SetVisible(engine::Component* part, bool visible) {
@@ -78,10 +83,9 @@ std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colo
     return engine::Color::Parse("#" + channels);
 }
 
-void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,
-                               IPlaylist* owner, std::optional<engine::Sprite> downloadbutton,
-                               std::optional<engine::Sprite> playButton, std::string fileUrl, std::string name,
-                               const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+void MediaObject::SetMediaData(SharedSprite thumbnail, SharedSprite thumbnailBGSprite, IPlaylist* owner,
+                               SharedSprite downloadbutton, SharedSprite playButton, std::string fileUrl,
+                               std::string name, const std::string& colorCode, FrameSet thumbnailAnimationSprites,
                                std::string downloadedName) {
     thumbnailSprite = std::move(thumbnail);
     card.frame.reset();
@@ -136,7 +140,7 @@ void MediaObject::ShowThumbnail() {
     if (card.frame && mediaAnimationSprites && *card.frame < mediaAnimationSprites->size()) {
         thumbnailImage->sprite = (*mediaAnimationSprites)[*card.frame];
     } else {
-        thumbnailImage->sprite = thumbnailSprite;
+        Show(thumbnailImage, thumbnailSprite);
     }
 }
 

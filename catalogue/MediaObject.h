@@ -35,6 +35,9 @@ public:
     static constexpr double FRAME_SECONDS = 0.3;
     // The frames of one animation folder, loaded once and shared by every item that shows them.
     using FrameSet = std::shared_ptr<const std::vector<engine::Sprite>>;
+    // A picture the items of a catalogue share (their icons, and a thumbnail shown by many):
+    // one copy for all of them rather than one for each item.
+    using SharedSprite = std::shared_ptr<const std::optional<engine::Sprite>>;
 
     engine::Image* thumbnailImage = nullptr;
     engine::Image* download_image = nullptr;
@@ -45,9 +48,9 @@ public:
     engine::Label* downloadProgressPercentageText = nullptr;
     engine::GameObject* downloadProgressObject = nullptr;
     engine::Animator* animator = nullptr;
-    std::optional<engine::Sprite> thumbnailSprite;
-    std::optional<engine::Sprite> downloadSprite;
-    std::optional<engine::Sprite> playSprite;
+    SharedSprite thumbnailSprite;
+    SharedSprite downloadSprite;
+    SharedSprite playSprite;
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
     IPlaylist* playlist = nullptr;
@@ -60,10 +63,9 @@ public:
 
     // Called once by the playlist right after copying the item template. Pictures that could
     // not be loaded are absent and leave their image empty.
-    void SetMediaData(std::optional<engine::Sprite> thumbnailSprite, std::optional<engine::Sprite> thumbnailBGSprite,
-                      IPlaylist* playlist, std::optional<engine::Sprite> downloadbutton,
-                      std::optional<engine::Sprite> playButton, std::string mediaFileUrl, std::string mediaName,
-                      const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+    void SetMediaData(SharedSprite thumbnailSprite, SharedSprite thumbnailBGSprite, IPlaylist* playlist,
+                      SharedSprite downloadbutton, SharedSprite playButton, std::string mediaFileUrl,
+                      std::string mediaName, const std::string& colorCode, FrameSet thumbnailAnimationSprites,
                       std::string mediaDownloadedName);
     // Status and extension from the stored files: ".webm" before ".mp4"; with neither, the
     // extension the download will be stored under.
@@ -93,7 +95,7 @@ public:
     void ToggleAnimationState(bool shouldStartAnim) override;
     std::string GetMediaDownlaodedName() override { return mediaDownloadedName; }
     std::string GetMediaExtension() override { return extension; }
-    std::optional<engine::Sprite> GetSprite() override { return thumbnailSprite; }
+    std::optional<engine::Sprite> GetSprite() override { return thumbnailSprite ? *thumbnailSprite : std::nullopt; }
     void StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) override;
 
     // A file may have been removed while the app was away: the icons follow the stored file.
@@ -111,7 +113,7 @@ private:
         // set (a number rather than a copy of the sprite: a long catalogue keeps one per item);
         // none shows the thumbnail.
         std::optional<std::uint32_t> frame;
-        std::optional<engine::Sprite> background;
+        SharedSprite background;
         engine::Color tint = engine::Color::White();
         bool downloadIcon = true;
         bool playIcon = true;

@@ -112,9 +112,14 @@ void Playlist::CreateItems() {
 
 // Entries share their cards and icons: each picture is decoded once for all the items that show
 // it, which keeps the start of a large catalogue short.
-std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
+MediaObject::SharedSprite Playlist::Picture(const std::string& path) {
     auto found = pictures.find(path);
-    if (found == pictures.end()) found = pictures.emplace(path, FileUtils::GetAsset<engine::Sprite>(path)).first;
+    if (found == pictures.end()) {
+        found = pictures
+                    .emplace(path, std::make_shared<const std::optional<engine::Sprite>>(
+                                       FileUtils::GetAsset<engine::Sprite>(path)))
+                    .first;
+    }
     return found->second;
 }
 

@@ -44,8 +44,13 @@ const char* StatusName(MediaStatus status) {
     return "DOWNLOAD";
 }
 
-void Show(engine::Image* image, const std::optional<engine::Sprite>& sprite) {
-    if (image) image->sprite = sprite;
+void Show(engine::Image* image, const MediaObject::SharedSprite& sprite) {
+    if (!image) return;
+    if (sprite) {
+        image->sprite = *sprite;
+    } else {
+        image->sprite.reset();
+    }
 }
 
 void SetVisible(engine::Component* part, bool visible) {
@@ -78,17 +83,16 @@ std::optional<engine::Color> MediaObject::ParseColorCode(const std::string& colo
     return engine::Color::Parse("#" + channels);
 }
 
-void MediaObject::SetMediaData(std::optional<engine::Sprite> thumbnail, std::optional<engine::Sprite> thumbnailBGSprite,
-                               IPlaylist* owner, std::optional<engine::Sprite> downloadbutton,
-                               std::optional<engine::Sprite> playButton, std::string fileUrl, std::string name,
-                               const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+void MediaObject::SetMediaData(SharedSprite thumbnail, SharedSprite thumbnailBGSprite, IPlaylist* owner,
+                               SharedSprite downloadbutton, SharedSprite playButton, std::string fileUrl,
+                               std::string name, const std::string& colorCode, FrameSet thumbnailAnimationSprites,
                                std::string downloadedName) {
-    card.thumbnail = thumbnail;
-    Show(thumbnailImage, card.thumbnail);
+    thumbnailSprite = std::move(thumbnail);
+    card.frame.reset();
+    ShowThumbnail();
     mediaFileUrl = std::move(fileUrl);
     mediaName = std::move(name);
     playlist = owner;
-    thumbnailSprite = std::move(thumbnail);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
 
@@ -115,7 +119,7 @@ void MediaObject::OnCardBuilt() {
         card.iconsStale = false;
         SetUI();
     }
-    Show(thumbnailImage, card.thumbnail);
+    ShowThumbnail();
     if (mediaNameText) mediaNameText->text = mediaName;
     Show(thumbnailBGImage, card.background);
     if (thumbnailBGImage) thumbnailBGImage->color = card.tint;
@@ -126,9 +130,18 @@ void MediaObject::OnCardBuilt() {
     StartFrameAnimation();
 }
 
-void MediaObject::ShowFrame(const engine::Sprite& sprite) {
-    card.thumbnail = sprite;
-    Show(thumbnailImage, card.thumbnail);
+void MediaObject::ShowFrame(std::size_t index) {
+    card.frame = static_cast<std::uint32_t>(index);
+    ShowThumbnail();
+}
+
+void MediaObject::ShowThumbnail() {
+    if (!thumbnailImage) return;
+    if (card.frame && mediaAnimationSprites && *card.frame < mediaAnimationSprites->size()) {
+        thumbnailImage->sprite = (*mediaAnimationSprites)[*card.frame];
+    } else {
+        Show(thumbnailImage, thumbnailSprite);
+    }
 }
 
 void MediaObject::ShowIcons() {
@@ -245,7 +258,7 @@ engine::Routine MediaObject::AnimateFrames() {
     std::size_t i = 0;
     while (i < n) {
         co_await frameWait;
-        ShowFrame((*frames)[i]);
+        ShowFrame(i);
         // Frame 0 is the thumbnail's own pose: after the first pass the loop runs 1 .. n-1, and
         // a single frame ends the routine.
         if (i < n - 1) {

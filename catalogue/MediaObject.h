@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,9 @@ public:
     static constexpr double FRAME_SECONDS = 0.3;
     // The frames of one animation folder, loaded once and shared by every item that shows them.
     using FrameSet = std::shared_ptr<const std::vector<engine::Sprite>>;
+    // A picture the items of a catalogue share (their icons, and a thumbnail shown by many):
+    // one copy for all of them rather than one for each item.
+    using SharedSprite = std::shared_ptr<const std::optional<engine::Sprite>>;
 
     engine::Image* thumbnailImage = nullptr;
     engine::Image* download_image = nullptr;
@@ -43,9 +48,9 @@ public:
     engine::Label* downloadProgressPercentageText = nullptr;
     engine::GameObject* downloadProgressObject = nullptr;
     engine::Animator* animator = nullptr;
-    std::optional<engine::Sprite> thumbnailSprite;
-    std::optional<engine::Sprite> downloadSprite;
-    std::optional<engine::Sprite> playSprite;
+    SharedSprite thumbnailSprite;
+    SharedSprite downloadSprite;
+    SharedSprite playSprite;
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
     IPlaylist* playlist = nullptr;
@@ -53,14 +58,14 @@ public:
     std::string mediaName;
     // Null or empty when the item has no animation.
     FrameSet mediaAnimationSprites;
-    std::string extension;
+    // One of the two extensions, or empty before the stored files were looked at.
+    const char* extension = "";
 
     // Called once by the playlist right after copying the item template. Pictures that could
     // not be loaded are absent and leave their image empty.
-    void SetMediaData(std::optional<engine::Sprite> thumbnailSprite, std::optional<engine::Sprite> thumbnailBGSprite,
-                      IPlaylist* playlist, std::optional<engine::Sprite> downloadbutton,
-                      std::optional<engine::Sprite> playButton, std::string mediaFileUrl, std::string mediaName,
-                      const std::string& colorCode, FrameSet thumbnailAnimationSprites,
+    void SetMediaData(SharedSprite thumbnailSprite, SharedSprite thumbnailBGSprite, IPlaylist* playlist,
+                      SharedSprite downloadbutton, SharedSprite playButton, std::string mediaFileUrl,
+                      std::string mediaName, const std::string& colorCode, FrameSet thumbnailAnimationSprites,
                       std::string mediaDownloadedName);
     // Status and extension from the stored files: ".webm" before ".mp4"; with neither, the
     // extension the download will be stored under.
@@ -90,7 +95,7 @@ public:
     void ToggleAnimationState(bool shouldStartAnim) override;
     std::string GetMediaDownlaodedName() override { return mediaDownloadedName; }
     std::string GetMediaExtension() override { return extension; }
-    std::optional<engine::Sprite> GetSprite() override { return thumbnailSprite; }
+    std::optional<engine::Sprite> GetSprite() override { return thumbnailSprite ? *thumbnailSprite : std::nullopt; }
     void StartUpAnimation(engine::ParticleEffect* particleSystem, bool showFastAnim) override;
 
     // A file may have been removed while the app was away: the icons follow the stored file.
@@ -104,9 +109,11 @@ private:
     // What the card shows, so that a card built later shows it too.
     struct CardState {
         enum class PopIn { Waiting, Animated, AtOnce };
-        // The thumbnail, or the animation frame shown last.
-        std::optional<engine::Sprite> thumbnail;
-        std::optional<engine::Sprite> background;
+        // The animation frame shown last in place of the thumbnail, by its place in the shared
+        // set (a number rather than a copy of the sprite: a long catalogue keeps one per item);
+        // none shows the thumbnail.
+        std::optional<std::uint32_t> frame;
+        SharedSprite background;
         engine::Color tint = engine::Color::White();
         bool downloadIcon = true;
         bool playIcon = true;
@@ -124,7 +131,9 @@ private:
     void SetUI();
     void ShowStored(bool stored);
     // An animation frame in place of the thumbnail.
-    void ShowFrame(const engine::Sprite& sprite);
+    void ShowFrame(std::size_t index);
+    // The thumbnail, or the frame shown last.
+    void ShowThumbnail();
     void ShowIcons();
     void ShowProgress();
     void ShowPopIn();

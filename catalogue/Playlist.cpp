@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <iterator>
+#include <vector>
 
 #include "ads/CatalogueAds.h"
 #include "catalogue/CatalogueReadAhead.h"
@@ -88,18 +90,36 @@ void Playlist::Awake() {
 void Playlist::CreateItems() {
     // Each item looks for its stored file: one reading of the video folders answers them all.
     const StoredVideoListing storedVideos;
-    for (MediaButtonInfo& info : mediaButtonData.mediaButtonInfo) CreateItem(std::move(info));
-    // The items now hold what they show: a long catalogue's entries are not kept twice.
-    mediaButtonData.mediaButtonInfo = {};
+    std::vector<MediaButtonInfo>& entries = mediaButtonData.mediaButtonInfo;
+    videoThumbnails.reserve(videoThumbnails.size() + entries.size());
+    // The items now hold what they show: a long catalogue's entries are not kept twice. Once half
+    // of the entries left have their items, the rest move to a list of their own and the used
+    // half is freed, so the entry list shrinks while the items grow instead of both peaking.
+    std::size_t next = 0;
+    while (next < entries.size()) {
+        CreateItem(std::move(entries[next]));
+        ++next;
+        if (next * 2 >= entries.size() && next < entries.size()) {
+            entries = std::vector<MediaButtonInfo>(std::make_move_iterator(entries.begin() + next),
+                                                   std::make_move_iterator(entries.end()));
+            next = 0;
+        }
+    }
+    entries = {};
     pictures.clear();
     frameSets.clear();
 }
 
 // Entries share their cards and icons: each picture is decoded once for all the items that show
 // it, which keeps the start of a large catalogue short.
-std::optional<engine::Sprite> Playlist::Picture(const std::string& path) {
+MediaObject::SharedSprite Playlist::Picture(const std::string& path) {
     auto found = pictures.find(path);
-    if (found == pictures.end()) found = pictures.emplace(path, FileUtils::GetAsset<engine::Sprite>(path)).first;
+    if (found == pictures.end()) {
+        found = pictures
+                    .emplace(path, std::make_shared<const std::optional<engine::Sprite>>(
+                                       FileUtils::GetAsset<engine::Sprite>(path)))
+                    .first;
+    }
     return found->second;
 }
 

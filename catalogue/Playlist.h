@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/MediaObject.h"
 #include "catalogue/VideoPlayerData.h"
 #include "dialogs/LabelledAction.h"
 #include "engagement/SoundClips.h"
@@ -82,7 +83,7 @@ public:
 private:
     void CreateItems();
     void CreateItem(MediaButtonInfo&& info);
-    std::optional<engine::Sprite> Picture(const std::string& path);
+    MediaObject::SharedSprite Picture(const std::string& path);
     std::shared_ptr<const std::vector<engine::Sprite>> Frames(const std::string& folder);
     engine::Routine PopIn();
     engine::Routine AskForStoragePermission(IMedia* media);
@@ -109,7 +110,7 @@ private:
     void ShowUpNext(const std::optional<engine::Sprite>& sprite);
 
     // Pictures and frame folders loaded while the items are made, by resource path.
-    std::unordered_map<std::string, std::optional<engine::Sprite>> pictures;
+    std::unordered_map<std::string, MediaObject::SharedSprite> pictures;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<engine::Sprite>>> frameSets;
     // The playlist of the scene now loaded, for downloads that outlive the scene that began them.
     inline static engine::Alive<Playlist> live;

@@ -29,16 +29,6 @@ stop_app() {
   app=""
 }
 
-wait_for_line() {
-  local pattern="$1" file="$2"
-  for _ in $(seq 3000); do
-    grep -q "$pattern" "$file" 2>/dev/null && return 0
-    kill -0 "$app" 2>/dev/null || return 1
-    sleep 0.01
-  done
-  return 1
-}
-
 "$build/kesto-rhymes" --data-dir "$work/data" --net off >"$work/app.log" 2>&1 &
 app=$!
 window=$(xdotool search --sync --name "Kesto Rhymes" | head -n 1)

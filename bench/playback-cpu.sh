@@ -28,16 +28,6 @@ wait 1
 quit
 EOF
 
-wait_for_line() {
-  local pattern="$1" file="$2"
-  for _ in $(seq 6000); do
-    grep -q "$pattern" "$file" 2>/dev/null && return 0
-    kill -0 "$app" 2>/dev/null || return 1
-    sleep 0.01
-  done
-  return 1
-}
-
 # CPU seconds of the app from the video's opening to its end, then those of the software GPU's
 # rasteriser threads (llvmpipe-N) among them: work a graphics card does on a machine with one.
 app_cpu() {
@@ -50,10 +40,10 @@ app_cpu() {
   "$build/kesto-rhymes" "$@" --data-dir "$data" --net off --script "$work/play.scenario" \
     --trace "$trace" >"$work/app.log" 2>&1 &
   app=$!
-  wait_for_line '"op":"prepared"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
+  wait_for_line '"op":"prepared"' "$trace" 60 || { cat "$work/app.log" >&2; exit 1; }
   start=$(cpu_ticks "$app")
   gpu_start=$(gpu_ticks "$app")
-  wait_for_line '"ev":"video".*"op":"end"' "$trace" || { cat "$work/app.log" >&2; exit 1; }
+  wait_for_line '"ev":"video".*"op":"end"' "$trace" 60 || { cat "$work/app.log" >&2; exit 1; }
   end=$(cpu_ticks "$app")
   gpu_end=$(gpu_ticks "$app")
   wait "$app" || true

@@ -38,17 +38,6 @@ protected:
         return FramesUntil([&] { return Trace::Find("broker", {{"op", op}}).size() >= count; });
     }
 
-    // "url <link>" and "dialog <name>" for every link opened and dialog shown, in trace order.
-    static std::vector<std::string> Effects() {
-        std::vector<std::string> effects;
-        for (const auto& event : Trace::Recorded()) {
-            if (event["ev"] == "url") effects.push_back("url " + event["url"].get<std::string>());
-            if (event["ev"] == "dialog" && event["op"] == "show")
-                effects.push_back("dialog " + event["name"].get<std::string>());
-        }
-        return effects;
-    }
-
     kesto::testing::TempFolder data;
 };
 

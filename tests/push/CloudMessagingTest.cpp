@@ -30,17 +30,6 @@ protected:
     static std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
     }
-
-    // "url <link>" and "dialog <name>" for every link opened and dialog shown, in trace order.
-    static std::vector<std::string> Effects() {
-        std::vector<std::string> effects;
-        for (const auto& event : Trace::Recorded()) {
-            if (event["ev"] == "url") effects.push_back("url " + event["url"].get<std::string>());
-            if (event["ev"] == "dialog" && event["op"] == "show")
-                effects.push_back("dialog " + event["name"].get<std::string>());
-        }
-        return effects;
-    }
 };
 
 }  // namespace

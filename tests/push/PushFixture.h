@@ -73,6 +73,17 @@ protected:
         return answer;
     }
 
+    // "url <link>" and "dialog <name>" for every link opened and dialog shown, in trace order.
+    static std::vector<std::string> Effects() {
+        std::vector<std::string> effects;
+        for (const auto& event : engine::Trace::Recorded()) {
+            if (event["ev"] == "url") effects.push_back("url " + event["url"].get<std::string>());
+            if (event["ev"] == "dialog" && event["op"] == "show")
+                effects.push_back("dialog " + event["name"].get<std::string>());
+        }
+        return effects;
+    }
+
     // Runs frames until `count` push events of `op` were traced.
     static bool UntilPush(const char* op, std::size_t count = 1) {
         return FramesUntil([&] { return engine::Trace::Find("push", {{"op", op}}).size() >= count; });

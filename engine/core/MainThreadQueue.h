@@ -13,7 +13,8 @@ public:
     // Any thread.
     static void Post(std::function<void()> work);
     // UI thread only: runs everything posted before this call; work posted meanwhile waits for
-    // the next call.
+    // the next call. While frames wait for work (headless, virtual clock), work posted during
+    // the current frame waits for the next frame's call too.
     static void RunPending();
     static void Clear();
 };

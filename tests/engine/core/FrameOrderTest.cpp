@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,31 @@ TEST_F(FrameOrderTest, ElevenPhasesRunInOrderAndEachSeesTheOnesBefore) {
                          "posted work",
                          "destruction",
                      }));
+}
+
+// Work posted during a frame, by the UI thread or by another thread that finished at once, runs in
+// the next frame's last phase on the virtual clock, after the frame's wait: the frame it lands in
+// does not depend on how fast the other thread was. On the real clock it runs in the same frame.
+TEST_F(FrameOrderTest, WorkPostedDuringAFrameRunsInTheNextOneOnTheVirtualClock) {
+    auto postDuringAFrame = [] {
+        std::vector<std::int64_t> ran;
+        bool post = true;
+        Engine::AfterInput().Subscribe(&ran, [&] {
+            if (!std::exchange(post, false)) return;
+            MainThreadQueue::Post([&] { ran.push_back(Time::FrameCount()); });
+            std::thread([&] { MainThreadQueue::Post([&] { ran.push_back(Time::FrameCount()); }); }).join();
+        });
+        const std::int64_t asked = Time::FrameCount() + 1;
+        for (int i = 0; i < 3; ++i) Engine::RunFrame();
+        Engine::AfterInput().Unsubscribe(&ran);
+        for (auto& frame : ran) frame -= asked;
+        return ran;
+    };
+    EXPECT_EQ(postDuringAFrame(), (std::vector<std::int64_t>{1, 1}));
+
+    Engine::Shutdown();
+    Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Real));
+    EXPECT_EQ(postDuringAFrame(), (std::vector<std::int64_t>{0, 0}));
 }
 
 TEST_F(FrameOrderTest, TheSilentAudioOutputFollowsTheFrameClockWithoutWiring) {

@@ -153,9 +153,14 @@ void Renderer::Reach(const Rect& drawn, bool opaque) {
     areaBounds_ =
         areaBounds_.Union({left, top, std::ceil(shown.Right()) + 1 - left, std::ceil(shown.Bottom()) + 1 - top});
     if (!opaque) return;
-    const float innerLeft = std::ceil(shown.x);
-    const float innerTop = std::ceil(shown.y);
-    const Rect inner{innerLeft, innerTop, std::floor(shown.Right()) - innerLeft, std::floor(shown.Bottom()) - innerTop};
+    // SDL's software renderer truncates a fill's or a copy's place and its size each, so its last
+    // column or row may stop short of the rectangle's last whole pixel.
+    const float innerLeft = std::max(std::ceil(shown.x), std::trunc(drawn.x));
+    const float innerTop = std::max(std::ceil(shown.y), std::trunc(drawn.y));
+    const float innerRight = std::min(std::floor(shown.Right()), std::trunc(drawn.x) + std::trunc(drawn.width));
+    const float innerBottom = std::min(std::floor(shown.Bottom()), std::trunc(drawn.y) + std::trunc(drawn.height));
+    if (innerRight <= innerLeft || innerBottom <= innerTop) return;
+    const Rect inner{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop};
     if (inner.Area() > areaOpaque_.Area()) areaOpaque_ = inner;
 }
 

@@ -203,3 +203,17 @@ TEST_F(UiDamageTest, RegionsThatCutScaledPicturesDrawThemAsTheWholeDrawDoes) {
         if (HasFailure()) break;
     }
 }
+
+TEST_F(UiDamageTest, AnOpaqueCoverAtAFractionalPlaceLeavesNoChangeBehindAtItsEdges) {
+    // SDL puts a fill and a copy at their truncated place and size, so a cover's right and
+    // bottom edges may stop a pixel short of its rectangle's whole pixels.
+    Panel(canvasObject, "Backdrop", 0, 0, 320, 240, Color{0.9f, 0.8f, 0.7f, 0.9f});
+    Panel(canvasObject, "Cover", 40.9f, 30.9f, 150.2f, 100.2f, Color{0.2f, 0.7f, 0.3f, 1});
+    GameObject* veil = Panel(canvasObject, "Veil", 30, 20, 270, 190, Color{0, 0, 0.5f, 0.5f});
+    DrawFrame(UiDamage::Scope::Everything);
+    ExpectSameAsDrawnWhole();
+    // The veil over them changes: its region is cut along the covers, drawn from them up.
+    veil->GetComponent<Image>()->color = Color{0.6f, 0, 0, 0.3f};
+    EXPECT_EQ(DrawFrame(UiDamage::Scope::Changes).size(), 5u) << "the bands around the larger cover, and the cover";
+    ExpectSameAsDrawnWhole();
+}

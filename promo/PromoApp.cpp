@@ -24,6 +24,15 @@ std::string _promoDir;
 [[maybe_unused]] const bool resetRegistered =
     engine::StaticResets::Register(engine::StaticResets::Layer::App, [] { _promoDir.clear(); });
 
+// The longest prefix of `text` of at most `limit` bytes that does not end inside a UTF-8
+// character, so a cut name is still readable text.
+std::size_t CutAtCharacter(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
 }  // namespace
 
 PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string imageUrl, std::string googleUrl,
@@ -37,7 +46,7 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
       appleUrl(std::move(appleUrl)) {}
 
 std::string PromoApp::FileStem(const std::string& name) {
-    std::string stem = name;
+    std::string stem = name.substr(0, CutAtCharacter(name, MAX_STEM_BYTES));
     for (char& c : stem) {
         const auto byte = static_cast<unsigned char>(c);
         const bool separator = c == '/' || c == '\\';

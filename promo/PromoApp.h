@@ -56,8 +56,10 @@ public:
     std::string FileStem() const;
     // The name with spaces made "_". The name comes from the server, so path separators and
     // control characters (NUL included) become "_" too: no name can reach a file outside the
-    // folder.
+    // folder. A name past MAX_STEM_BYTES is cut there (at a character's start), so the stem with
+    // its number and suffix ("-2_thumbnail.png") stays within a file name's 255 bytes.
     static std::string FileStem(const std::string& name);
+    static constexpr std::size_t MAX_STEM_BYTES = 200;
     // Gives each app of `list` a stem no other app of it has: FileStem(name), unless an earlier
     // app already has that stem, compared without regard to case ("A B" and "A_B" make the same
     // stem, and on a file system that ignores case so do "Dup" and "dup"); then the stem with

@@ -266,7 +266,9 @@ def png_fault(path):
 
 
 def file_stem(name):
-    return "".join("_" if c in " /\\" or ord(c) < 0x20 or ord(c) == 0x7F else c for c in name)
+    # Cut to 200 bytes of UTF-8, never inside a character, as the app does.
+    cut = name.encode("utf-8")[:200].decode("utf-8", errors="ignore")
+    return "".join("_" if c in " /\\" or ord(c) < 0x20 or ord(c) == 0x7F else c for c in cut)
 
 
 def promo(data):

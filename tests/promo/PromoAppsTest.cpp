@@ -158,6 +158,30 @@ TEST_F(PromoAppsTest, NamesThatDifferOnlyByCaseOrUnderscoreKeepTheirOwnPictures)
     }
 }
 
+// A name longer than a file name may be still gets its pictures stored and read back: its stem
+// is cut, and two names alike in their first part still keep a file each.
+TEST_F(PromoAppsTest, AVeryLongNameStillStoresItsPictures) {
+    const std::string longName = std::string(300, 'L') + " one";
+    const std::string twin = std::string(300, 'L') + " two";
+    ServeList({App(longName), App(twin)});
+    Fetch();
+    ASSERT_TRUE(UntilLoaded(1));
+    ASSERT_EQ(catalogue->promoType(), PromoType::FRESH);
+    const std::string stem(200, 'L');
+    EXPECT_EQ(PromoFiles(), (std::vector<std::string>{stem + "-2_image.png", stem + "-2_thumbnail.png",
+                                                      stem + "_image.png", stem + "_thumbnail.png"}));
+
+    RestartCatalogue();
+    catalogue->LoadExisting();
+    ASSERT_TRUE(UntilLoaded(1));
+    ASSERT_EQ(catalogue->promoType(), PromoType::CACHED);
+    EXPECT_EQ(Names(catalogue->apps()), (std::vector<std::string>{longName, twin}));
+    for (const auto& app : catalogue->apps()) {
+        EXPECT_TRUE(app->thumbnail()) << app->name.substr(300);
+        EXPECT_TRUE(app->image()) << app->name.substr(300);
+    }
+}
+
 // The next start takes the list from the device; the server is not asked again.
 TEST_F(PromoAppsTest, AfterAFetchTheNextStartLoadsTheCachedListWithoutTheServer) {
     ServeList({App("Fun Rhymes"), App("Two")});

@@ -141,6 +141,10 @@ TEST(PromoListFileTest, AFileStemKeepsTheNameButNeverLeavesThePromoFolder) {
         {std::string("a\0b", 3), "a_b"},
         {"line\nbreak\t\x7f", "line_break__"},
         {"Über Äpfel", "Über_Äpfel"},
+        // Cut to a length that leaves room for a number and a suffix, never inside a character.
+        {std::string(300, 'a'), std::string(200, 'a')},
+        {std::string(199, 'a') + "Ü b", std::string(199, 'a')},
+        {std::string(198, 'a') + "Ü b", std::string(198, 'a') + "Ü"},
     };
     for (const Case& c : cases) {
         const std::string stem = PromoApp::FileStem(c.name);
@@ -148,6 +152,7 @@ TEST(PromoListFileTest, AFileStemKeepsTheNameButNeverLeavesThePromoFolder) {
         // With its suffix it is one name inside the folder.
         const std::filesystem::path file = std::filesystem::path("promo") / (stem + "_image.png");
         EXPECT_EQ(file.parent_path(), "promo") << c.stem;
+        EXPECT_LE((stem + "-99_thumbnail.png").size(), 255u) << c.stem;
     }
 }
 

@@ -147,21 +147,37 @@ void Renderer::Reach(const Rect& drawn, bool opaque) {
     const Rect shown = clipStack_.empty() ? drawn : drawn.Intersect(clipStack_.back());
     if (shown.Empty()) return;
     // A scaled picture's filtering and SDL's rounding of a fractional place may touch the pixel
-    // beside it, so the reach grows by one; what is covered shrinks to the pixels wholly inside.
+    // beside it, so the reach grows by one; what is covered is the pixels the target fills
+    // wholly (on a GL target, those wholly inside).
     const float left = std::floor(shown.x) - 1;
     const float top = std::floor(shown.y) - 1;
     areaBounds_ =
         areaBounds_.Union({left, top, std::ceil(shown.Right()) + 1 - left, std::ceil(shown.Bottom()) + 1 - top});
     if (!opaque) return;
-    // SDL's software renderer truncates a fill's or a copy's place and its size each, so its last
-    // column or row may stop short of the rectangle's last whole pixel.
-    const float innerLeft = std::max(std::ceil(shown.x), std::trunc(drawn.x));
-    const float innerTop = std::max(std::ceil(shown.y), std::trunc(drawn.y));
-    const float innerRight = std::min(std::floor(shown.Right()), std::trunc(drawn.x) + std::trunc(drawn.width));
-    const float innerBottom = std::min(std::floor(shown.Bottom()), std::trunc(drawn.y) + std::trunc(drawn.height));
-    if (innerRight <= innerLeft || innerBottom <= innerTop) return;
-    const Rect inner{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop};
+    const Rect inner = copies_ ? FilledOnSoftware(drawn) : PixelsInside(shown);
     if (inner.Area() > areaOpaque_.Area()) areaOpaque_ = inner;
+}
+
+Rect Renderer::PixelsInside(const Rect& area) {
+    const float left = std::ceil(area.x);
+    const float top = std::ceil(area.y);
+    return {left, top, std::max(0.0f, std::floor(area.Right()) - left),
+            std::max(0.0f, std::floor(area.Bottom()) - top)};
+}
+
+// SDL's software renderer puts a fill or a copy at its truncated place and size, which may
+// reach a pixel less far than the rectangle's whole pixels, and fills every one of those.
+Rect Renderer::FilledOnSoftware(const Rect& drawn) const {
+    const SDL_Rect filled = SoftwarePixels(drawn);
+    SDL_Rect inside = filled;
+    if (clipPixels_ && !SDL_IntersectRect(&filled, &*clipPixels_, &inside)) return {};
+    return {static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
+            static_cast<float>(inside.h)};
+}
+
+SDL_Rect Renderer::SoftwarePixels(const Rect& drawn) {
+    return {static_cast<int>(drawn.x), static_cast<int>(drawn.y), static_cast<int>(drawn.width),
+            static_cast<int>(drawn.height)};
 }
 
 std::uint64_t Renderer::EndMeasure() {
@@ -225,8 +241,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
 // Only a scaled draw that the clip cuts goes wrong there (SDL then cuts the source itself, at
 // rounded texels), so that one is drawn from the same scaling kept as a copy.
 void Renderer::DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination) {
-    const SDL_Rect drawn{static_cast<int>(destination.x), static_cast<int>(destination.y),
-                         static_cast<int>(destination.width), static_cast<int>(destination.height)};
+    const SDL_Rect drawn = SoftwarePixels(destination);
     if (drawn.w <= 0 || drawn.h <= 0) return;
     SDL_Rect inside = drawn;
     if (clipPixels_ && !SDL_IntersectRect(&drawn, &*clipPixels_, &inside)) return;
@@ -406,10 +421,8 @@ void Renderer::ApplyClip() {
         Fold(clipStack_.empty() ? Rect{} : clipStack_.back());
     }
     if (clipStack_.empty()) {
-        if (!measuring_) {
-            SDL_RenderSetClipRect(target_, nullptr);
-            clipPixels_.reset();
-        }
+        clipPixels_.reset();
+        if (!measuring_) SDL_RenderSetClipRect(target_, nullptr);
         return;
     }
     const Rect& clip = clipStack_.back();
@@ -423,9 +436,8 @@ void Renderer::ApplyClip() {
         clipEmpty_ = true;
         return;
     }
-    if (measuring_) return;
     clipPixels_ = SDL_Rect{left, top, right - left, bottom - top};
-    SDL_RenderSetClipRect(target_, &*clipPixels_);
+    if (!measuring_) SDL_RenderSetClipRect(target_, &*clipPixels_);
 }
 
 Result<Texture> Renderer::ReadPixels() const {

@@ -141,6 +141,11 @@ private:
     }
     // While measuring: one draw reaches `drawn` (within the clip), covering it when `opaque`.
     void Reach(const Rect& drawn, bool opaque);
+    // The whole pixels inside `area`.
+    static Rect PixelsInside(const Rect& area);
+    // The pixels an opaque fill or copy of `drawn` gives within the clip, on a software target.
+    Rect FilledOnSoftware(const Rect& drawn) const;
+    static SDL_Rect SoftwarePixels(const Rect& drawn);
     // Where text whose picture has `size` is put in `area`.
     static Rect PlaceText(PixelSize size, const Rect& area, const TextStyle& style);
     void DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);

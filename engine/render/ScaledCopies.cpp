@@ -17,7 +17,10 @@ void ScaledCopies::BeginFrame() {
     for (auto copy = copies_.begin(); copy != copies_.end();) {
         const TexturePtr owner = copy->second.owner.lock();
         const bool stale = !owner || owner->version != copy->first.version;
-        const bool unused = frame_ - copy->second.lastUsed > KEEP_UNUSED_FRAMES;
+        // A copy not drawn again after the frame it was made in (a picture zooming, say) goes
+        // at once.
+        const bool usedAgain = copy->second.lastUsed > copy->second.made;
+        const bool unused = frame_ - copy->second.lastUsed > (usedAgain ? KEEP_UNUSED_FRAMES : 1);
         copy = stale || unused ? Drop(copy) : std::next(copy);
     }
 }
@@ -39,7 +42,7 @@ SDL_Texture* ScaledCopies::CopyOf(const TexturePtr& picture, SDL_Texture* upload
     if (!made) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     MakeRoomFor(bytes);
-    copies_[key] = Copy{picture, made, frame_, bytes};
+    copies_[key] = Copy{picture, made, frame_, frame_, bytes};
     bytes_ += bytes;
     return made;
 }

@@ -19,8 +19,9 @@ namespace kesto::engine {
 // (its pixels land up to one off, a seam along the cut). A piece of the copy blended one to one
 // is exactly the part of the whole draw. Copies are kept by picture, version, source rectangle
 // and drawn size; one whose picture changed or went is dropped when the next frame begins (a
-// playing video's copy lives for the frame it was made in), so is one unused for
-// KEEP_UNUSED_FRAMES frames, and the oldest go first once they hold more than MAX_BYTES.
+// playing video's copy lives for the frame it was made in), one not drawn again in the frame
+// after it was made goes then (a zoom's sizes), one unused for KEEP_UNUSED_FRAMES frames goes,
+// and the oldest go first once they hold more than MAX_BYTES.
 // UI thread only.
 class ScaledCopies {
 public:
@@ -58,6 +59,7 @@ private:
     struct Copy {
         std::weak_ptr<Texture> owner;
         SDL_Texture* texture = nullptr;
+        std::uint64_t made = 0;
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
     };

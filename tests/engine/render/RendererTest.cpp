@@ -580,10 +580,13 @@ TEST_F(RendererTest, ATurnedPictureIsDrawnTurnedIntoItsRectangle) {
 TEST_F(RendererTest, ScaledCopiesAreKeptOnlyForCutPicturesThatStayTheSame) {
     TexturePtr picture = Quadrants();
     const Rect place{10.5f, 10.5f, 40.3f, 40.3f};
-    auto drawCut = [&] {
+    auto drawCut = [&](Rect where) {
         renderer->PushClip({0, 0, 30, 30});
-        renderer->DrawTexture(picture, place);
+        renderer->DrawTexture(picture, where);
         renderer->PopClip();
+    };
+    auto idle = [&](std::uint64_t frames) {
+        for (std::uint64_t frame = 0; frame < frames; ++frame) renderer->BeginFrame(BACKGROUND);
     };
     // Uncut, scaled or not, and cut but not scaled: no copy.
     renderer->DrawTexture(picture, place);
@@ -593,29 +596,38 @@ TEST_F(RendererTest, ScaledCopiesAreKeptOnlyForCutPicturesThatStayTheSame) {
     renderer->PopClip();
     EXPECT_EQ(renderer->ScaledCopyCount(), 0u);
 
-    // Cut and scaled: one copy at the drawn size, kept and used again while the picture stays.
+    // Cut and scaled: one copy at the drawn size, used again while the picture stays, and kept
+    // a while when it is not drawn.
     for (int frame = 0; frame < 3; ++frame) {
         renderer->BeginFrame(BACKGROUND);
-        drawCut();
-        drawCut();
+        drawCut(place);
+        drawCut(place);
         EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
         EXPECT_EQ(renderer->ScaledCopyBytes(), 40u * 40u * 4u);
     }
     EXPECT_TRUE(Near(Frame(), 15, 15, RED));
     EXPECT_TRUE(Near(Frame(), 31, 20, BACKGROUND)) << "outside the clip";
+    idle(ScaledCopies::KEEP_UNUSED_FRAMES);
+    EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
+    idle(1);
+    EXPECT_EQ(renderer->ScaledCopyCount(), 0u) << "unused for a while";
 
-    // A picture that changes every frame (a playing video) has one copy at most, the frame's own.
+    // A picture that changes every frame (a playing video) has one copy at most, the frame's own;
+    // one zooming, drawn at a new size every frame, keeps none beyond the frame after.
     for (int frame = 0; frame < 5; ++frame) {
         picture->Touch();
         renderer->BeginFrame(BACKGROUND);
-        drawCut();
+        drawCut(place);
         EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
     }
+    for (int frame = 0; frame < 10; ++frame) {
+        renderer->BeginFrame(BACKGROUND);
+        drawCut({10, 10, 50.0f + static_cast<float>(frame), 40});
+        EXPECT_LE(renderer->ScaledCopyCount(), 2u);
+    }
 
-    // Unused for a while, the copy goes; so does one whose picture goes.
-    for (std::uint64_t frame = 0; frame <= ScaledCopies::KEEP_UNUSED_FRAMES; ++frame) renderer->BeginFrame(BACKGROUND);
-    EXPECT_EQ(renderer->ScaledCopyCount(), 0u);
-    drawCut();
+    // A copy goes with its picture.
+    drawCut(place);
     picture.reset();
     renderer->BeginFrame(BACKGROUND);
     EXPECT_EQ(renderer->ScaledCopyCount(), 0u);

@@ -217,3 +217,17 @@ TEST_F(UiDamageTest, AnOpaqueCoverAtAFractionalPlaceLeavesNoChangeBehindAtItsEdg
     EXPECT_EQ(DrawFrame(UiDamage::Scope::Changes).size(), 5u) << "the bands around the larger cover, and the cover";
     ExpectSameAsDrawnWhole();
 }
+
+TEST_F(UiDamageTest, APlayingVideoAtAFractionalPlaceIsDrawnWholeInItsRegion) {
+    Panel(canvasObject, "Frame", 0, 0, 320, 240, Color{0.9f, 0.8f, 0.7f, 0.9f});
+    const TexturePtr video = VideoPicture(24, 16);
+    Picture(canvasObject, "Video", {20.6f, 30.4f, 250.7f, 150.3f}, Sprite::Whole(video));
+    DrawFrame(UiDamage::Scope::Everything);
+    for (int frame = 0; frame < 3; ++frame) {
+        video->Touch();
+        DrawFrame(UiDamage::Scope::Changes);
+        ExpectSameAsDrawnWhole();
+        // Its region is cut along the pixels it fills, so no piece of it needs a scaled copy.
+        EXPECT_EQ(kept->ScaledCopyCount(), 0u);
+    }
+}

@@ -122,7 +122,9 @@ static void BM_DownloadServiceAndWriteFile(benchmark::State& state) {
     }
     engine::Log::SetEcho(false);
     engine::Application::SetPersistentDataPath((loopback.Folder() / "data").string());
-    Engine::Start(std::make_unique<engine::HeadlessBackend>(engine::ClockKind::Virtual));
+    // The real clock, as in the window: on the virtual clock a transfer shows on a fixed schedule
+    // of frames, which would measure the schedule instead of the download.
+    Engine::Start(std::make_unique<engine::HeadlessBackend>(engine::ClockKind::Real));
     const double residentBefore = LoopbackDownload::PeakResidentBytes();
     double seconds = 0;
     double curlSeconds = 0;

@@ -34,7 +34,8 @@ source "$root/scripts/lib/push-broker.sh"
 bash "$root/scripts/link-builtin-videos.sh" "$videos" "$pack"
 tail -n 1 "$out/pack.log"
 
-# A short delay on each answer lets the tour show an item while it downloads.
+# A delay on each answer, as a slow server's: headless, the frame waits for it, and the tour's
+# frames (and the download progress it shows) stay the same however long it is.
 start_content_server "$content" "$out/cdn.log" --port 0 --delay-ms 1500
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 echo "Content server: $base (serving $content)"

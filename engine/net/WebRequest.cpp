@@ -6,6 +6,8 @@
 #include "engine/core/Trace.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/net/WebTransfer.h"
+#include "engine/platform/FrameGate.h"
+#include "engine/time/Time.h"
 
 namespace kesto::engine {
 
@@ -65,26 +67,59 @@ WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditiona
                        std::filesystem::path target)
     : url_(std::move(url)),
       transfer_(std::make_shared<WebTransfer>(url_, kind, stallTimeout, std::move(conditional), maxBodyBytes,
-                                              std::move(target))) {}
+                                              std::move(target))) {
+    if (FrameGate::FramesWaitForWork()) {
+        schedule_.emplace();
+        startFrame_ = Time::FrameCount();
+    }
+}
 
 WebRequest::~WebRequest() = default;
 
 void WebRequest::Refresh() {
     if (done_) return;
+    if (schedule_) {
+        RefreshOnSchedule();
+        return;
+    }
     progress_ = std::max(progress_, transfer_->Progress());
     transferred_ = transfer_->Transferred();
-    std::optional<WebOutcome> outcome = transfer_->TakeOutcome();
-    if (!outcome) return;
+    if (std::optional<WebOutcome> outcome = transfer_->TakeOutcome()) TakeOver(std::move(*outcome));
+}
+
+void WebRequest::HoldFirstFrame() {
+    if (schedule_ && !done_) transfer_->HoldFramesUntilBeyond(schedule_->NextAllowed());
+}
+
+void WebRequest::RefreshOnSchedule() {
+    // Started in this frame (before the requests were polled, or by a request that ended in
+    // this poll): no frame has waited for it yet.
+    if (Time::FrameCount() == startFrame_) return;
+    // The end first: once it is there, the counts read after it are final.
+    const bool ended = transfer_->HasEnded();
+    const TransferProgress real = transfer_->Transferred();
+    if (!schedule_->Advance(ended, real)) return;
+    transferred_ = schedule_->Shown(real);
+    progress_ = std::max(progress_, transferred_.Fraction().value_or(0.0f));
+    if (ended && schedule_->LetsThrough(real.received)) {
+        if (std::optional<WebOutcome> outcome = transfer_->TakeOutcome()) TakeOver(std::move(*outcome));
+        return;
+    }
+    transfer_->HoldFramesUntilBeyond(schedule_->NextAllowed());
+}
+
+void WebRequest::TakeOver(WebOutcome outcome) {
+    transfer_->StopHoldingFrames();
     done_ = true;
-    result_ = outcome->result;
-    status_ = outcome->status;
-    errorText_ = std::move(outcome->errorText);
-    body_ = std::move(outcome->body);
-    picture_ = std::move(outcome->picture);
-    file_ = std::move(outcome->file);
-    validators_ = std::move(outcome->validators);
+    result_ = outcome.result;
+    status_ = outcome.status;
+    errorText_ = std::move(outcome.errorText);
+    body_ = std::move(outcome.body);
+    picture_ = std::move(outcome.picture);
+    file_ = std::move(outcome.file);
+    validators_ = std::move(outcome.validators);
     if (result_ == WebRequestResult::Success) progress_ = 1.0f;
-    EmitEnd(outcome->bytesReceived);
+    EmitEnd(outcome.bytesReceived);
 }
 
 void WebRequest::Abort() {
@@ -92,12 +127,14 @@ void WebRequest::Abort() {
     done_ = true;
     result_ = WebRequestResult::ConnectionError;
     errorText_ = "Request aborted";
+    transfer_->StopHoldingFrames();
     WebRequestManager::Cancel(transfer_);
     EmitEnd(0);
 }
 
 void WebRequest::EndByShutdown() {
     if (done_) return;
+    transfer_->StopHoldingFrames();
     done_ = true;
     result_ = WebRequestResult::ConnectionError;
     errorText_ = "Request aborted";

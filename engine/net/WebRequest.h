@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "engine/media/Texture.h"
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
+#include "engine/net/TransferSchedule.h"
 #include "engine/store/StagedFile.h"
 #include "engine/time/AsyncOperation.h"
 
 namespace kesto::engine {
 
 class WebTransfer;
+struct WebOutcome;
 
 // What the caller wants of the body: the bytes as they came, text, or a decoded picture.
 enum class BodyKind { Bytes, Text, Picture };
@@ -38,7 +41,9 @@ enum class WebRequestResult {
 
 // One HTTP GET. The transfer runs on the network thread; what this object shows changes only
 // when WebRequestManager::Poll runs on the UI thread (once per frame), so a routine sees one
-// consistent state for a whole frame. All members: UI thread.
+// consistent state for a whole frame. A request started while frames wait for work (a headless
+// run on the virtual clock) shows its progress and outcome on a TransferSchedule, in the same
+// frames in every run. All members: UI thread.
 class WebRequest final : public AsyncOperation {
 public:
     // Text and picture bodies are read into memory whole and then parsed or decoded, so a body
@@ -115,6 +120,12 @@ private:
                std::filesystem::path target = {});
     // Manager, UI thread: takes over the network thread's progress and, at the end, its outcome.
     void Refresh();
+    // Refresh on the schedule: only what this frame lets through.
+    void RefreshOnSchedule();
+    void TakeOver(WebOutcome outcome);
+    // Manager, UI thread, once the transfer is started: the first frame's wait.
+    void HoldFirstFrame();
+    bool OnSchedule() const { return schedule_.has_value(); }
     // Manager: the network thread has stopped for good; ends the request without a trace event.
     void EndByShutdown();
     void EmitEnd(std::size_t bytes) const;
@@ -131,6 +142,10 @@ private:
     std::vector<std::uint8_t> body_;
     TexturePtr picture_;
     std::unique_ptr<StagedFile> file_;
+    std::optional<TransferSchedule> schedule_;
+    // The frame the request started in: the schedule's first frame is the next one, which a
+    // frame's wait comes before.
+    std::int64_t startFrame_ = 0;
 };
 
 }  // namespace kesto::engine

@@ -166,6 +166,7 @@ void WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
         }
     }
     state.active.push_back(request);
+    request->HoldFirstFrame();
 }
 
 void WebRequestManager::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
@@ -184,10 +185,13 @@ void WebRequestManager::Poll() {
         request->Refresh();
     }
     std::erase_if(active, [](const auto& request) { return request->IsDone(); });
-    // Transfers run on real time: a frame on the virtual clock gives them a moment.
+    // Transfers off the frame schedule run on real time: a frame on the virtual clock gives
+    // them a real frame's time (requests on the schedule hold the gate themselves).
     static const char holder = 0;
-    if (active.empty()) FrameGate::Release(&holder);
-    else FrameGate::Hold(&holder, GateWait::RealFramePace);
+    const bool paced =
+        std::any_of(active.begin(), active.end(), [](const auto& request) { return !request->OnSchedule(); });
+    if (paced) FrameGate::Hold(&holder, GateWait::RealFramePace);
+    else FrameGate::Release(&holder);
 }
 
 void WebRequestManager::Shutdown() {

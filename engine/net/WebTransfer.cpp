@@ -9,6 +9,8 @@
 #include "engine/core/BackgroundWorker.h"
 #include "engine/media/OutsidePicture.h"
 #include "engine/net/HttpClientPolicy.h"
+#include "engine/net/TransferSchedule.h"
+#include "engine/platform/FrameGate.h"
 
 namespace kesto::engine {
 
@@ -68,6 +70,7 @@ std::size_t WebTransfer::BodyLimit() const {
 }
 
 WebTransfer::~WebTransfer() {
+    StopHoldingFrames();
     if (handle_) curl_easy_cleanup(handle_);
     curl_slist_free_all(requestHeaders_);
 }
@@ -204,9 +207,13 @@ std::size_t WebTransfer::OnHeader(char* data, std::size_t size, std::size_t coun
 
 int WebTransfer::OnProgress(void* self, curl_off_t totalDown, curl_off_t nowDown, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<WebTransfer*>(self);
-    transfer.expected_ = totalDown;
     const auto now = std::chrono::steady_clock::now();
-    if (transfer.received_.exchange(nowDown) != nowDown) transfer.lastReceivedAt_ = now;
+    {
+        std::lock_guard lock(transfer.mutex_);
+        transfer.expected_ = totalDown;
+        if (transfer.received_.exchange(nowDown) != nowDown) transfer.lastReceivedAt_ = now;
+        transfer.ReleaseFramesIfDueLocked();
+    }
     if (now - transfer.lastReceivedAt_ >= transfer.stallTimeout_) {
         transfer.stalled_ = true;
         return 1;
@@ -283,7 +290,19 @@ WebOutcome WebTransfer::Judge(CURLcode code) {
     return outcome;
 }
 
+void WebTransfer::TakeFinalCounts() {
+    curl_off_t received = 0;
+    curl_off_t expected = -1;
+    curl_easy_getinfo(handle_, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    std::lock_guard lock(mutex_);
+    received_ = received;
+    if (expected > 0) expected_ = expected;
+    ReleaseFramesIfDueLocked();
+}
+
 void WebTransfer::Complete(CURLcode code) {
+    TakeFinalCounts();
     WebOutcome outcome = Judge(code);
     // "Not modified" has no body by definition; the caller keeps its cached copy.
     const bool picture = kind_ == BodyKind::Picture && outcome.result == WebRequestResult::Success &&
@@ -321,6 +340,36 @@ void WebTransfer::CompleteWithError(const std::string& reason) {
 void WebTransfer::Publish(WebOutcome outcome) {
     std::lock_guard lock(mutex_);
     outcome_ = std::move(outcome);
+    ended_ = true;
+    ReleaseFramesIfDueLocked();
+}
+
+bool WebTransfer::HasEnded() {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+void WebTransfer::HoldFramesUntilBeyond(std::uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    framesHeldFor_ = bytes;
+    // A fresh wait each time, also over a hold that ran out its bound for earlier bytes.
+    FrameGate::Hold(this, GateWait::UntilReleasedThenPace, TransferSchedule::WAIT_BOUND);
+    holdingFrames_ = true;
+    ReleaseFramesIfDueLocked();
+}
+
+void WebTransfer::StopHoldingFrames() {
+    std::lock_guard lock(mutex_);
+    if (!holdingFrames_) return;
+    holdingFrames_ = false;
+    FrameGate::Release(this);
+}
+
+void WebTransfer::ReleaseFramesIfDueLocked() {
+    if (!holdingFrames_) return;
+    if (!ended_ && static_cast<std::uint64_t>(std::max<curl_off_t>(0, received_.load())) <= framesHeldFor_) return;
+    holdingFrames_ = false;
+    FrameGate::Release(this);
 }
 
 std::optional<WebOutcome> WebTransfer::TakeOutcome() {

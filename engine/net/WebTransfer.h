@@ -67,6 +67,15 @@ public:
     TransferProgress Transferred() const;
     // Any thread: the outcome once, after the transfer has ended.
     std::optional<WebOutcome> TakeOutcome();
+    // Any thread: the outcome is there (taken or not). Once it is, Transferred() is final.
+    bool HasEnded();
+
+    // UI thread: holds the frame gate (FrameGate, GateWait::UntilReleasedThenPace) until the
+    // transfer has received more than `bytes` or ended; the network thread releases it the
+    // moment it has. No hold when it has already.
+    void HoldFramesUntilBeyond(std::uint64_t bytes);
+    // UI thread: the request no longer waits for this transfer.
+    void StopHoldingFrames();
 
 private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -82,6 +91,11 @@ private:
     WebOutcome Judge(CURLcode code);
     void DecodeInBackground(WebOutcome outcome);
     void Publish(WebOutcome outcome);
+    // Network thread: the final counts from curl, so that what ended shows the same bytes
+    // whenever the last progress call came.
+    void TakeFinalCounts();
+    // With mutex_ held: releases the frame gate once what it was held for is there.
+    void ReleaseFramesIfDueLocked();
 
     std::string url_;
     BodyKind kind_;
@@ -107,8 +121,13 @@ private:
 
     std::atomic<curl_off_t> received_{0};
     std::atomic<curl_off_t> expected_{0};
+    // Guards the outcome, the end and the frame hold; received_ changes under it too, so that
+    // a hold is released the moment its bytes are there.
     std::mutex mutex_;
     std::optional<WebOutcome> outcome_;
+    bool ended_ = false;
+    bool holdingFrames_ = false;
+    std::uint64_t framesHeldFor_ = 0;
 };
 
 }  // namespace kesto::engine

@@ -15,6 +15,9 @@ enum class ClockKind { Virtual, Real };
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(ClockKind clock);
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     double Now() override;
     void PumpEvents() override {}

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoDecodeWorker.h"
+#include "engine/time/Time.h"
 
 namespace kesto::engine {
 
@@ -54,6 +55,7 @@ void VideoDecoder::Prepare(const std::string& videoPath) {
     pictureFrame.reset();
     StartAudio();
 
+    NoteAsked();
     channel = std::make_unique<VideoDecodeChannel>();
     const auto wanted = sound ? VideoDecodeWorker::Sound::On : VideoDecodeWorker::Sound::Off;
     worker = std::make_unique<VideoDecodeWorker>(path, *channel, sound, wanted);
@@ -119,7 +121,12 @@ void VideoDecoder::SetFrame(std::int64_t frame) {
     RequestSeek(std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(0, EndFrame() - 1)));
 }
 
+void VideoDecoder::NoteAsked() {
+    if (FrameGate::FramesWaitForWork()) askedInFrame = engine::Time::FrameCount();
+}
+
 void VideoDecoder::RequestSeek(std::int64_t frame) {
+    NoteAsked();
     ++generation;
     lastFrame.reset();
     channel->RequestSeek({frame, generation});
@@ -190,6 +197,7 @@ void VideoDecoder::UpdatePlayback(double videoClockNow) {
         }
         return;
     }
+    if (askedInFrame == engine::Time::FrameCount()) return;
     HandleReports();
     if (current != preparation || !info) return;
     Advance(videoClockNow);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -225,6 +228,37 @@ TEST_F(VideoPlayerTest, AnAudioSourceComponentFallsSilentWithItsObject) {
     GameObject::Destroy(object);
     Frames(1);
     EXPECT_EQ(MixerOutputEnergy(), 0);
+}
+
+// A video asked for in a frame, opened or sought, answers in the next frame, after that frame's
+// wait: also when the worker answers at once, before the player's own update in the frame it was
+// asked in (here the asking frame is held up long enough for that), so headless runs repeat.
+TEST_F(VideoPlayerTest, AnOpeningOrASeekAnswersInTheFrameAfterItWasAskedForHoweverFast) {
+    const auto video = TestVideos::Video(VideoContainer::WebmVp9, RATE_25, VideoSound::None);
+    for (const bool slowFrame : {false, true}) {
+        std::function<void()> ask;
+        Engine::AfterInput().Subscribe(this, [&] {
+            if (!ask) return;
+            std::exchange(ask, {})();
+            // A long frame: the worker has all the time it needs before the player's update.
+            if (slowFrame) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        // The frame of the answer, counted from the frame of the question.
+        auto answerFrames = [&](const std::function<void()>& question, const int& answers) {
+            const int before = answers;
+            ask = question;
+            const auto askedIn = Time::FrameCount() + 1;
+            EXPECT_TRUE(FramesUntil([&] { return answers > before; }));
+            return Time::FrameCount() - askedIn;
+        };
+        player->SetSource(VideoSource::Url);
+        player->SetUrl(video.string());
+        EXPECT_EQ(answerFrames([&] { player->Prepare(); }, prepared), 1) << slowFrame;
+        player->Play();
+        Frames(3);
+        EXPECT_EQ(answerFrames([&] { player->SetFrame(50); }, seeks), 1) << slowFrame;
+        Engine::AfterInput().Unsubscribe(this);
+    }
 }
 
 }  // namespace

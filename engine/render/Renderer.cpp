@@ -63,6 +63,7 @@ Renderer::Renderer(SDL_Renderer* target, std::shared_ptr<Fonts> fonts) : Rendere
 Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface, std::shared_ptr<Fonts> fonts)
     : target_(target), ownedSurface_(ownedSurface), fonts_(fonts ? std::move(fonts) : std::make_shared<Fonts>()) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    if (KeepsFrame()) copies_ = std::make_unique<ScaledCopies>(target_);
 }
 
 std::unique_ptr<Renderer> Renderer::CreateSoftware(PixelSize size, std::shared_ptr<Fonts> fonts) {
@@ -87,6 +88,7 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(PixelSize size, std::shared_p
 }
 
 Renderer::~Renderer() {
+    copies_.reset();
     for (auto& [identity, upload] : uploads_) SDL_DestroyTexture(upload.texture);
     if (ownedSurface_) {
         SDL_DestroyRenderer(target_);
@@ -101,19 +103,17 @@ PixelSize Renderer::OutputSize() const {
 }
 
 void Renderer::BeginFrame(Color clear) {
-    DropFreedUploads();
-    if (!clipStack_.empty()) {
-        Log::Error("Renderer: " + std::to_string(clipStack_.size()) + " clip(s) left pushed at the end of a frame");
-        clipStack_.clear();
-    }
-    ApplyClip();
+    StartFrame();
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(target_);
 }
 
-void Renderer::BeginFrame() {
+void Renderer::BeginFrame() { StartFrame(); }
+
+void Renderer::StartFrame() {
     DropFreedUploads();
+    if (copies_) copies_->BeginFrame();
     if (!clipStack_.empty()) {
         Log::Error("Renderer: " + std::to_string(clipStack_.size()) + " clip(s) left pushed at the end of a frame");
         clipStack_.clear();
@@ -147,16 +147,37 @@ void Renderer::Reach(const Rect& drawn, bool opaque) {
     const Rect shown = clipStack_.empty() ? drawn : drawn.Intersect(clipStack_.back());
     if (shown.Empty()) return;
     // A scaled picture's filtering and SDL's rounding of a fractional place may touch the pixel
-    // beside it, so the reach grows by one; what is covered shrinks to the pixels wholly inside.
+    // beside it, so the reach grows by one; what is covered is the pixels the target fills
+    // wholly (on a GL target, those wholly inside).
     const float left = std::floor(shown.x) - 1;
     const float top = std::floor(shown.y) - 1;
     areaBounds_ =
         areaBounds_.Union({left, top, std::ceil(shown.Right()) + 1 - left, std::ceil(shown.Bottom()) + 1 - top});
     if (!opaque) return;
-    const float innerLeft = std::ceil(shown.x);
-    const float innerTop = std::ceil(shown.y);
-    const Rect inner{innerLeft, innerTop, std::floor(shown.Right()) - innerLeft, std::floor(shown.Bottom()) - innerTop};
+    const Rect inner = copies_ ? FilledOnSoftware(drawn) : PixelsInside(shown);
     if (inner.Area() > areaOpaque_.Area()) areaOpaque_ = inner;
+}
+
+Rect Renderer::PixelsInside(const Rect& area) {
+    const float left = std::ceil(area.x);
+    const float top = std::ceil(area.y);
+    return {left, top, std::max(0.0f, std::floor(area.Right()) - left),
+            std::max(0.0f, std::floor(area.Bottom()) - top)};
+}
+
+// SDL's software renderer puts a fill or a copy at its truncated place and size, which may
+// reach a pixel less far than the rectangle's whole pixels, and fills every one of those.
+Rect Renderer::FilledOnSoftware(const Rect& drawn) const {
+    const SDL_Rect filled = SoftwarePixels(drawn);
+    SDL_Rect inside = filled;
+    if (clipPixels_ && !SDL_IntersectRect(&filled, &*clipPixels_, &inside)) return {};
+    return {static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
+            static_cast<float>(inside.h)};
+}
+
+SDL_Rect Renderer::SoftwarePixels(const Rect& drawn) {
+    return {static_cast<int>(drawn.x), static_cast<int>(drawn.y), static_cast<int>(drawn.width),
+            static_cast<int>(drawn.height)};
 }
 
 std::uint64_t Renderer::EndMeasure() {
@@ -211,8 +232,48 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     const bool opaque = sprite.texture->video && c.a == 255;
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!sprite.texture->orientation.IsUpright()) return DrawTurned(texture, sprite, destination);
-    // The part inside the clip is cut out here: SDL's software renderer mangles the pixels
-    // beside its clip rectangle when a scaled picture reaches past it.
+    if (copies_) return DrawOnSoftware(texture, sprite, destination);
+    DrawCutToClip(texture, sprite, destination);
+}
+
+// SDL's software renderer puts a copy at the whole pixels its position and size truncate to,
+// and scales the source into a buffer of that size before blending it in, clipped one to one.
+// Only a scaled draw that the clip cuts goes wrong there (SDL then cuts the source itself, at
+// rounded texels), so that one is drawn from the same scaling kept as a copy.
+void Renderer::DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination) {
+    const SDL_Rect drawn = SoftwarePixels(destination);
+    if (drawn.w <= 0 || drawn.h <= 0) return;
+    SDL_Rect inside = drawn;
+    if (clipPixels_ && !SDL_IntersectRect(&drawn, &*clipPixels_, &inside)) return;
+    const bool scaled = drawn.w != sprite.width || drawn.h != sprite.height;
+    const bool cut = !SDL_RectEquals(&inside, &drawn);
+    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
+    const ScaledCopies::Source part{sprite.x, sprite.y, sprite.width, sprite.height};
+    // The copy is blended as the picture would be.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_Texture* copy = nullptr;
+    if (scaled) {
+        copy = cut ? copies_->CopyOf(sprite.texture, texture, part, drawn.w, drawn.h)
+                   : copies_->Find(sprite.texture, part, drawn.w, drawn.h);
+    }
+    if (copy) {
+        SDL_SetTextureColorMod(copy, r, g, b);
+        SDL_SetTextureAlphaMod(copy, a);
+        SDL_SetTextureBlendMode(copy, blend);
+        SDL_RenderCopy(target_, copy, nullptr, &drawn);
+        return;
+    }
+    const SDL_FRect target{destination.x, destination.y, destination.width, destination.height};
+    SDL_RenderCopyF(target_, texture, &source, &target);
+}
+
+// The GL renderers draw the part of the source that falls inside the clip, its edges rounded to
+// whole texels.
+void Renderer::DrawCutToClip(SDL_Texture* texture, const Sprite& sprite, const Rect& destination) {
     Rect shown = destination;
     if (!clipStack_.empty()) {
         shown = destination.Intersect(clipStack_.back());
@@ -241,16 +302,10 @@ void Renderer::DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect
     const SDL_FRect target{destination.x + (destination.width - width) / 2,
                            destination.y + (destination.height - height) / 2, width, height};
     const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
-    const bool clipped = !clipStack_.empty();
-    if (clipped) {
-        const Rect& clip = clipStack_.back();
-        const SDL_Rect area{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
-                            static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height))};
-        SDL_RenderSetClipRect(target_, &area);
-    }
+    // The target's clip stays as it is: the turned picture is scaled and turned whole into a
+    // buffer and blended in one to one, so every piece a clip leaves is the whole draw's.
     SDL_RenderCopyExF(target_, texture, &source, &target, 90.0 * orientation.quarterTurns, nullptr,
                       orientation.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    if (clipped) SDL_RenderSetClipRect(target_, nullptr);
 }
 
 void Renderer::DrawTexture(const TexturePtr& texture, const Rect& destination, Color tint) {
@@ -262,6 +317,8 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
     if (!(amount > 0.0f)) return;  // also catches NaN
     amount = std::min(amount, 1.0f);
     if (ClippedAway() || !sprite.Valid() || destination.Empty() || !IsFinite(destination) || !(tint.a > 0.0f)) return;
+    if (!measuring_ && copies_ && method == FillMethod::Horizontal)
+        return DrawBarOnSoftware(sprite, destination, amount, tint);
     if (measuring_) {
         Fold(method);
         Fold(amount);
@@ -274,6 +331,7 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
     // darken it a second time.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 
     const float textureWidth = static_cast<float>(sprite.texture->width);
     const float textureHeight = static_cast<float>(sprite.texture->height);
@@ -298,6 +356,14 @@ void Renderer::DrawFilledSprite(const Sprite& sprite, const Rect& destination, F
     if (SDL_RenderGeometry(target_, texture, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0) != 0) {
         Log::Error(std::string("Renderer: filled image could not be drawn: ") + SDL_GetError());
     }
+}
+
+// SDL's software renderer draws a rectangle of geometry as a scaled copy, which a clip would cut
+// at rounded texels; the bar is the left part of the picture drawn as one.
+void Renderer::DrawBarOnSoftware(const Sprite& sprite, const Rect& destination, float amount, Color tint) {
+    Sprite part = sprite;
+    part.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.width) * amount)));
+    DrawSprite(part, {destination.x, destination.y, destination.width * amount, destination.height}, tint);
 }
 
 void Renderer::DrawText(std::string_view text, const Rect& area, const TextStyle& style) {
@@ -355,6 +421,7 @@ void Renderer::ApplyClip() {
         Fold(clipStack_.empty() ? Rect{} : clipStack_.back());
     }
     if (clipStack_.empty()) {
+        clipPixels_.reset();
         if (!measuring_) SDL_RenderSetClipRect(target_, nullptr);
         return;
     }
@@ -369,9 +436,8 @@ void Renderer::ApplyClip() {
         clipEmpty_ = true;
         return;
     }
-    if (measuring_) return;
-    const SDL_Rect rect{left, top, right - left, bottom - top};
-    SDL_RenderSetClipRect(target_, &rect);
+    clipPixels_ = SDL_Rect{left, top, right - left, bottom - top};
+    if (!measuring_) SDL_RenderSetClipRect(target_, &*clipPixels_);
 }
 
 Result<Texture> Renderer::ReadPixels() const {

@@ -17,7 +17,10 @@
 #include "engine/render/MeasuredArea.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/Rect.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/render/TextStyle.h"
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -104,6 +107,9 @@ public:
     Fonts& TextFonts() { return *fonts_; }
     // Pictures uploaded to the target and not yet dropped.
     std::size_t UploadedTextureCount() const { return uploads_.size(); }
+    // Scaled copies kept for pictures that clips cut (a software target only) and their bytes.
+    std::size_t ScaledCopyCount() const { return copies_ ? copies_->Count() : 0; }
+    std::size_t ScaledCopyBytes() const { return copies_ ? copies_->Bytes() : 0; }
 
 private:
     struct Upload {
@@ -122,6 +128,7 @@ private:
     // Puts the texture's current picture into its upload of the same size and kind.
     static void Update(SDL_Texture* uploaded, const Texture& texture);
     static void UseYuvColors(YuvColors colors);
+    void StartFrame();
     void DropFreedUploads();
     void ApplyClip();
     bool ClippedAway() const { return clipEmpty_; }
@@ -134,15 +141,28 @@ private:
     }
     // While measuring: one draw reaches `drawn` (within the clip), covering it when `opaque`.
     void Reach(const Rect& drawn, bool opaque);
+    // The whole pixels inside `area`.
+    static Rect PixelsInside(const Rect& area);
+    // The pixels an opaque fill or copy of `drawn` gives within the clip, on a software target.
+    Rect FilledOnSoftware(const Rect& drawn) const;
+    static SDL_Rect SoftwarePixels(const Rect& drawn);
     // Where text whose picture has `size` is put in `area`.
     static Rect PlaceText(PixelSize size, const Rect& area, const TextStyle& style);
     void DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
+    // SDL's software renderer: a picture scaled and cut by the clip is drawn from its copy at
+    // the drawn size, so that every piece shows what the whole draw shows.
+    void DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
+    void DrawBarOnSoftware(const Sprite& sprite, const Rect& destination, float amount, Color tint);
+    // The GL renderers: the part inside the clip is cut from the source.
+    void DrawCutToClip(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
 
     SDL_Renderer* target_;
     SDL_Surface* ownedSurface_ = nullptr;  // set for a software target, which this renderer owns
     std::shared_ptr<Fonts> fonts_;
     std::unordered_map<const Texture*, Upload> uploads_;
-    std::vector<Rect> clipStack_;  // each entry already intersected with the one below
+    std::unique_ptr<ScaledCopies> copies_;  // for a software target
+    std::vector<Rect> clipStack_;           // each entry already intersected with the one below
+    std::optional<SDL_Rect> clipPixels_;    // the clip as the target holds it
     bool clipEmpty_ = false;
     bool measuring_ = false;
     FrameSignature signature_;

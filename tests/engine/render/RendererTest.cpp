@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -512,8 +513,8 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
     ASSERT_EQ(rgba->h, frame.height);
     int differing = 0;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        differing += !std::equal(row, row + rgba->w * 4, frame.Pixel(0, y));
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        differing += !std::equal(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4, frame.Pixel(0, y));
     }
     SDL_FreeSurface(rgba);
     EXPECT_EQ(differing, 0);
@@ -574,4 +575,80 @@ TEST_F(RendererTest, ATurnedPictureIsDrawnTurnedIntoItsRectangle) {
         EXPECT_TRUE(Near(frame, 98, 52, BACKGROUND));
         EXPECT_TRUE(Near(frame, static_cast<int>(100 + width + 2), static_cast<int>(50 + height - 2), BACKGROUND));
     }
+}
+
+TEST_F(RendererTest, ScaledCopiesAreKeptOnlyForCutPicturesThatStayTheSame) {
+    TexturePtr picture = Quadrants();
+    const Rect place{10.5f, 10.5f, 40.3f, 40.3f};
+    auto drawCut = [&](Rect where) {
+        renderer->PushClip({0, 0, 30, 30});
+        renderer->DrawTexture(picture, where);
+        renderer->PopClip();
+    };
+    auto idle = [&](std::uint64_t frames) {
+        for (std::uint64_t frame = 0; frame < frames; ++frame) renderer->BeginFrame(BACKGROUND);
+    };
+    // Uncut, scaled or not, and cut but not scaled: no copy.
+    renderer->DrawTexture(picture, place);
+    renderer->PushClip({0, 0, 30, 30});
+    renderer->DrawTexture(picture, {10, 10, 2, 2});
+    renderer->DrawTexture(picture, {29, 29, 2, 2});
+    renderer->PopClip();
+    EXPECT_EQ(renderer->ScaledCopyCount(), 0u);
+
+    // Cut and scaled: one copy at the drawn size, used again while the picture stays, and kept
+    // a while when it is not drawn.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginFrame(BACKGROUND);
+        drawCut(place);
+        drawCut(place);
+        EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
+        EXPECT_EQ(renderer->ScaledCopyBytes(), 40u * 40u * 4u);
+    }
+    EXPECT_TRUE(Near(Frame(), 15, 15, RED));
+    EXPECT_TRUE(Near(Frame(), 31, 20, BACKGROUND)) << "outside the clip";
+    idle(ScaledCopies::KEEP_UNUSED_FRAMES);
+    EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
+    idle(1);
+    EXPECT_EQ(renderer->ScaledCopyCount(), 0u) << "unused for a while";
+
+    // A picture that changes every frame (a playing video) has one copy at most, the frame's own;
+    // one zooming, drawn at a new size every frame, keeps none beyond the frame after.
+    for (int frame = 0; frame < 5; ++frame) {
+        picture->Touch();
+        renderer->BeginFrame(BACKGROUND);
+        drawCut(place);
+        EXPECT_EQ(renderer->ScaledCopyCount(), 1u);
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        renderer->BeginFrame(BACKGROUND);
+        drawCut({10, 10, 50.0f + static_cast<float>(frame), 40});
+        EXPECT_LE(renderer->ScaledCopyCount(), 2u);
+    }
+
+    // A copy goes with its picture.
+    drawCut(place);
+    picture.reset();
+    renderer->BeginFrame(BACKGROUND);
+    EXPECT_EQ(renderer->ScaledCopyCount(), 0u);
+}
+
+TEST_F(RendererTest, ScaledCopiesHoldNoMoreThanTheirLimit) {
+    // Pieces of a sprite sheet, each cut at a new size: the oldest copies give way.
+    const TexturePtr sheet = Solid(64, 64, GREEN);
+    const int side = 700;  // about 1.9 MiB a copy
+    const std::size_t copyBytes = static_cast<std::size_t>(side) * side * 4;
+    auto big = Renderer::CreateSoftware({side, side}, SharedFonts());
+    ASSERT_TRUE(big);
+    big->BeginFrame(BACKGROUND);
+    big->PushClip({0, 0, side / 2.0f, static_cast<float>(side)});
+    for (int piece = 0; piece < 40; ++piece) {
+        Sprite sprite = Sprite::Whole(sheet);
+        sprite.x = piece;
+        sprite.width = 8;
+        big->DrawSprite(sprite, {0, 0, static_cast<float>(side), static_cast<float>(side)});
+    }
+    big->PopClip();
+    EXPECT_LE(big->ScaledCopyBytes(), ScaledCopies::MAX_BYTES);
+    EXPECT_EQ(big->ScaledCopyCount(), ScaledCopies::MAX_BYTES / copyBytes);
 }

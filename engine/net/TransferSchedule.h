@@ -17,7 +17,7 @@ namespace kesto::engine {
 // frame whose wait ran out shows what the one before showed.
 class TransferSchedule {
 public:
-    static constexpr std::uint64_t BYTES_PER_FRAME = 4 * 1024;
+    static constexpr std::uint64_t BYTES_PER_FRAME = std::uint64_t{4} * 1024;
     // Long enough for a server that answers after a second or two on a loaded machine; past it,
     // frames go on at real pace until the bytes come (or the transfer's stall time ends it).
     static constexpr std::chrono::milliseconds WAIT_BOUND{3000};

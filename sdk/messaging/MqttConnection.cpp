@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/FrameGate.h"
+
 namespace kesto::sdk::messaging {
 
 namespace {
@@ -37,12 +39,16 @@ MqttConnection::~MqttConnection() {
     }
     wake.notify_all();
     thread.join();
+    engine::FrameGate::Release(this);
 }
 
 void MqttConnection::Subscribe(const std::string& topic) {
     {
         std::lock_guard guard(lock);
-        if (std::find(topics.begin(), topics.end(), topic) == topics.end()) topics.push_back(topic);
+        if (std::find(topics.begin(), topics.end(), topic) == topics.end()) {
+            topics.push_back(topic);
+            HoldFramesForTheChange();
+        }
         changed = true;
     }
     wake.notify_all();
@@ -51,6 +57,7 @@ void MqttConnection::Subscribe(const std::string& topic) {
 void MqttConnection::SetPaused(bool value) {
     {
         std::lock_guard guard(lock);
+        if (paused != value) HoldFramesForTheChange();
         paused = value;
         changed = true;
     }
@@ -60,10 +67,15 @@ void MqttConnection::SetPaused(bool value) {
 void MqttConnection::SetNetworkAvailable(bool available) {
     {
         std::lock_guard guard(lock);
+        if (networkAvailable != available) HoldFramesForTheChange();
         networkAvailable = available;
         changed = true;
     }
     wake.notify_all();
+}
+
+void MqttConnection::HoldFramesForTheChange() {
+    engine::FrameGate::Hold(this, engine::GateWait::UntilReleasedThenPace, FRAME_WAIT_BOUND);
 }
 
 void MqttConnection::Run() {
@@ -77,6 +89,7 @@ void MqttConnection::Run() {
                 if (events.disconnected) events.disconnected();
                 guard.lock();
             }
+            engine::FrameGate::Release(this);
             // Back in the foreground or on the network, the app connects at once.
             backoff.Reset();
             nextAttempt = Clock::now();
@@ -106,6 +119,8 @@ void MqttConnection::Run() {
         SendSubscriptions(unsent);
         Step();
         guard.lock();
+        // A change asked for meanwhile is followed first, in the next pass.
+        if (!changed && AllAnswered()) engine::FrameGate::Release(this);
     }
     guard.unlock();
     Disconnect();
@@ -153,11 +168,19 @@ void MqttConnection::SendSubscriptions(const std::vector<std::string>& unsent) {
     }
 }
 
+bool MqttConnection::AllAnswered() const {
+    if (!sessionUp || !subscribing.empty()) return false;
+    return std::all_of(topics.begin(), topics.end(), [this](const auto& topic) { return sentThisSession.contains(topic); });
+}
+
 void MqttConnection::Fail(Trouble trouble) {
     client.reset();
     sessionUp = false;
     nextAttempt = Clock::now() + backoff.NextDelay();
     if (events.trouble) events.trouble(trouble);
+    // After the trouble is handed on; attempts after a failure run on real time, no frame waits
+    // for them.
+    engine::FrameGate::Release(this);
 }
 
 void MqttConnection::Disconnect() {

@@ -51,6 +51,9 @@ public:
 
     static constexpr std::chrono::seconds CONNECT_TIMEOUT{10};
     static constexpr int KEEPALIVE_SECONDS = 60;
+    // On the virtual clock a frame waits this long at most for the connection to follow a
+    // change asked for before it (HoldFramesForTheChange).
+    static constexpr std::chrono::milliseconds FRAME_WAIT_BOUND{3000};
 
     MqttConnection(BrokerSettings settings, BrokerAddress address, std::string clientId, Events events);
     ~MqttConnection();
@@ -65,6 +68,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // A new topic, a pause or a change of network holds the headless frame gate until the
+    // connection has followed it: the broker has answered every subscription of the session (the
+    // messages a persistent session kept come before that answer), or the attempt failed, or the
+    // connection was put away. So on the virtual clock what follows lands in the frame after the
+    // one that asked, however long the broker took in real time. With the lock held.
+    void HoldFramesForTheChange();
     void Run();
     void StartAttempt();
     // One pass of the library's network loop, and what came of it.
@@ -72,6 +81,8 @@ private:
     void SendSubscriptions(const std::vector<std::string>& topics);
     void Fail(Trouble trouble);
     void Disconnect();
+    // With the lock held: every topic asked for has the broker's answer in this session.
+    bool AllAnswered() const;
 
     static void OnConnect(struct mosquitto*, void* self, int code);
     static void OnSubscribe(struct mosquitto*, void* self, int mid, int count, const int* granted);

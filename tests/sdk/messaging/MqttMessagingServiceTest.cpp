@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/store/Files.h"
 #include "sdk/messaging/MqttPublisher.h"
 #include "sdk/messaging/PushClientId.h"
@@ -259,6 +261,34 @@ TEST_F(MqttMessagingServiceTest, AMessageSentWhileTheAppWasClosedArrivesAtItsNex
     ASSERT_TRUE(Subscribe().IsCompleted());
     ASSERT_TRUE(UntilHeard(1));
     EXPECT_EQ(HeardFroms(), (std::vector<std::string>{"while closed"}));
+}
+
+// On the virtual clock the frame after a subscription is asked for waits for the broker: the
+// answer and what the session kept for the install are there in that frame, however long the
+// broker took, so headless runs see them in the same frame every time. A lost network ends the
+// connection by the next frame the same way.
+TEST_F(MqttMessagingServiceTest, OnTheVirtualClockTheAnswerAndTheKeptMessagesLandInTheNextFrame) {
+    MosquittoProcess broker;
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    MakeService(Settings(broker));
+    ASSERT_TRUE(Subscribe().IsCompleted());
+    service.reset();
+    ASSERT_TRUE(Publish(broker, {From("kept 1"), From("kept 2")}));
+
+    using namespace kesto::engine;
+    Engine::Start(std::make_unique<HeadlessBackend>(ClockKind::Virtual));
+    Engine::RunFrame();
+    MakeService(Settings(broker));
+    auto task = service->SubscribeAsync(TOPIC);
+    Engine::GetBackend()->WaitForNextFrame();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(HeardFroms(), (std::vector<std::string>{"kept 1", "kept 2"}));
+
+    service->OnNetworkChanged(false);
+    Engine::GetBackend()->WaitForNextFrame();
+    EXPECT_EQ(BrokerEvents("disconnected"), 1u);
+    service.reset();
+    Engine::Shutdown();
 }
 
 TEST_F(MqttMessagingServiceTest, TheClientIdIsDrawnOncePerInstallGoesToTheBrokerAndIsWrittenNowhereElse) {

@@ -170,10 +170,11 @@ void MqttConnection::SendSubscriptions(const std::vector<std::string>& unsent) {
 
 bool MqttConnection::AllAnswered() const {
     if (!sessionUp || !subscribing.empty()) return false;
-    return std::all_of(topics.begin(), topics.end(), [this](const auto& topic) { return sentThisSession.contains(topic); });
+    return std::all_of(topics.begin(), topics.end(),
+                       [this](const auto& topic) { return sentThisSession.contains(topic); });
 }
 
-void MqttConnection::Fail(Trouble trouble) {
+void MqttConnection::Fail(const Trouble& trouble) {
     client.reset();
     sessionUp = false;
     nextAttempt = Clock::now() + backoff.NextDelay();

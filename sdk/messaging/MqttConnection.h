@@ -79,7 +79,7 @@ private:
     // One pass of the library's network loop, and what came of it.
     void Step();
     void SendSubscriptions(const std::vector<std::string>& topics);
-    void Fail(Trouble trouble);
+    void Fail(const Trouble& trouble);
     void Disconnect();
     // With the lock held: every topic asked for has the broker's answer in this session.
     bool AllAnswered() const;

@@ -142,7 +142,7 @@ TEST_F(MqttMessagingServiceTest, APayloadThatIsNoMessageOrTooLargeIsDroppedAndTh
     ASSERT_TRUE(broker.Start()) << broker.Log();
     MakeService(Settings(broker));
     ASSERT_TRUE(Subscribe().IsCompleted());
-    const std::string megabyte = R"({"title": ")" + std::string(1024 * 1024, 'a') + R"("})";
+    const std::string megabyte = R"({"title": ")" + std::string(std::size_t{1024} * 1024, 'a') + R"("})";
     const std::vector<std::string> bad = {"not json", R"({"colour": "blue"})", R"({"data": {"update": 2}})", "",
                                           megabyte};
     std::vector<std::string> payloads;

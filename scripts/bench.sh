@@ -27,5 +27,8 @@ echo "== goals"
 grep -E '^[a-zA-Z0-9].*: .*\(goal[: ][^)]*\)$' "$log" | grep -v '^run [0-9]' || true
 awk '$1 == "BM_PauseAndResume_10000Items" {
   printf "pause and resume, 10,000 items: %s %s for a pause plus a resume (goal <= 0.5 ms each)\n", $2, $3 }' "$log"
-grep -q 'promo list' "$log" ||
-  echo "longest frame while a fresh promo list of 150 apps is saved: no benchmark here (goal <= 50 ms)"
+awk '$1 ~ /^BM_FreshPromoList/ {
+    what = $1 ~ /12000/ ? "... with one 12000x12000 picture" : "longest frame while a fresh promo list of 150 apps is saved"
+    for (i = 2; i <= NF; i++) if (split($i, pair, "=") == 2 && pair[1] == "longest_frame_ms") {
+      printf "%s: %.1f ms (goal <= 50 ms)\n", what, pair[2]; found = 1 } }
+  END { if (!found) print "longest frame while a fresh promo list of 150 apps is saved: no benchmark here (goal <= 50 ms)" }' "$log"

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoDecodeWorker.h"
-#include "engine/time/Time.h"
 
 namespace kesto::engine {
 
@@ -55,7 +54,7 @@ void VideoDecoder::Prepare(const std::string& videoPath) {
     pictureFrame.reset();
     StartAudio();
 
-    NoteAsked();
+    asked.Ask();
     channel = std::make_unique<VideoDecodeChannel>();
     const auto wanted = sound ? VideoDecodeWorker::Sound::On : VideoDecodeWorker::Sound::Off;
     worker = std::make_unique<VideoDecodeWorker>(path, *channel, sound, wanted);
@@ -121,12 +120,8 @@ void VideoDecoder::SetFrame(std::int64_t frame) {
     RequestSeek(std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(0, EndFrame() - 1)));
 }
 
-void VideoDecoder::NoteAsked() {
-    if (FrameGate::FramesWaitForWork()) askedInFrame = engine::Time::FrameCount();
-}
-
 void VideoDecoder::RequestSeek(std::int64_t frame) {
-    NoteAsked();
+    asked.Ask();
     ++generation;
     lastFrame.reset();
     channel->RequestSeek({frame, generation});
@@ -197,7 +192,7 @@ void VideoDecoder::UpdatePlayback(double videoClockNow) {
         }
         return;
     }
-    if (askedInFrame == engine::Time::FrameCount()) return;
+    if (asked.TooSoon()) return;
     HandleReports();
     if (current != preparation || !info) return;
     Advance(videoClockNow);

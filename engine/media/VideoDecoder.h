@@ -11,6 +11,7 @@
 #include "engine/media/AudioStream.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecodeChannel.h"
+#include "engine/platform/FrameAnswer.h"
 
 namespace kesto::engine {
 
@@ -110,7 +111,6 @@ private:
     void TakePicture(double now);
     void CompleteSeeks(double now);
     void RequestSeek(std::int64_t frame);
-    void NoteAsked();
     void SetSoundPlaying(bool on);
     // Runs the listeners of an event; false when one of them prepared another video, after
     // which the caller must leave the old video's work undone.
@@ -137,10 +137,8 @@ private:
     int answersCarried = 0;  // seeks of a previous video, answered at the next Update
     std::optional<std::int64_t> seekBeforePrepared;
     std::optional<std::int64_t> lastFrame;  // the last frame of the data, once the worker found it
-    // While frames wait for work (headless, virtual clock): the frame in which the worker was
-    // asked to open the video or to seek. Its answer is taken from the next frame on, after that
-    // frame's wait, however fast it came, so that the answer lands in the same frame every run.
-    std::optional<std::int64_t> askedInFrame;
+    // The last opening of the video or seek the worker was asked for.
+    FrameAnswer asked;
 
     TexturePtr picture;
     std::optional<std::int64_t> pictureFrame;

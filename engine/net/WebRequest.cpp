@@ -7,7 +7,6 @@
 #include "engine/net/WebRequestManager.h"
 #include "engine/net/WebTransfer.h"
 #include "engine/platform/FrameGate.h"
-#include "engine/time/Time.h"
 
 namespace kesto::engine {
 
@@ -70,7 +69,7 @@ WebRequest::WebRequest(std::string url, BodyKind kind, HttpValidators conditiona
                                               std::move(target))) {
     if (FrameGate::FramesWaitForWork()) {
         schedule_.emplace();
-        startFrame_ = Time::FrameCount();
+        started_.Ask();
     }
 }
 
@@ -94,7 +93,7 @@ void WebRequest::HoldFirstFrame() {
 void WebRequest::RefreshOnSchedule() {
     // Started in this frame (before the requests were polled, or by a request that ended in
     // this poll): no frame has waited for it yet.
-    if (Time::FrameCount() == startFrame_) return;
+    if (started_.TooSoon()) return;
     // The end first: once it is there, the counts read after it are final.
     const bool ended = transfer_->HasEnded();
     const TransferProgress real = transfer_->Transferred();

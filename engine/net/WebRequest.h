@@ -14,6 +14,7 @@
 #include "engine/net/HttpValidators.h"
 #include "engine/net/TransferProgress.h"
 #include "engine/net/TransferSchedule.h"
+#include "engine/platform/FrameAnswer.h"
 #include "engine/store/StagedFile.h"
 #include "engine/time/AsyncOperation.h"
 
@@ -143,9 +144,9 @@ private:
     TexturePtr picture_;
     std::unique_ptr<StagedFile> file_;
     std::optional<TransferSchedule> schedule_;
-    // The frame the request started in: the schedule's first frame is the next one, which a
-    // frame's wait comes before.
-    std::int64_t startFrame_ = 0;
+    // The schedule's first frame is the one after the request started in, which a frame's wait
+    // comes before.
+    FrameAnswer started_;
 };
 
 }  // namespace kesto::engine

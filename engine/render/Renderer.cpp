@@ -230,9 +230,10 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
     SDL_SetTextureAlphaMod(texture, c.a);
     // A video's picture has no alpha of its own: drawn opaque, nothing below it is read.
     const bool opaque = sprite.texture->video && c.a == 255;
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture, blend);
     if (!sprite.texture->orientation.IsUpright()) return DrawTurned(texture, sprite, destination);
-    if (copies_) return DrawOnSoftware(texture, sprite, destination);
+    if (copies_) return DrawOnSoftware(texture, sprite, destination, c, blend);
     DrawCutToClip(texture, sprite, destination);
 }
 
@@ -240,33 +241,29 @@ void Renderer::DrawSprite(const Sprite& sprite, const Rect& destination, Color t
 // and scales the source into a buffer of that size before blending it in, clipped one to one.
 // Only a scaled draw that the clip cuts goes wrong there (SDL then cuts the source itself, at
 // rounded texels), so that one is drawn from the same scaling kept as a copy.
-void Renderer::DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination) {
+void Renderer::DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination, SDL_Color tint,
+                              SDL_BlendMode blend) {
     const SDL_Rect drawn = SoftwarePixels(destination);
     if (drawn.w <= 0 || drawn.h <= 0) return;
     SDL_Rect inside = drawn;
     if (clipPixels_ && !SDL_IntersectRect(&drawn, &*clipPixels_, &inside)) return;
     const bool scaled = drawn.w != sprite.width || drawn.h != sprite.height;
     const bool cut = !SDL_RectEquals(&inside, &drawn);
-    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
     const ScaledCopies::Source part{sprite.x, sprite.y, sprite.width, sprite.height};
-    // The copy is blended as the picture would be.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
     SDL_Texture* copy = nullptr;
     if (scaled) {
         copy = cut ? copies_->CopyOf(sprite.texture, texture, part, drawn.w, drawn.h)
                    : copies_->Find(sprite.texture, part, drawn.w, drawn.h);
     }
     if (copy) {
-        SDL_SetTextureColorMod(copy, r, g, b);
-        SDL_SetTextureAlphaMod(copy, a);
+        // The copy is blended as the picture would be.
+        SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(copy, tint.a);
         SDL_SetTextureBlendMode(copy, blend);
         SDL_RenderCopy(target_, copy, nullptr, &drawn);
         return;
     }
+    const SDL_Rect source{sprite.x, sprite.y, sprite.width, sprite.height};
     const SDL_FRect target{destination.x, destination.y, destination.width, destination.height};
     SDL_RenderCopyF(target_, texture, &source, &target);
 }

@@ -20,6 +20,8 @@
 #include "engine/render/ScaledCopies.h"
 #include "engine/render/TextStyle.h"
 
+#include <SDL_blendmode.h>
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 struct SDL_Renderer;
@@ -151,7 +153,8 @@ private:
     void DrawTurned(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
     // SDL's software renderer: a picture scaled and cut by the clip is drawn from its copy at
     // the drawn size, so that every piece shows what the whole draw shows.
-    void DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);
+    void DrawOnSoftware(SDL_Texture* texture, const Sprite& sprite, const Rect& destination, SDL_Color tint,
+                        SDL_BlendMode blend);
     void DrawBarOnSoftware(const Sprite& sprite, const Rect& destination, float amount, Color tint);
     // The GL renderers: the part inside the clip is cut from the source.
     void DrawCutToClip(SDL_Texture* texture, const Sprite& sprite, const Rect& destination);

@@ -60,6 +60,19 @@ def first_handled(trace_path, offset):
     return None, offset + end
 
 
+WAIT_SECONDS = 25
+
+
+def wait_until(found):
+    """Asks `found` every half millisecond until it says yes (True) or WAIT_SECONDS pass (False)."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        if found():
+            return True
+        time.sleep(0.0005)
+    return False
+
+
 def kill(mode, pid, data, trace_path, seed):
     rng = random.Random(seed)
     promo_folders = [data, os.path.join(data, "promo")]
@@ -70,27 +83,24 @@ def kill(mode, pid, data, trace_path, seed):
     elif mode == "promo":
         # The list is written after its pictures, all within about 15 ms here: a delay of up to
         # 15 ms after the first write begins lands among the picture writes or on the list's.
-        deadline = time.monotonic() + 25
-        while time.monotonic() < deadline:
-            if any("promo" in p for p in temporaries_in(promo_folders)):
-                time.sleep(rng.uniform(0, 0.015))
-                what = "a promo write"
-                break
-            time.sleep(0.0005)
+        if wait_until(lambda: any("promo" in p for p in temporaries_in(promo_folders))):
+            time.sleep(rng.uniform(0, 0.015))
+            what = "a promo write"
         else:
-            what = "no promo write within 25 s"
+            what = "no promo write within %d s" % WAIT_SECONDS
     elif mode == "inbox":
-        deadline = time.monotonic() + 25
         offset = 0
-        while time.monotonic() < deadline:
+
+        def handled():
+            nonlocal offset
             line, offset = first_handled(trace_path, offset)
-            if line:
-                time.sleep(rng.uniform(0, 0.05))
-                what = "inbox handling"
-                break
-            time.sleep(0.0005)
+            return line is not None
+
+        if wait_until(handled):
+            time.sleep(rng.uniform(0, 0.05))
+            what = "inbox handling"
         else:
-            what = "no message handled within 25 s"
+            what = "no message handled within %d s" % WAIT_SECONDS
     try:
         os.kill(pid, signal.SIGKILL)
     except ProcessLookupError:

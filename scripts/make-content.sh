@@ -113,7 +113,7 @@ make_video() {
   case "$ext" in
     mp4) codecs=(-c:v libx264 -preset veryfast -crf 27 -profile:v main
                  -c:a aac -b:a 96k -movflags +faststart -f mp4) ;;
-    webm) codecs=(-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -row-mt 1 -b:v 700k
+    webm) codecs=(-c:v libvpx-vp9 -deadline good -cpu-used 5 -row-mt 1 -b:v 700k
                   -c:a libopus -b:a 64k -f webm) ;;
     *) echo "$path: only .mp4 and .webm are made" >&2; return 1 ;;
   esac
